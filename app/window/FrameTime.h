@@ -1,0 +1,14 @@
+#pragma once
+
+// The time step of the current frame, taken once a frame by every screen loop
+// (GameWindow::StepFrameTime). Main thread only.
+
+#include <cstdint>
+
+// Race time since the previous frame, in seconds.
+extern float g_frameDt;
+// Real time since the previous frame: seconds, and whole ms.
+extern float g_realFrameDt;
+extern uint32_t g_realFrameMs;
+// The free-running timer as the previous frame took it.
+extern uint32_t g_lastFrameMs;

@@ -85,12 +85,14 @@ bool NetLobby::JoinServer(const LobbyServerRow& server)
 
 void NetLobby::SubmitPlayerName()
 {
-    session_.SendPlayerName();
-    if (session_.IsHost())
+    if (!session_.IsHost())
     {
-        session_.SetRiderName(session_.OwnSlot(), machine_.Settings().PlayerName());
-        session_.SendPlayerRoster();
+        session_.SendPlayerName();
+        return;
     }
+    // Nobody would answer the host's own name: it names its rider and tells the clients.
+    session_.SetRiderName(session_.OwnSlot(), machine_.Settings().PlayerName());
+    session_.SendPlayerRoster();
 }
 
 bool NetLobby::ChangeSlot(uint32_t slot)

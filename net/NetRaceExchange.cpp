@@ -109,8 +109,14 @@ bool NetSession::CollectBikeSetups()
     {
         const Lock lock(mutex_);
         ClearPending(NetMsgType::MsgSetupRequest);
+        // A player who vanished after the line-up leaves the request unanswered long before
+        // the watch drops him: the others race on, and he is waited for no longer once dropped.
+        if (asked == WaitEnd::Failed)
+        {
+            failedType_ = 0;
+        }
     }
-    if (asked != WaitEnd::Done)
+    if (asked == WaitEnd::Stopped)
     {
         return false;
     }

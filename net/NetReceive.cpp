@@ -276,22 +276,23 @@ NetPeer* NetSession::ActiveSender(const NetPacketHeader& header)
     return sender != nullptr && sender->IsActive() ? sender : nullptr;
 }
 
-// Only the host sends these. A host that moved to another slot speaks from a slot that no
-// player holds in this machine's table; any other sender is not the host. Asked only of a
-// datagram found valid, since the answer may take the sender as the host's new slot.
-bool NetSession::FromHost(const NetPacketHeader& header)
+// Only the host sends these, and only from the slot this machine knows as the host's: a
+// datagram from any other slot, even one no player holds, is not the host's.
+bool NetSession::FromHost(const NetPacketHeader& header) const
 {
-    if (header.sender == hostSlot_)
-    {
-        return true;
-    }
-    if (header.sender >= kNetSlotCount || header.sender == ownSlot_ ||
-        peers_[header.sender].IsActive())
-    {
-        return false;
-    }
-    hostSlot_ = header.sender;
-    return true;
+    return header.sender == hostSlot_;
+}
+
+// A host moves itself only in the lobby and only to a slot no player holds; its rosters from
+// there show its old slot given up and the new one and this machine's taken. Anything less is
+// no proof that the sender is the host.
+bool NetSession::HostMovedTo(const NetPacketHeader& header, const PlayerRoster& roster) const
+{
+    const auto isPlayer = [&](uint32_t slot)
+    { return roster.states[slot] >= static_cast<int8_t>(NetPeerState::Player); };
+    return !isHost_ && sessionState_ == NetSessionState::Lobby && header.sender < kNetSlotCount &&
+           header.sender != ownSlot_ && !peers_[header.sender].IsActive() &&
+           isPlayer(header.sender) && !isPlayer(hostSlot_) && isPlayer(ownSlot_);
 }
 
 void NetSession::Answer(NetMsgType type, uint8_t target)
@@ -475,7 +476,15 @@ void NetSession::OnRejoinAnswer(const NetPacketHeader& header, std::span<const u
 void NetSession::OnPlayerRoster(const NetPacketHeader& header, std::span<const uint8_t> datagram)
 {
     const std::optional<PlayerRoster> roster = ParsePlayerRoster(datagram);
-    if (!roster || !FromHost(header))
+    if (!roster)
+    {
+        return;
+    }
+    if (HostMovedTo(header, *roster))
+    {
+        hostSlot_ = header.sender;
+    }
+    if (!FromHost(header))
     {
         return;
     }

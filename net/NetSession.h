@@ -331,7 +331,8 @@ private:
     void DispatchControl(const NetPacketHeader& header, std::span<const uint8_t> datagram);
     NetPeer* ActiveSender(const NetPacketHeader& header);
     NetPeer* AnySender(const NetPacketHeader& header);
-    bool FromHost(const NetPacketHeader& header);
+    bool FromHost(const NetPacketHeader& header) const;
+    bool HostMovedTo(const NetPacketHeader& header, const PlayerRoster& roster) const;
     void Answer(NetMsgType type, uint8_t target);
     void OnJoinRequest(std::span<const uint8_t> datagram);
     bool TakeJoiner(const JoinRequest& request, uint32_t& slot);

@@ -208,6 +208,18 @@ TEST(NetSession, SilentPlayersAnswerTheHostsStatus)
     EXPECT_FALSE(world.At(2).session.IsAborted());
 }
 
+TEST(NetSession, TheHostNamesItsOwnRiderWithoutAskingAnyone)
+{
+    NetTestWorld world;
+    ASSERT_TRUE(world.HostWithClients(1));
+    Machine& host = world.At(0);
+    host.link.settings.SetPlayerName("Anna");
+    host.lobby.SubmitPlayerName();
+    EXPECT_EQ(host.session.PendingType(), 0u) << "no request that nobody would answer";
+    ASSERT_TRUE(world.RunUntil([&] { return NameIn(world.At(1), 0) == "Anna"; }, 2000));
+    EXPECT_EQ(NameIn(host, 0), "Anna");
+}
+
 TEST(NetSession, AClientDroppedByTheHostLearnsItFromTheHostStatus)
 {
     NetTestWorld world;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "net/NetSettings.h"
 #include "net/NetStateCheck.h"
@@ -97,7 +98,15 @@ std::vector<uint32_t> TestNetMachine::Retired() const
     return retired_;
 }
 
-NetTestWorld::NetTestWorld(uint32_t seed) : hub_(seed) {}
+NetTestWorld::NetTestWorld(uint32_t seed)
+    : hub_(seed), networkFor_([this](uint32_t address) { return hub_.AddMachine(address); })
+{
+}
+
+NetTestWorld::NetTestWorld(NetworkFactory networkFor, int32_t portChoice)
+    : hub_(1), networkFor_(std::move(networkFor)), portChoice_(portChoice)
+{
+}
 
 NetTestWorld::~NetTestWorld()
 {
@@ -111,8 +120,9 @@ NetTestWorld::Machine& NetTestWorld::Add(uint32_t playerRider, std::string_view 
 {
     auto machine = std::make_unique<Machine>();
     machine->address = WorldAddress(machines_.size());
-    machine->network = hub_.AddMachine(machine->address);
+    machine->network = networkFor_(machine->address);
     machine->link.playerRider = playerRider;
+    machine->link.settings.SetI32At(MenuState::kNetworkChoiceOffset, portChoice_);
     machine->link.settings.SetPlayerName(name);
     machine->link.timerMs = nowMs_;
     machine->link.pump = [this] { Tick(); };

@@ -123,7 +123,13 @@ public:
         NetLobby lobby{session, link};
     };
 
+    // Where a machine's datagrams go: its network, given its address.
+    using NetworkFactory = std::function<std::unique_ptr<DatagramNetwork>(uint32_t address)>;
+
     explicit NetTestWorld(uint32_t seed = 1);
+    // Machines on another network than the hub (real sockets), hosting and searching on the
+    // given port choice (-1: the probe ports).
+    NetTestWorld(NetworkFactory networkFor, int32_t portChoice);
     ~NetTestWorld();
 
     // A machine at 10.0.0.n (n counts from 1), whose player rides `playerRider` and is
@@ -148,6 +154,8 @@ public:
 
 private:
     DatagramHub hub_;
+    NetworkFactory networkFor_;
+    int32_t portChoice_ = -1;
     std::vector<std::unique_ptr<Machine>> machines_;
     uint32_t nowMs_ = 0;
     bool timedOut_ = false;

@@ -237,7 +237,7 @@ int32_t GameWindow::IdleFrame()
     {
         screens_->DrawPanels();
     }
-    if (g_net.IsActive())
+    if (g_net.IsActive() && g_menuState.U8At(MenuState::kNameDisplayOffset) != 0)
     {
         screens_->DrawNetPlayerNames();
     }
@@ -423,11 +423,17 @@ void GameWindow::HandleEscape()
     {
         return;
     }
+    const auto relative = static_cast<int32_t>(g_ticksDone.load(std::memory_order_relaxed) -
+                                               g_raceStartTick.load(std::memory_order_relaxed));
     if (g_net.IsActive())
     {
-        // A network race neither restarts its start nor waits: the first Esc takes the
-        // player's rider out of it on every machine, and the player watches the race go on;
-        // the next opens the menu, to leave it.
+        // A network race neither restarts its start nor waits, and takes no Esc on the grid:
+        // from the start on, the first Esc takes the player's rider out of it on every
+        // machine, and the player watches the race go on; the next opens the menu, to leave it.
+        if (relative < 0)
+        {
+            return;
+        }
         if (netLink_.Race().OwnRiderRetired())
         {
             race_.menuRequest = true;
@@ -435,8 +441,6 @@ void GameWindow::HandleEscape()
         netLink_.Race().RetireOwnRider();
         return;
     }
-    const auto relative = static_cast<int32_t>(g_ticksDone.load(std::memory_order_relaxed) -
-                                               g_raceStartTick.load(std::memory_order_relaxed));
     if (relative < 0 && race_.standingStart)
     {
         if (!race_.startRestarted)

@@ -1,12 +1,13 @@
 // A scripted player of a network race: the game's main routine on the scripted platform in
 // the working directory's installation, on the machine's real network. The host hosts a
 // session of two races of one lap and 4 riders, the client joins it; both confirm their riders,
-// the host starts, both start each race from the pre-race screen, and each player gives its
-// rider to the computer (Esc) while the field stands on the grid, so that the computer riders
-// race. Once back in the menu after the last race the game is ended. What each race left (its
-// circuit and air, the standings and the championship table) is written to the result file,
-// with the player's own slot. A client that is to leave backs out of the second race's
-// pre-race screen instead of starting it.
+// the host starts, both start each race from the pre-race screen, and each player presses Esc
+// while the field stands on the grid, which a network race does not take, and again once the
+// race has started, which gives the rider to the computer, so that the computer riders race. Once
+// back in the menu after the last race the game is ended. What each race left (its circuit and air,
+// the standings and the championship table) is written to the result file, with the player's own
+// slot. A client that is to leave backs out of the second race's pre-race screen instead of
+// starting it.
 //
 // Two players keep their virtual clocks together through a file both map: neither runs more
 // than a few milliseconds ahead of the other, as two machines on one network would.
@@ -235,7 +236,7 @@ void ScriptLobby(ScriptedPlatform& platform, bool host, uint32_t menuMs)
     ClickWhenUp(platform, at(32000), false);
 }
 
-// What the script does as the game goes: the rider leaves each race on the grid, the result
+// What the script does as the game goes: the rider leaves each race once it started, the result
 // pages after each race run until their countdown moves on, each race's record is kept once it
 // is scored (when the session moves on to the next race, or the game ends), the game ends once
 // the menu is back after the races, and the frames grow longer in the races.
@@ -262,11 +263,17 @@ public:
             racedSinceRecord_ = true;
             ownSlot_ = g_net.OwnSlot();
             conditions_ = RunningConditions();
-            if (!retired_ && ticks > 25 && ticks + 25 < g_raceStartTick.load())
+            const uint32_t startTick = g_raceStartTick.load();
+            if (!escapedOnGrid_ && ticks > 25 && ticks + 25 < startTick)
+            {
+                escapedOnGrid_ = true;
+                PressEscape();
+            }
+            if (!retired_ && ticks > startTick + 25)
             {
                 retired_ = true;
-                platform_.Push({.kind = Kind::KeyDown, .virtualKey = vk::Escape});
-                platform_.Push({.kind = Kind::KeyUp, .virtualKey = vk::Escape});
+                ridersKeptOnGrid_ += g_bikes[ownSlot_ % kRiderCount].IsInactive() ? 0 : 1;
+                PressEscape();
             }
         }
         raced_ = raced_ || ticks > 0;
@@ -276,6 +283,7 @@ public:
             // Scored, and on to the next race's pre-race screen.
             races_.push_back(RaceRecord(index - 1, conditions_));
             racedSinceRecord_ = false;
+            escapedOnGrid_ = false;
             retired_ = false;
             ClickWhenUp(platform_, platform_.NowMs() + 2000, leaving_);
         }
@@ -305,15 +313,25 @@ public:
     bool EndedInTheMenu() const { return quitting_; }
     // The slot the player raced in.
     uint32_t OwnSlot() const { return ownSlot_; }
+    // The races whose Esc on the grid left the player's rider racing.
+    uint32_t RidersKeptOnGrid() const { return ridersKeptOnGrid_; }
 
 private:
+    void PressEscape()
+    {
+        platform_.Push({.kind = Kind::KeyDown, .virtualKey = vk::Escape});
+        platform_.Push({.kind = Kind::KeyUp, .virtualKey = vk::Escape});
+    }
+
     ScriptedPlatform& platform_;
     bool host_;
     bool leaving_;
     bool racedSinceRecord_ = false;
     uint32_t ownSlot_ = 0;
     bool scripted_ = false;
+    bool escapedOnGrid_ = false;
     bool retired_ = false;
+    uint32_t ridersKeptOnGrid_ = 0;
     bool raced_ = false;
     bool quitting_ = false;
     std::string conditions_;
@@ -324,7 +342,7 @@ void WriteResult(const char* path, uint32_t run, const RaceScript& script)
 {
     std::ofstream out(path);
     out << "run " << run << "\nmenu after the races " << script.EndedInTheMenu() << "\nown slot "
-        << script.OwnSlot() << '\n'
+        << script.OwnSlot() << "\nriders kept on the grid " << script.RidersKeptOnGrid() << '\n'
         << CalendarRecord() << script.Records();
 }
 }  // namespace

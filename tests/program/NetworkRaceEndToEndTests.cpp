@@ -1,9 +1,10 @@
 // Two games race each other over a real network of the test's own: two processes of the game's
 // main routine, each with its own installation and address, host and client of one session of
-// two races. Their players give their riders to the computer on the grid, the computer riders
-// race in lock-step on both machines, each race on its circuit of the host's list in its air,
-// and both games end each race with the same lap times, result and championship table. A
-// client that backs out before the second race leaves the session; the host races on.
+// two races. Their players' Esc on the grid is not taken; once the race has started they give
+// their riders to the computer, the computer riders race in lock-step on both machines, each race
+// on its circuit of the host's list in its air, and both games end each race with the same lap
+// times, result and championship table. A client that backs out before the second race leaves the
+// session; the host races on.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -148,7 +149,7 @@ RiderLine ReadRider(const std::string& section, int rider)
     return read;
 }
 
-// The two computer riders of the 4 (the players' riders left the race on the grid) finished
+// The two computer riders of the 4 (the players' riders left the race at its start) finished
 // the race, and took the first two places of the table at its circuit; no other rider has one.
 void ExpectComputerRidersPlaced(const std::string& section, int circuit)
 {
@@ -241,6 +242,7 @@ TEST_F(NetworkRaceEndToEndTest, TwoGamesRaceTheSessionsTwoRacesAndEndEachWithThe
     EXPECT_EQ(Shared(hostResult_), Shared(clientResult_));
     EXPECT_NE(hostResult_.find("run 1\nmenu after the races 1\n"), std::string::npos)
         << hostResult_;
+    EXPECT_NE(hostResult_.find("riders kept on the grid 2\n"), std::string::npos) << hostResult_;
 
     // Each race on its circuit of the host's list (15, then 16), in the weather and air the
     // host rolled for it (the pressure as mmHg).

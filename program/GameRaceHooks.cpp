@@ -8,8 +8,11 @@
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
 #include "view/camera/RaceCamera.h"
+#include "view/pit/PitCrewScene.h"
 #include "view/race/MarshalFlags.h"
 #include "view/race/StartSequence.h"
+#include "view/race/WheelFrames.h"
+#include "view/rider/RiderMotionSet.h"
 
 void GameRaceHooks::ArmStartSequence()
 {
@@ -58,6 +61,42 @@ void GameRaceHooks::LoadMarshalFlags()
 {
     g_marshalFlags.Load(static_cast<int32_t>(g_raceScreenMode.width),
                         static_cast<int32_t>(g_raceScreenMode.height));
+}
+
+void GameRaceServices::StartPitCrew(uint32_t slot, uint32_t rider, float x, float z)
+{
+    if (slot < kPitCrewScenes)
+    {
+        // The step's word of the table every machine of a network race shares.
+        const uint32_t word = g_randomTable.words[sim_.TicksDone() & 0xFF];
+        g_pitCrewScenes[slot].Start(rider, x, z, word);
+    }
+}
+
+void GameRaceServices::PitCrewToFirstPhase(uint32_t slot)
+{
+    if (slot < kPitCrewScenes && g_pitCrewScenes[slot].Active())
+    {
+        g_pitCrewScenes[slot].JumpToPhase(0);
+    }
+}
+
+void GameRaceServices::StopPitCrew(uint32_t slot)
+{
+    if (slot < kPitCrewScenes && g_pitCrewScenes[slot].Active())
+    {
+        g_pitCrewScenes[slot].Stop();
+    }
+}
+
+void GameRaceServices::StartCelebration(uint32_t rider, uint32_t clip)
+{
+    animation_.StartRiderClip(rider, rider_clip::kFirstCheer + (clip & 3u), 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void GameRaceServices::ShowWheelFrames(uint32_t rider, const WheelFrames& frames)
+{
+    ::ShowWheelFrames(g_bikes[rider % kRiderCount], frames);
 }
 
 void GameRaceServices::ViewNeighbourRiders()

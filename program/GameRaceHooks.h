@@ -48,31 +48,42 @@ private:
     bool flyingStart_;
 };
 
-// What a race step asks of the view and the race loop: the riders' body motion, the frame's
-// particles, the camera's moves, and the pause menu when the player stops in its pit box
-// (menuRequest is the race loop's request, taken on its next frame).
+// What a race step asks of the view and the race loop: the riders' body motion and cheering,
+// the pit crews, the frame's particles and wheels, the camera's moves, and the pause menu when
+// the player stops in its pit box (menuRequest is the race loop's request, taken on its next
+// frame).
 class GameRaceServices : public RaceServices
 {
 public:
-    GameRaceServices(RiderAnimation& animation, ParticleTable& particles, RaceCamera& camera,
-                     bool& menuRequest)
-        : animation_(animation), particles_(particles), camera_(camera), menuRequest_(menuRequest)
+    GameRaceServices(const RaceSim& sim, RiderAnimation& animation, ParticleTable& particles,
+                     RaceCamera& camera, bool& menuRequest)
+        : sim_(sim),
+          animation_(animation),
+          particles_(particles),
+          camera_(camera),
+          menuRequest_(menuRequest)
     {
     }
+    void AnimateRider(uint32_t rider, float dt) override { animation_.AnimateRider(rider, dt); }
+    void StartPitCrew(uint32_t slot, uint32_t rider, float x, float z) override;
+    void PitCrewToFirstPhase(uint32_t slot) override;
+    void StopPitCrew(uint32_t slot) override;
+    void RequestRaceMenu() override { menuRequest_ = true; }
     void ViewNeighbourRiders() override;
     void SetTvView(uint32_t camera) override;
-    void AnimateRider(uint32_t rider, float dt) override { animation_.AnimateRider(rider, dt); }
-    void RequestRaceMenu() override { menuRequest_ = true; }
+    void StartCelebration(uint32_t rider, uint32_t clip) override;
+    // The host's state check of a network race goes out through the session.
+    void AddStateCheckRider(uint32_t step, uint32_t rider, uint32_t index) override;
+    void SendStateCheck() override;
     void EmitParticle(RaceParticle kind, uint32_t rider, float x, float y, float z,
                       float size) override
     {
         particles_.Emit(kind, x, y, z, size, g_bikes[rider % kRiderCount].course);
     }
-    // The host's state check of a network race goes out through the session.
-    void AddStateCheckRider(uint32_t step, uint32_t rider, uint32_t index) override;
-    void SendStateCheck() override;
+    void ShowWheelFrames(uint32_t rider, const WheelFrames& frames) override;
 
 private:
+    const RaceSim& sim_;
     RiderAnimation& animation_;
     ParticleTable& particles_;
     RaceCamera& camera_;

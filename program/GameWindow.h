@@ -163,7 +163,7 @@ private:
     ParticleTable particles_;
     EffectMeshes effectMeshes_;
     RaceSoundFrameBuilder soundFrame_;
-    RaceScreens noScreens_;
+    HeadlessRaceScreens noScreens_;
     PitBoxRaceMenu pitBoxMenu_;
     GameRaceScreens hudScreens_{start_, g_raceCamera, g_marshalFlags};
     RaceScreens* screens_ = &hudScreens_;

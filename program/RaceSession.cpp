@@ -170,7 +170,7 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         animation.SetServices(&fallServices);
         particles_.Attach(scene.smokeClouds, scene.effects);
         effectMeshes_.Attach(std::span(g_bikes).first(std::min<size_t>(g_riderCount, kRiderCount)));
-        GameRaceServices services(animation, particles_, g_raceCamera, race_.menuRequest);
+        GameRaceServices services(raceSim_, animation, particles_, g_raceCamera, race_.menuRequest);
         raceSim_.SetServices(&services);
         g_raceCamera.SetViewNode(scene.root);
         g_raceCamera.SetRiderPicturesHook([this] { UploadRiderPortraits(); });

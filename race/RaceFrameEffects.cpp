@@ -87,18 +87,24 @@ void RaceSim::RunFrameEffects(std::span<BikeRecord> records, uint32_t riderCount
                                         std::min(60.0f + 10.0f * v, 190.0f));
             }
         }
-        if (rider == ghostRider_)
+        if (rider != ghostRider_)  // its wheels turn with the steps
         {
-            continue;  // its wheels turn with the steps
+            TurnWheels(rider, bike);
         }
-        const uint32_t base = 6 * static_cast<uint32_t>(std::max(bike.wheelFrameBase, 0));
-        if (v <= 0.05f)
-        {
-            services_->ShowWheelFrames(rider, kStillFront + base, kStillRear + base);
-            continue;
-        }
-        bike.wheelFrameCounter = (bike.wheelFrameCounter + 1) % 3;
-        const auto counter = static_cast<uint32_t>(bike.wheelFrameCounter);
-        services_->ShowWheelFrames(rider, kFirstTurning + counter + base, kSecondTurning - counter);
     }
+}
+
+void RaceSim::TurnWheels(uint32_t rider, BikeRecord& bike)
+{
+    const uint32_t base = 6 * static_cast<uint32_t>(std::max(bike.wheelFrameBase, 0));
+    if (bike.speed <= 0.05f)
+    {
+        services_->ShowWheelFrames(rider, {.front = kStillFront + base, .rear = kStillRear + base});
+        return;
+    }
+    bike.wheelFrameCounter = (bike.wheelFrameCounter + 1) % 3;
+    const auto counter = static_cast<uint32_t>(bike.wheelFrameCounter);
+    const uint32_t turning = kFirstTurning + counter + base;
+    services_->ShowWheelFrames(
+        rider, {.front = turning, .rear = turning, .profile = kSecondTurning - counter});
 }

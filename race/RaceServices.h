@@ -3,8 +3,8 @@
 // What a simulation step asks of the parts above the race simulation: the view's rider
 // animation, the network's state check, and the frame's particles and wheel texture frames.
 // The race's own systems (computer riders, standings, lap records and ghosts) the tick calls
-// directly. Each call has a do-nothing default, so that a headless race runs on this class as
-// it is and each part overrides what it provides.
+// directly. Every call is the game's to implement; HeadlessRaceServices below is the one race
+// that wants none of them (benchmarks, tests, a race nobody watches).
 //
 // Called on the main thread from inside a step, in the step's fixed order, or after the steps
 // for the frame's effects. An override changes the race's state only through the race's own
@@ -24,39 +24,66 @@ enum class RaceParticle : uint8_t
     DustCloud,
 };
 
+// The texture frames the two wheel nodes show: the rim picture of each wheel, and the
+// tyre-profile picture both show while turning (kKeepProfile: the one they show stays).
+struct WheelFrames
+{
+    static constexpr uint32_t kKeepProfile = 0;
+    uint32_t front = 0;
+    uint32_t rear = 0;
+    uint32_t profile = kKeepProfile;
+};
+
 class RaceServices
 {
 public:
     virtual ~RaceServices() = default;
 
     // Rider animation, once per step for every active rider.
-    virtual void AnimateRider(uint32_t /*rider*/, float /*dt*/) {}
+    virtual void AnimateRider(uint32_t rider, float dt) = 0;
 
-    // The pit crew scene of slot 0..9: started at a pit box when a rider comes in, moved to its
-    // first phase when the rider stops there, stopped when the player's rider leaves it.
-    virtual void StartPitCrew(uint32_t /*slot*/, float /*x*/, float /*z*/) {}
-    virtual void PitCrewToFirstPhase(uint32_t /*slot*/) {}
-    virtual void StopPitCrew(uint32_t /*slot*/) {}
+    // The pit crew scene of slot 0..9: started for the rider at a pit box when he comes in,
+    // moved to its first phase when he stops there, stopped when he leaves it.
+    virtual void StartPitCrew(uint32_t slot, uint32_t rider, float x, float z) = 0;
+    virtual void PitCrewToFirstPhase(uint32_t slot) = 0;
+    virtual void StopPitCrew(uint32_t slot) = 0;
     // The player's rider stopped in its pit box: the in-race menu opens.
-    virtual void RequestRaceMenu() {}
+    virtual void RequestRaceMenu() = 0;
     // The camera: steps to the previous and then the next rider, which leaves it on a rider
     // that can be watched; or takes the trackside camera 0..tvCameraCount-1.
-    virtual void ViewNeighbourRiders() {}
-    virtual void SetTvView(uint32_t /*camera*/) {}
+    virtual void ViewNeighbourRiders() = 0;
+    virtual void SetTvView(uint32_t camera) = 0;
     // A finished rider's celebration clip 0..3; the rider motion ignores it while a clip plays.
-    virtual void StartCelebration(uint32_t /*rider*/, uint32_t /*clip*/) {}
+    virtual void StartCelebration(uint32_t rider, uint32_t clip) = 0;
 
     // Network state check, host side.
-    virtual void AddStateCheckRider(uint32_t /*step*/, uint32_t /*rider*/, uint32_t /*n*/) {}
-    virtual void SendStateCheck() {}
+    virtual void AddStateCheckRider(uint32_t step, uint32_t rider, uint32_t n) = 0;
+    virtual void SendStateCheck() = 0;
 
     // The frame's effects, after the steps: particles (the particle table drops what does not
-    // fit) and the wheel texture frames of a rider (first frame for both wheels, second slot).
-    virtual void EmitParticle(RaceParticle /*kind*/, uint32_t /*rider*/, float /*x*/, float /*y*/,
-                              float /*z*/, float /*size*/)
+    // fit) and the wheel texture frames of a rider (the ghost's each step).
+    virtual void EmitParticle(RaceParticle kind, uint32_t rider, float x, float y, float z,
+                              float size) = 0;
+    virtual void ShowWheelFrames(uint32_t rider, const WheelFrames& frames) = 0;
+};
+
+// A race that nobody watches: no animation, crews, camera, network or effects.
+class HeadlessRaceServices : public RaceServices
+{
+public:
+    void AnimateRider(uint32_t /*rider*/, float /*dt*/) override {}
+    void StartPitCrew(uint32_t /*slot*/, uint32_t /*rider*/, float /*x*/, float /*z*/) override {}
+    void PitCrewToFirstPhase(uint32_t /*slot*/) override {}
+    void StopPitCrew(uint32_t /*slot*/) override {}
+    void RequestRaceMenu() override {}
+    void ViewNeighbourRiders() override {}
+    void SetTvView(uint32_t /*camera*/) override {}
+    void StartCelebration(uint32_t /*rider*/, uint32_t /*clip*/) override {}
+    void AddStateCheckRider(uint32_t /*step*/, uint32_t /*rider*/, uint32_t /*n*/) override {}
+    void SendStateCheck() override {}
+    void EmitParticle(RaceParticle /*kind*/, uint32_t /*rider*/, float /*x*/, float /*y*/,
+                      float /*z*/, float /*size*/) override
     {
     }
-    virtual void ShowWheelFrames(uint32_t /*rider*/, uint32_t /*frame*/, uint32_t /*secondFrame*/)
-    {
-    }
+    void ShowWheelFrames(uint32_t /*rider*/, const WheelFrames& /*frames*/) override {}
 };

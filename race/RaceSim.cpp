@@ -27,7 +27,7 @@ const RacingLine& EmptyLine()
 
 RaceServices& NoServices()
 {
-    static RaceServices services;
+    static HeadlessRaceServices services;
     return services;
 }
 
@@ -248,6 +248,7 @@ void RaceSim::PlayGhost(BikeRecord& ghost)
     {
         record->PlayGhost(ghost, race_->bikes[playerRider_], channels_);
     }
+    TurnWheels(ghostRider_, ghost);
 }
 
 void RaceSim::DispatchFalls(std::span<BikeRecord> records, uint32_t riderCount)

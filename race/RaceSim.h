@@ -124,6 +124,8 @@ private:
     void DispatchFalls(std::span<BikeRecord> records, uint32_t riderCount);
     void ComputeForceFeedback(const BikeRecord& player);
     void RunFrameEffects(std::span<BikeRecord> records, uint32_t riderCount);
+    // The wheel texture frames the rider's speed calls for.
+    void TurnWheels(uint32_t rider, BikeRecord& bike);
     uint32_t RandomWord(uint32_t step, uint32_t offset) const;
 
     RaceParameters params_;

@@ -41,7 +41,7 @@ constexpr uint32_t kFrameMs = 17;  // 60 frames a second
 
 // The demo race loaded on the render library's 640 x 480 screen.
 // The simulation's particles into the view's table, as the game hands them over.
-class ParticleServices : public RaceServices
+class ParticleServices : public HeadlessRaceServices
 {
 public:
     ParticleServices(ParticleTable& particles, std::span<const BikeRecord> bikes)

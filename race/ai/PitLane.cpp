@@ -106,7 +106,7 @@ void TakeCrew(RiderStep& step, uint32_t box)
     {
         bike.aiPitSlot = static_cast<uint16_t>(slot);
         step.ai.pitCrewBusy[slot] = 1;
-        step.ai.services->StartPitCrew(slot, step.Node(box).x, step.Node(box).z);
+        step.ai.services->StartPitCrew(slot, step.rider, step.Node(box).x, step.Node(box).z);
         bike.aiFlags |= ai_flags::kPitCrewClaimed;
         return;
     }

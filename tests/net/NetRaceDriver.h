@@ -42,7 +42,7 @@ struct Racer
 };
 
 // The host's race hands its state checks to its session.
-class StateCheckSender : public RaceServices
+class StateCheckSender : public HeadlessRaceServices
 {
 public:
     StateCheckSender(const std::array<BikeRecord, kRiderCount>& bikes, NetSession& session)

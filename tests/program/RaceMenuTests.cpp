@@ -28,7 +28,7 @@ bool RaceClockOn()
 }
 
 // A menu that cannot be made the first time; then one the player watches the race under.
-class WatchedMenu : public InRaceMenu
+class WatchedMenu : public RaceLeavingMenu
 {
 public:
     bool Open() override { return ++opens > 1; }
@@ -104,7 +104,7 @@ TEST(RaceMenuTest, AFailedMenuLeavesTheRaceRunningAndTheOneThePitStopOpensIsWatc
 
 // Records where the player's rider is as the menu opens and as it closes; while open, the
 // rider is handed back to the controls where it stands, so that only the resume places it.
-class ResumingMenu : public InRaceMenu
+class ResumingMenu : public RaceLeavingMenu
 {
 public:
     struct Placement

@@ -170,7 +170,7 @@ TEST(RaceSessionTest, GoRacesTheFieldAndThePitBoxLeavesForTheMenuTheSameTwice)
 // The pause menu as the player would use it: the first time the player's rider lies in a fall
 // (his machine's rear wheel hidden by it) and the player resumes; the second time the player
 // asks for the race again; the third time the player leaves the race and the game.
-class ScriptedRaceMenu : public InRaceMenu
+class ScriptedRaceMenu : public RaceLeavingMenu
 {
 public:
     struct Visit
@@ -277,7 +277,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x537030D269E7D3B7ull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xC3505CBF8ADD83FFull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line node it was put on, along the line.
     run.CallAtRace(20000,
@@ -291,7 +291,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                            std::hypot(node.x - bike.positionX, node.z - bike.positionZ);
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x00237CF2457B67E4ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xAE30FC49A83B7CF0ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

@@ -22,7 +22,7 @@ constexpr uint32_t kSteps = 1000;
 using Checksums = std::array<uint32_t, kRiders>;
 
 // Every rider's state checksum once per step, as the last rider is animated.
-class ChecksumRecorder : public RaceServices
+class ChecksumRecorder : public HeadlessRaceServices
 {
 public:
     explicit ChecksumRecorder(const std::array<BikeRecord, kRiderCount>& bikes) : bikes_(bikes) {}

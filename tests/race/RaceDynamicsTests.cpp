@@ -21,7 +21,7 @@ struct Sample
 };
 
 // Records the player once per step, as it is animated.
-class PlayerRecorder : public RaceServices
+class PlayerRecorder : public HeadlessRaceServices
 {
 public:
     explicit PlayerRecorder(const BikeRecord& bike) : bike_(bike) {}

@@ -1,8 +1,8 @@
 #pragma once
 
 // The pause menu over a running race, as the race loop drives it: opened on Esc, given a frame
-// at a time until the player chose, then closed. The game's is the pit box; this default
-// leaves the race at once. Main thread only.
+// at a time until the player chose, then closed. The game's is the pit box;
+// RaceLeavingMenu, for races nobody sits at, leaves the race at once. Main thread only.
 
 #include <cstdint>
 
@@ -19,12 +19,22 @@ public:
 
     // Opens the menu over the race, on the page of the game's mode and session. False when it
     // could not be made: the race then runs on as if nothing had been asked.
-    virtual bool Open() { return true; }
-    virtual uint32_t Frame(float /*realSeconds*/) { return kLeaveRace; }
-    virtual void Close() {}
+    virtual bool Open() = 0;
+    virtual uint32_t Frame(float realSeconds) = 0;
+    virtual void Close() = 0;
 
     // The menu put away while the player watches the race (observation): the mouse and the
     // paging keys switch riders; Esc, or both mouse buttons held, bring the menu back.
-    virtual bool IsHidden() const { return false; }
-    virtual void ShowAgain() {}
+    virtual bool IsHidden() const = 0;
+    virtual void ShowAgain() = 0;
+};
+
+class RaceLeavingMenu : public InRaceMenu
+{
+public:
+    bool Open() override { return true; }
+    uint32_t Frame(float /*realSeconds*/) override { return kLeaveRace; }
+    void Close() override {}
+    bool IsHidden() const override { return false; }
+    void ShowAgain() override {}
 };

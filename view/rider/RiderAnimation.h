@@ -30,11 +30,21 @@ public:
     virtual ~RiderFallServices() = default;
 
     // Whether the local player still takes part in the session.
-    virtual bool IsPlayerRacing() const { return true; }
+    virtual bool IsPlayerRacing() const = 0;
     // Puts the rider's bike back on the racing line.
-    virtual void PutRiderBackOnLine(uint32_t /*rider*/) {}
+    virtual void PutRiderBackOnLine(uint32_t rider) = 0;
     // The camera forgets the rider it followed and returns to the on-board or chase view.
-    virtual void ReturnCameraToRider() {}
+    virtual void ReturnCameraToRider() = 0;
+};
+
+// Falls without a race around them (the animation's own tests and benchmarks): the player
+// races on, nothing is put back and there is no camera.
+class HeadlessRiderFallServices : public RiderFallServices
+{
+public:
+    bool IsPlayerRacing() const override { return true; }
+    void PutRiderBackOnLine(uint32_t /*rider*/) override {}
+    void ReturnCameraToRider() override {}
 };
 
 namespace anim_flags
@@ -138,7 +148,7 @@ private:
     WorldObject* sharedFigure_ = nullptr;
     ChannelList* channels_ = nullptr;
     uint32_t playerRider_ = 0;
-    RiderFallServices defaultServices_;
+    HeadlessRiderFallServices defaultServices_;
     RiderFallServices* services_ = &defaultServices_;
     GroundQuery ground_;
 };

@@ -28,6 +28,7 @@ inline constexpr size_t kRiderClipCount = 40;
 namespace rider_clip
 {
 inline constexpr uint32_t kSwerve = 4;
+inline constexpr uint32_t kFirstCheer = 5;     // four cheering clips
 inline constexpr uint32_t kStartFootUp = 10;   // the foot comes up as the bike gathers speed
 inline constexpr uint32_t kStopFootDown = 12;  // the foot goes down as the bike stops
 inline constexpr uint32_t kDismount = 13;

@@ -38,7 +38,7 @@ protected:
 TEST_F(AiRollbackTest, APitStopSimulatedAgainTakesTheSameCrew)
 {
     rig.AddPitLane();
-    RaceServices services;
+    HeadlessRaceServices services;
     rig.Ai().services = &services;
     rig.PutOnNode(1, static_cast<uint16_t>(rig.PitBox(1) - 7), 15.0f);
     rig.Bike(1).raceStatus = race_status::kInPitLane;

@@ -238,7 +238,7 @@ TEST(BrakeAidTest, TheAidBrakesHarderTheFasterTheRiderIsAndNeverEasesWhileTooFas
     EXPECT_FLOAT_EQ(bike.throttle, 0.4f) << "the throttle follows the rear grip in use";
 }
 
-class CelebrationLog : public RaceServices
+class CelebrationLog : public HeadlessRaceServices
 {
 public:
     void StartCelebration(uint32_t rider, uint32_t clip) override

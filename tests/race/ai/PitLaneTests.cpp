@@ -15,10 +15,10 @@ constexpr uint32_t kRider = 1;
 constexpr uint32_t kOther = 2;
 constexpr uint32_t kPlayer = 0;
 
-class CrewLog : public RaceServices
+class CrewLog : public HeadlessRaceServices
 {
 public:
-    void StartPitCrew(uint32_t slot, float, float) override { started.push_back(slot); }
+    void StartPitCrew(uint32_t slot, uint32_t, float, float) override { started.push_back(slot); }
     void PitCrewToFirstPhase(uint32_t slot) override { firstPhase.push_back(slot); }
     void StopPitCrew(uint32_t slot) override { stopped.push_back(slot); }
     void RequestRaceMenu() override { ++menus; }

@@ -11,7 +11,7 @@ namespace
 {
 constexpr uint32_t kPlayer = 1;
 
-class CameraLog : public RaceServices
+class CameraLog : public HeadlessRaceServices
 {
 public:
     void ViewNeighbourRiders() override { ++neighbourMoves; }

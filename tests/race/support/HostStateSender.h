@@ -11,7 +11,7 @@
 #include "race/LockstepState.h"
 #include "race/RaceServices.h"
 
-class HostStateSender : public RaceServices
+class HostStateSender : public HeadlessRaceServices
 {
 public:
     HostStateSender(const std::array<BikeRecord, kRiderCount>& bikes, HostStateRing& ring)

@@ -47,7 +47,7 @@ private:
 };
 
 // Records what the display asks of the parts around it.
-class RecordingHooks : public HudHooks
+class RecordingHooks : public HeadlessHudHooks
 {
 public:
     void ShowMarshalFlag(int32_t flag) override;

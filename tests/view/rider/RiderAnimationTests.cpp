@@ -17,7 +17,7 @@ namespace
 constexpr float kStep = 0.04f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-class RecordingServices : public RiderFallServices
+class RecordingServices : public HeadlessRiderFallServices
 {
 public:
     bool IsPlayerRacing() const override { return racing; }

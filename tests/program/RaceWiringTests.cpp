@@ -1,0 +1,69 @@
+// What the race does reaches what the player sees and hears, end to end on the demo
+// installation through the game's own services: the wheels turn with the machine's speed.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/world/WorldObject.h"
+#include "race/RaceContext.h"
+#include "tests/program/GameRun.h"
+
+namespace
+{
+struct WheelPictures
+{
+    uint32_t frontRim = 0;
+    uint32_t rearRim = 0;
+    uint32_t frontProfile = 0;
+    uint32_t rearProfile = 0;
+};
+
+WheelPictures WheelsOf(const BikeRecord& bike)
+{
+    const uint32_t* front = bike.links.furtherBikeNodes[1]->textureList.get();
+    const uint32_t* rear = bike.links.bike->textureList.get();
+    return {front[2], rear[1], front[4], rear[3]};
+}
+
+TEST(RaceWiringTest, TheWheelsShowTheirStillPicturesOnTheGridAndTurnOnceTheMachineRuns)
+{
+    GameRun run;
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    run.KeyAtRace(6000, vk::Escape);
+    run.AtRace(6400, {.kind = GameRun::Kind::Quit});
+    uint32_t base = 0;
+    WheelPictures grid;
+    std::vector<WheelPictures> running;
+    run.CallAtRace(-2000,
+                   [&](GameWindow&)
+                   {
+                       const BikeRecord& player = g_bikes[g_playerRider.load() % kRiderCount];
+                       base = 6 * static_cast<uint32_t>(player.wheelFrameBase);
+                       grid = WheelsOf(player);
+                   });
+    for (uint32_t ms = 3000; ms <= 4200; ms += 400)
+    {
+        run.CallAtRace(
+            ms, [&](GameWindow&)
+            { running.push_back(WheelsOf(g_bikes[g_playerRider.load() % kRiderCount])); });
+    }
+    run.Run();
+
+    EXPECT_EQ(grid.frontRim, 632 + base);
+    EXPECT_EQ(grid.rearRim, 631 + base);
+    ASSERT_EQ(running.size(), 4u);
+    bool changed = false;
+    for (const WheelPictures& wheels : running)
+    {
+        EXPECT_GE(wheels.frontRim, 633 + base);
+        EXPECT_LE(wheels.frontRim, 635 + base);
+        EXPECT_EQ(wheels.rearRim, wheels.frontRim);
+        EXPECT_EQ(wheels.frontProfile, 615 - (wheels.frontRim - 633 - base));
+        EXPECT_EQ(wheels.rearProfile, wheels.frontProfile);
+        changed |= wheels.frontRim != running.front().frontRim;
+    }
+    EXPECT_TRUE(changed);
+}
+}  // namespace

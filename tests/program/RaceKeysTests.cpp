@@ -10,7 +10,7 @@
 namespace
 {
 // Counts the frames that drew the other players' names.
-class NameCountingScreens : public RaceScreens
+class NameCountingScreens : public HeadlessRaceScreens
 {
 public:
     void DrawNetPlayerNames() override { ++namesDrawn; }

@@ -477,7 +477,11 @@ void PitBoxMenu::DrawPointsPage(bool series)
         DrawColorTextClipped(80, y, colour, row.name.c_str(), kAlignLeft);
         DrawColorTextClipped(563, y, colour, row.columns[0].c_str(), kAlignRight);
         SetTextFont(GetMenuFont(MenuFont::Menu12));
-        const size_t racesRun = series ? std::min<size_t>(seriesShowings_, circuits) : current + 1;
+        // The series table follows the session's races, whichever menu shows it.
+        const size_t racesRun =
+            series
+                ? std::min<size_t>(settings.U32At(MenuState::kNetworkRaceIndexOffset) + 1, circuits)
+                : current + 1;
         for (size_t column = 0; column < circuits; ++column)
         {
             const size_t circuit = circuitAt(column);

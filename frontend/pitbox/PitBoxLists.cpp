@@ -394,16 +394,14 @@ ResultList BuildPointsStandings(const ListSource& source, size_t lastCircuit)
     struct Entry
     {
         uint32_t rider = 0;
+        bool inField = false;
         ChampionshipScore score;
     };
     std::vector<Entry> entries;
-    for (uint32_t rider = 0; rider < MenuState::kRiders; ++rider)
+    const uint32_t riders = std::min<uint32_t>(source.classRiders, MenuState::kRiders);
+    for (uint32_t rider = 0; rider < riders; ++rider)
     {
-        if ((fieldMask >> rider & 1u) == 0)
-        {
-            continue;
-        }
-        Entry entry{.rider = rider, .score = {}};
+        Entry entry{.rider = rider, .inField = (fieldMask >> rider & 1u) != 0, .score = {}};
         for (size_t circuit = 0; circuit <= last; ++circuit)
         {
             const uint8_t place = ChampionshipPlace(settings, rider, circuit);
@@ -414,7 +412,9 @@ ResultList BuildPointsStandings(const ListSource& source, size_t lastCircuit)
         entries.push_back(entry);
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return RanksBefore(a.score, b.score); });
+                     [](const Entry& a, const Entry& b) {
+                         return a.inField != b.inField ? a.inField : RanksBefore(a.score, b.score);
+                     });
     const std::string format(PitBoxTextsOf(source.language).pointsFormat);
     for (const Entry& entry : entries)
     {

@@ -55,7 +55,8 @@ struct ListSource
     const MenuState* settings = nullptr;
     std::span<const RiderProfile> profiles;  // names, by rider
     uint32_t player = 0;
-    uint32_t session = 0;  // the settings' session number of the weekend
+    uint32_t classRiders = MenuState::kRiders;  // the riders of the session's class
+    uint32_t session = 0;                       // the settings' session number of the weekend
     int32_t trackLengthMetres = 0;
     uint32_t raceLaps = 0;
     // RaceAi::EstimateGapMs; null shows no gaps.
@@ -81,7 +82,8 @@ ResultList BuildRaceResults(const ListSource& source);
 // Each rider's best time of the sessions up to the settings' session number, a practice time
 // counting an hour more than a qualifying time.
 ResultList BuildGridTimes(const ListSource& source);
-// The field of the championship by points over circuits 0..lastCircuit.
+// The riders of the class by points over circuits 0..lastCircuit: the championship's field
+// first, then the riders outside it (a network series keeps no field).
 ResultList BuildPointsStandings(const ListSource& source, size_t lastCircuit);
 
 // The times page: day 0..2 and tab 0..3 name a session of the weekend (training, qualifying,

@@ -386,10 +386,6 @@ void PitBoxMenu::BuildPointsPage(bool series)
     const size_t circuit =
         std::min<size_t>(settings.U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
     list_ = BuildPointsStandings(Source(), series ? kSeriesLastCircuit : circuit);
-    if (series)
-    {
-        ++seriesShowings_;
-    }
     SetRowCount(static_cast<int32_t>(list_.rows.size()));
     for (Gadget& button : pageButtons_)
     {
@@ -450,6 +446,7 @@ ListSource PitBoxMenu::Source() const
     source.settings = context_.settings;
     source.profiles = race.riderProfiles;
     source.player = race.playerRider.load() % kRiderCount;
+    source.classRiders = RidersOfClass(race.current.bikeClass);
     source.session = SessionOf(*context_.settings);
     source.trackLengthMetres =
         CircuitTexts()[std::min<size_t>(static_cast<size_t>(race.current.circuitIndex),

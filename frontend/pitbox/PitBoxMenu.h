@@ -243,5 +243,4 @@ private:
     int32_t ghostScrollKnob_ = 0;
     bool cursorBlink_ = false;
     GhostNameEntry nameEntry_;
-    uint32_t seriesShowings_ = 0;
 };

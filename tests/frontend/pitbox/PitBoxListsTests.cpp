@@ -264,12 +264,23 @@ TEST_F(ListsTest, PointsTiesGoToTheBetterBestPlaceThenTheCurrentCircuit)
     SetChampionshipPlace(settings_, kPlayer, 0, 15);
     SetChampionshipPlace(settings_, 9, 0, 0);  // outside the field
 
-    const ResultList list = BuildPointsStandings(source_, 1);
-    EXPECT_EQ(Riders(list), (std::vector<int32_t>{3, 4, 2, 1, kPlayer}));
+    ResultList list = BuildPointsStandings(source_, 1);
+    // The riders outside the field end the list, by their points too.
+    EXPECT_EQ(Riders(list),
+              (std::vector<int32_t>{3,  4,  2,  1,  kPlayer, 9,  0,  5,  6,  7,  8,  10, 11,
+                                    12, 13, 14, 15, 16,      17, 18, 19, 21, 22, 23, 24, 25}));
     EXPECT_EQ(list.rows[0].columns[0], "41 Punkte");
     EXPECT_EQ(list.rows[4].columns[0], "0 Punkte");
     source_.language = Language::English;
     EXPECT_EQ(BuildPointsStandings(source_, 2).rows[0].columns[0], "66 Points");
+
+    // A network series keeps no field: the class's riders by points alone.
+    settings_.SetU32At(MenuState::kFieldMaskOffset, 0);
+    source_.classRiders = 25;
+    const std::vector<int32_t> series = Riders(BuildPointsStandings(source_, 1));
+    ASSERT_EQ(series.size(), 25u);
+    EXPECT_EQ(std::vector<int32_t>(series.begin(), series.begin() + 7),
+              (std::vector<int32_t>{3, 4, 2, 9, 1, kPlayer, 0}));
 }
 
 TEST_F(ListsTest, PersonalLapsFastestFirstWithTheirFileStates)

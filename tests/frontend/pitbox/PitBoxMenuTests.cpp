@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -545,6 +546,34 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
     ExpectPage("pitbox_points", 0x3CA97B824BBDAC1Eull);
+}
+
+// After each race of a network series the results menu is built anew; its series table shows
+// the class's riders (a series keeps no field) with the points of every race run so far.
+TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
+{
+    Mode(GameMode::NetworkRace, 0);
+    settings_.SetU32At(MenuState::kFieldMaskOffset, 0);
+    const std::array<int8_t, 4> series = {15, 16, 3, -1};
+    for (size_t race = 0; race < series.size(); ++race)
+    {
+        settings_.SetI8At(MenuState::kNetworkCircuitsOffset + race, series[race]);
+    }
+    const std::array<std::array<uint32_t, 4>, 2> finishers = {
+        {{4, kPlayer, 2, 7}, {kPlayer, 2, 7, 4}}};
+    for (uint32_t race = 0; race < finishers.size(); ++race)
+    {
+        menu_.reset();
+        settings_.SetU32At(MenuState::kNetworkRaceIndexOffset, race);
+        for (uint8_t place = 0; place < finishers[race].size(); ++place)
+        {
+            SetChampionshipPlace(settings_, finishers[race][place],
+                                 static_cast<size_t>(series[race]), place);
+        }
+        Menu().EnterPage(PitBoxMenu::kSeriesPage);
+        RunUntilResult(3);
+    }
+    ExpectPage("pitbox_series_two_races", 0xEEAC1F87CF6E61F7ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenGhostPage)

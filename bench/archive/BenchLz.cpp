@@ -1,31 +1,34 @@
 // Unpacks the same few megabytes of game-like data (pictures, meshes, text) in 0x20000-byte
 // blocks with LzUnpackBlock and with zlib's raw inflate, and prints the speed of both, each on
 // one thread. Raw deflate streams carry no header and no checksum, as our blocks do not, so
-// that both sides do the same work: decoding only.
+// that both sides do the same work: decoding only. The two take turns, a pass over the corpus
+// each, for the given time (default 2 s each):
+//
+//   bench_lz [--seconds S]
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bench/support/AlternatingRounds.h"
 #include "core/archive/LzCodec.h"
 
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPictures = 12;
 constexpr int kMeshes = 8;
 constexpr int kTexts = 6;
-constexpr int kPasses = 5;
+constexpr int kMinRounds = 20;
 
 void AppendU16(Bytes& out, uint16_t value)
 {
@@ -222,24 +225,6 @@ std::vector<Block> PackBlocks(const Bytes& corpus)
     return blocks;
 }
 
-// Best of several passes, in MB/s of unpacked output.
-template <typename Unpack>
-double MegabytesPerSecond(const std::vector<Block>& blocks, size_t totalBytes, Unpack unpack)
-{
-    double best = 0;
-    for (int pass = 0; pass < kPasses; ++pass)
-    {
-        const Clock::time_point start = Clock::now();
-        for (const Block& block : blocks)
-        {
-            unpack(block);
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        best = std::max(best, static_cast<double>(totalBytes) / 1e6 / seconds);
-    }
-    return best;
-}
-
 bool Check(const std::vector<Block>& blocks, const Bytes& corpus, Bytes& out, RawInflater& inflater)
 {
     const auto matches = [&](const Block& block)
@@ -259,8 +244,13 @@ bool Check(const std::vector<Block>& blocks, const Bytes& corpus, Bytes& out, Ra
 }
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    double seconds = 2.0;
+    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0)
+    {
+        seconds = std::atof(argv[2]);
+    }
     const Bytes corpus = Corpus();
     const std::vector<Block> blocks = PackBlocks(corpus);
     size_t lzBytes = 0;
@@ -278,20 +268,34 @@ int main()
         return 1;
     }
 
-    const double lz = MegabytesPerSecond(
-        blocks, corpus.size(), [&out](const Block& block) { LzUnpackBlock(block.lz, out); });
-    const double inflate = MegabytesPerSecond(blocks, corpus.size(),
-                                              [&out, &inflater](const Block& block)
-                                              { inflater.Inflate(block.zlib, out); });
+    const RoundRatios rounds = TimeAlternately(
+        [&]
+        {
+            for (const Block& block : blocks)
+            {
+                LzUnpackBlock(block.lz, out);
+            }
+        },
+        [&]
+        {
+            for (const Block& block : blocks)
+            {
+                inflater.Inflate(block.zlib, out);
+            }
+        },
+        seconds, kMinRounds);
 
-    std::printf("corpus           %.2f MB in %zu blocks (pictures, meshes, text)\n",
-                static_cast<double>(corpus.size()) / 1e6, blocks.size());
+    const double megabytes = static_cast<double>(corpus.size()) / 1e6;
+    std::printf("corpus           %.2f MB in %zu blocks (pictures, meshes, text)\n", megabytes,
+                blocks.size());
     std::printf("packed           LZ %.1f %%, raw deflate %.1f %% of the input\n",
                 100.0 * static_cast<double>(lzBytes) / static_cast<double>(corpus.size()),
                 100.0 * static_cast<double>(zlibBytes) / static_cast<double>(corpus.size()));
-    std::printf("unpacking, one thread, best of %d passes, MB/s of output:\n", kPasses);
-    std::printf("  LzUnpackBlock  %8.1f MB/s\n", lz);
-    std::printf("  raw inflate    %8.1f MB/s\n", inflate);
-    std::printf("  ratio          %8.2f (LzUnpackBlock / raw inflate)\n", lz / inflate);
+    std::printf("unpacking, one thread, a pass of each in turn, medians, MB/s of output:\n");
+    std::printf("  LzUnpackBlock  %8.1f MB/s\n", megabytes / Median(rounds.secondsA));
+    std::printf("  raw inflate    %8.1f MB/s\n", megabytes / Median(rounds.secondsB));
+    std::printf("  ratio          ");
+    PrintRatio(rounds);
+    std::printf(" LzUnpackBlock / raw inflate\n");
     return 0;
 }

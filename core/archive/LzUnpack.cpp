@@ -10,10 +10,7 @@ namespace
 // The stream's bytes are loaded eight at a time into the low end of one word.
 static_assert(std::endian::native == std::endian::little);
 
-constexpr uint32_t kDistanceBase[8] = {0, 2, 6, 14, 30, 62, 126, 254};
 constexpr unsigned kMaxLengthFieldBits = 31;
-// Flag, class, the widest distance field and the first length field.
-constexpr unsigned kLongestMatchHead = 1 + 3 + 8 + 2;
 
 constexpr uint64_t LowBits(unsigned count)
 {
@@ -99,72 +96,93 @@ void CopyMatch(uint8_t* out, size_t distance, size_t length, size_t roomAfter)
     }
 }
 
-// The hot loop of the unpacker. The stream state lives in this function alone, so that the
-// compiler can keep it in registers although every output byte is written through a char
-// pointer.
-bool ExpandCodes(std::span<const uint8_t> stream, std::span<uint8_t> out)
+// Reads the length fields that follow a full one, from the given width on, adding them to
+// length; false on a malformed stream or a length beyond remaining.
+bool ReadLongLength(BitStream& in, size_t& length, size_t remaining, unsigned width)
 {
-    BitStream in(stream);
-    const size_t total = out.size();
-    size_t produced = 0;
-    while (produced < total)
+    uint64_t field = 0;
+    do
     {
-        in.Refill();
-        // Literals come in runs; a full buffer holds six of them.
-        while ((in.Bits() & 1) == 0)
-        {
-            if (in.Available() < 9)
-            {
-                return false;
-            }
-            out[produced++] = static_cast<uint8_t>(in.Bits() >> 1);
-            in.Skip(9);
-            if (produced == total)
-            {
-                return true;
-            }
-            if (in.Available() < kLongestMatchHead)
-            {
-                in.Refill();
-            }
-        }
-
-        const uint64_t bits = in.Bits();
-        const unsigned distanceClass = static_cast<unsigned>(bits >> 1) & 7;
-        const unsigned fieldBits = distanceClass + 1;
-        const unsigned headBits = 1 + 3 + fieldBits + 2;
-        if (in.Available() < headBits)
+        if (width > kMaxLengthFieldBits || length > remaining)
         {
             return false;
         }
-        const size_t distance =
-            kDistanceBase[distanceClass] + ((bits >> 4) & LowBits(fieldBits)) + 1;
-        uint64_t field = (bits >> (4 + fieldBits)) & 3;
-        in.Skip(headBits);
-
-        const size_t remaining = total - produced;
-        size_t length = 2 + field;
-        // While a length field is all ones, a field one bit wider follows.
-        for (unsigned width = 3; field == LowBits(width - 1); ++width)
+        if (in.Available() < width)
         {
-            if (width > kMaxLengthFieldBits || length > remaining)
-            {
-                return false;
-            }
             in.Refill();
             if (in.Available() < width)
             {
                 return false;
             }
-            field = in.Bits() & LowBits(width);
-            in.Skip(width);
-            length += field;
+        }
+        field = in.Bits() & LowBits(width);
+        in.Skip(width);
+        length += field;
+    } while (field == LowBits(width++));
+    return true;
+}
+
+// The hot loop of the unpacker. The stream state lives in this function alone, so that the
+// compiler can keep it in registers although every output byte is written through a char
+// pointer. A refill holds every code but one with a length beyond 11; the common codes take
+// no branch but literal or match and, for the copy, whether two words cover it.
+bool ExpandCodes(std::span<const uint8_t> stream, std::span<uint8_t> destination)
+{
+    BitStream in(stream);
+    uint8_t* const out = destination.data();
+    const size_t total = destination.size();
+    size_t produced = 0;
+    while (produced < total)
+    {
+        in.Refill();
+        const uint64_t bits = in.Bits();
+        if ((bits & 1) == 0)
+        {
+            if (in.Available() < 9)
+            {
+                return false;
+            }
+            out[produced++] = static_cast<uint8_t>(bits >> 1);
+            in.Skip(9);
+            continue;
+        }
+
+        const unsigned distanceClass = static_cast<unsigned>(bits >> 1) & 7;
+        // Class c: a field of c + 1 bits over the base 2^(c+1) - 2.
+        const uint64_t classSpan = uint64_t{2} << distanceClass;
+        const size_t distance = classSpan - 1 + ((bits >> 4) & (classSpan - 1));
+        // The length without a branch while it ends in the 2- or 3-bit field, as most do.
+        const unsigned lengthAt = 5 + distanceClass;
+        const uint64_t fields = (bits >> lengthAt) & 0x1F;  // the 2-bit field, the 3-bit one
+        const uint64_t longer = -static_cast<uint64_t>((fields & 3) == 3);
+        size_t length = 2 + (fields & 3) + ((fields >> 2) & longer);
+        const unsigned used = lengthAt + 2 + static_cast<unsigned>(3 & longer);
+        if (in.Available() < used)
+        {
+            return false;
+        }
+        in.Skip(used);
+        const size_t remaining = total - produced;
+        if (fields == 0x1F && !ReadLongLength(in, length, remaining, 4))
+        {
+            return false;
         }
         if (distance > produced || length > remaining)
         {
             return false;
         }
-        CopyMatch(&out[produced], distance, length, remaining - length);
+        uint8_t* const to = out + produced;
+        if (distance >= 8 && length <= 16 && remaining >= 16)
+        {
+            // Two words cover the match, each reading bytes already final; the block's later
+            // output absorbs the overshoot.
+            std::memcpy(to, to - distance, 8);
+            std::memcpy(to + 8, to + 8 - distance, 8);
+        }
+        else
+        {
+            CopyMatch(to, distance, length, remaining - length);
+        }
         produced += length;
     }
     return true;

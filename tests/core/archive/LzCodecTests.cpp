@@ -192,6 +192,43 @@ TEST(LzUnpackBlockTest, FieldsThatStraddleWordsDecodeLikeOthers)
     }
 }
 
+// Matches of the distances and lengths around the unpacker's word sizes, with bytes enough after
+// them for copies that overshoot and as the block's last code, against the format's byte-by-byte
+// copy.
+TEST(LzUnpackBlockTest, ExpandsMatchesOfEveryShapeAnywhereInTheBlock)
+{
+    const std::vector<uint8_t> prefix = UnmatchableBytes(520);
+    for (const uint32_t distance : {1u, 2u, 3u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 254u, 510u})
+    {
+        for (const uint32_t length :
+             {2u, 3u, 4u, 5u, 7u, 8u, 9u, 11u, 12u, 15u, 16u, 17u, 26u, 27u, 33u, 100u})
+        {
+            for (const size_t after : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{40}})
+            {
+                std::vector<uint8_t> expected = prefix;
+                for (uint32_t i = 0; i < length; ++i)
+                {
+                    expected.push_back(expected[expected.size() - distance]);
+                }
+                expected.insert(expected.end(), prefix.begin(), prefix.begin() + after);
+                CodeStream stream(static_cast<int32_t>(expected.size()));
+                for (const uint8_t byte : prefix)
+                {
+                    stream.Literal(byte);
+                }
+                stream.Match(distance, length);
+                for (size_t i = 0; i < after; ++i)
+                {
+                    stream.Literal(prefix[i]);
+                }
+                EXPECT_EQ(Unpack(stream.Bytes(), expected.size()), expected)
+                    << "distance " << distance << ", length " << length << ", " << after
+                    << " bytes after";
+            }
+        }
+    }
+}
+
 TEST(LzCodecTest, PackedBlocksUnpackToTheirInput)
 {
     const std::pair<std::string, std::vector<uint8_t>> inputs[] = {

@@ -1,10 +1,9 @@
-// Polygons: convex fans (v0, vi, vi+1), set up now and drawn with the queue.
+// Polygons: convex fans (v0, vi, vi+1), drawn with the queue.
 
 #include <cassert>
 
 #include "glide/Board.h"
 #include "glide/Glide.h"
-#include "glide/TriangleSetup.h"
 
 void grDrawPolygonVertexList(int count, const GrVertex* vertices)
 {
@@ -16,13 +15,8 @@ void grDrawPolygonVertexList(int count, const GrVertex* vertices)
     }
     const glide::Pipeline& pipeline = glide::CurrentPipeline();
     const glide::ClipWindow clip = glide::VisibleClip(board);
-    glide::TriangleSetup triangle;
     for (int i = 1; i + 1 < count; ++i)
     {
-        if (glide::SetUpTriangle(pipeline, clip, vertices[0], vertices[i], vertices[i + 1],
-                                 triangle))
-        {
-            board.queue.Add(triangle);
-        }
+        board.queue.Add(pipeline, clip, vertices[0], vertices[i], vertices[i + 1]);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace glide
 {
@@ -11,6 +12,12 @@ namespace
 constexpr int kBandRows = 8;
 constexpr int kMaxThreads = 64;
 constexpr int64_t kPixelsWorthBanding = 32 * 1024;
+// Triangles set up by one worker at a time: enough to make the hand-over cheap, few enough that
+// a band seldom waits for a run.
+constexpr size_t kSetupRun = 16;
+// A worker waiting for a run spins this many times before it gives its processor away: the run
+// takes microseconds unless its worker was preempted.
+constexpr int kSpinsBeforeYield = 4096;
 
 // std::fill of 16-bit words stays one store a pixel at this optimisation level; four at a
 // time through 64-bit words.
@@ -22,6 +29,13 @@ void FillRow(uint16_t* begin, uint16_t* end, uint16_t value)
         std::memcpy(begin, &four, sizeof four);
     }
     std::fill(begin, end, value);
+}
+
+void SpinPause()
+{
+#if defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
 }
 
 void DrawClearRows(const ClearSetup& clear, int rowBegin, int rowEnd)
@@ -45,13 +59,18 @@ void DrawClearRows(const ClearSetup& clear, int rowBegin, int rowEnd)
 
 }  // namespace
 
-void RenderQueue::Add(const TriangleSetup& triangle)
+void RenderQueue::Add(const Pipeline& pipeline, const ClipWindow& clip, const GrVertex& v0,
+                      const GrVertex& v1, const GrVertex& v2)
 {
-    order_.push_back(static_cast<uint32_t>(triangles_.size()));
-    triangles_.push_back(triangle);
+    QueuedTriangle triangle{&pipeline, clip, {v0, v1, v2}, 0, -1};
+    if (!TriangleRows(clip, v0, v1, v2, triangle.firstRow, triangle.lastRow))
+    {
+        return;
+    }
+    order_.push_back(static_cast<uint32_t>(queued_.size()));
+    queued_.push_back(triangle);
     lastRow_ = std::max(lastRow_, triangle.lastRow);
-    pixelEstimate_ +=
-        int64_t{triangle.lastRow - triangle.firstRow + 1} * (triangle.maxX - triangle.minX);
+    pixelEstimate_ += int64_t{triangle.lastRow - triangle.firstRow + 1} * (clip.maxX - clip.minX);
 }
 
 void RenderQueue::Add(const ClearSetup& clear)
@@ -67,23 +86,53 @@ void RenderQueue::Add(const ClearSetup& clear)
         int64_t{clear.area.maxY - clear.area.minY} * (clear.area.maxX - clear.area.minX);
 }
 
-void RenderQueue::DrawEntry(uint32_t entry, int rowBegin, int rowEnd) const
+void RenderQueue::DrawClear(uint32_t entry, int rowBegin, int rowEnd) const
 {
-    if ((entry & kClear) != 0)
+    DrawClearRows(clears_[entry & ~kClear], rowBegin, rowEnd);
+}
+
+void RenderQueue::SetUpRun(size_t run)
+{
+    const size_t end = std::min(queued_.size(), (run + 1) * kSetupRun);
+    for (size_t i = run * kSetupRun; i < end; ++i)
     {
-        DrawClearRows(clears_[entry & ~kClear], rowBegin, rowEnd);
+        const QueuedTriangle& q = queued_[i];
+        SetUpTriangle(*q.pipeline, q.clip, q.vertices[0], q.vertices[1], q.vertices[2],
+                      triangles_[i]);
     }
-    else
-    {
-        DrawTriangleRows(triangles_[entry], rowBegin, rowEnd);
-    }
+    runReady_[run].store(true, std::memory_order_release);
 }
 
 void RenderQueue::DrawBand(int band) const
 {
+    const int rowBegin = band * kBandRows;
+    const int rowEnd = rowBegin + kBandRows;
+    size_t readyRun = SIZE_MAX;
     for (const uint32_t entry : bands_[band])
     {
-        DrawEntry(entry, band * kBandRows, (band + 1) * kBandRows);
+        if ((entry & kClear) != 0)
+        {
+            DrawClear(entry, rowBegin, rowEnd);
+            continue;
+        }
+        const size_t run = entry / kSetupRun;
+        if (run != readyRun)
+        {
+            // Another worker is still setting the run up: it finishes in moments.
+            for (int spins = 0; !runReady_[run].load(std::memory_order_acquire); ++spins)
+            {
+                if (spins >= kSpinsBeforeYield)
+                {
+                    std::this_thread::yield();
+                }
+                else
+                {
+                    SpinPause();
+                }
+            }
+            readyRun = run;
+        }
+        DrawTriangleRows(triangles_[entry], rowBegin, rowEnd);
     }
 }
 
@@ -96,6 +145,90 @@ void RenderQueue::SetThreads(int threads)
     }
 }
 
+void RenderQueue::DrawAlone()
+{
+    TriangleSetup triangle;
+    for (const uint32_t entry : order_)
+    {
+        if ((entry & kClear) != 0)
+        {
+            DrawClear(entry, 0, lastRow_ + 1);
+            continue;
+        }
+        const QueuedTriangle& q = queued_[entry];
+        if (SetUpTriangle(*q.pipeline, q.clip, q.vertices[0], q.vertices[1], q.vertices[2],
+                          triangle))
+        {
+            DrawTriangleRows(triangle, 0, lastRow_ + 1);
+        }
+    }
+}
+
+void RenderQueue::DrawInBands()
+{
+    const int bandCount = lastRow_ / kBandRows + 1;
+    if (static_cast<int>(bands_.size()) < bandCount)
+    {
+        bands_.resize(bandCount);
+    }
+    for (const uint32_t entry : order_)
+    {
+        int firstRow = 0, lastRow = 0;
+        if ((entry & kClear) != 0)
+        {
+            firstRow = clears_[entry & ~kClear].area.minY;
+            lastRow = clears_[entry & ~kClear].area.maxY - 1;
+        }
+        else
+        {
+            firstRow = queued_[entry].firstRow;
+            lastRow = queued_[entry].lastRow;
+        }
+        for (int band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
+        {
+            bands_[band].push_back(entry);
+        }
+    }
+
+    triangles_.resize(queued_.size());
+    const size_t runCount = (queued_.size() + kSetupRun - 1) / kSetupRun;
+    if (runCapacity_ < runCount)
+    {
+        runCapacity_ = std::max(runCount, 2 * runCapacity_);
+        runReady_ = std::make_unique<std::atomic<bool>[]>(runCapacity_);
+    }
+    for (size_t run = 0; run < runCount; ++run)
+    {
+        runReady_[run].store(false, std::memory_order_relaxed);
+    }
+    nextRun_.store(0, std::memory_order_relaxed);
+    nextBand_.store(0, std::memory_order_relaxed);
+
+    if (!pool_)
+    {
+        const int threads = threads_ > 0 ? threads_ : UsableProcessors();
+        pool_ = std::make_unique<WorkerPool>(std::clamp(threads, 1, kMaxThreads));
+    }
+    pool_->Run(
+        [this, runCount, bandCount]
+        {
+            for (size_t run = nextRun_.fetch_add(1, std::memory_order_relaxed); run < runCount;
+                 run = nextRun_.fetch_add(1, std::memory_order_relaxed))
+            {
+                SetUpRun(run);
+            }
+            for (int band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount;
+                 band = nextBand_.fetch_add(1, std::memory_order_relaxed))
+            {
+                DrawBand(band);
+            }
+        });
+    for (std::vector<uint32_t>& band : bands_)
+    {
+        band.clear();
+    }
+}
+
 void RenderQueue::Draw()
 {
     if (order_.empty())
@@ -104,57 +237,13 @@ void RenderQueue::Draw()
     }
     if (pixelEstimate_ < kPixelsWorthBanding)
     {
-        for (const uint32_t entry : order_)
-        {
-            DrawEntry(entry, 0, lastRow_ + 1);
-        }
+        DrawAlone();
     }
     else
     {
-        const int bandCount = lastRow_ / kBandRows + 1;
-        if (static_cast<int>(bands_.size()) < bandCount)
-        {
-            bands_.resize(bandCount);
-        }
-        for (const uint32_t entry : order_)
-        {
-            int firstRow = 0, lastRow = 0;
-            if ((entry & kClear) != 0)
-            {
-                firstRow = clears_[entry & ~kClear].area.minY;
-                lastRow = clears_[entry & ~kClear].area.maxY - 1;
-            }
-            else
-            {
-                firstRow = triangles_[entry].firstRow;
-                lastRow = triangles_[entry].lastRow;
-            }
-            for (int band = firstRow / kBandRows; band <= lastRow / kBandRows; ++band)
-            {
-                bands_[band].push_back(entry);
-            }
-        }
-        if (!pool_)
-        {
-            const int threads = threads_ > 0 ? threads_ : UsableProcessors();
-            pool_ = std::make_unique<WorkerPool>(std::clamp(threads, 1, kMaxThreads));
-        }
-        nextBand_.store(0, std::memory_order_relaxed);
-        pool_->Run(
-            [this, bandCount]
-            {
-                for (int band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount;
-                     band = nextBand_.fetch_add(1, std::memory_order_relaxed))
-                {
-                    DrawBand(band);
-                }
-            });
-        for (std::vector<uint32_t>& band : bands_)
-        {
-            band.clear();
-        }
+        DrawInBands();
     }
-    triangles_.clear();
+    queued_.clear();
     clears_.clear();
     order_.clear();
     lastRow_ = -1;

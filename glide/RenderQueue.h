@@ -6,6 +6,8 @@
 // other, and each band gets all the queued work that reaches it, in order, while its rows are
 // in the cache. Each pixel thus sees the clears and triangles in the order they came, and the
 // picture does not depend on the number of workers or on which worker draws which band.
+// Triangles wait as they were given, with the rows they reach: the workers set them up, a run
+// of them at a time, before they take bands, so that the setup too is shared out.
 
 #include <atomic>
 #include <cstdint>
@@ -34,7 +36,9 @@ struct ClearSetup
 class RenderQueue
 {
 public:
-    void Add(const TriangleSetup& triangle);
+    // Nothing is queued when the triangle reaches no row of the clip window.
+    void Add(const Pipeline& pipeline, const ClipWindow& clip, const GrVertex& v0,
+             const GrVertex& v1, const GrVertex& v2);
     void Add(const ClearSetup& clear);
     bool Empty() const { return order_.empty(); }
 
@@ -50,16 +54,34 @@ private:
     // An entry of the drawing order: a triangle, or with kClear set a clear, by index.
     static constexpr uint32_t kClear = 0x80000000u;
 
-    void DrawEntry(uint32_t entry, int rowBegin, int rowEnd) const;
-    void DrawBand(int band) const;
+    // A triangle as given.
+    struct QueuedTriangle
+    {
+        const Pipeline* pipeline;
+        ClipWindow clip;
+        GrVertex vertices[3];
+        int firstRow;
+        int lastRow;
+    };
 
-    std::vector<TriangleSetup> triangles_;
+    void DrawAlone();
+    void DrawInBands();
+    void SetUpRun(size_t run);
+    void DrawBand(int band) const;
+    void DrawClear(uint32_t entry, int rowBegin, int rowEnd) const;
+
+    std::vector<QueuedTriangle> queued_;
+    std::vector<TriangleSetup> triangles_;  // set up from queued_ when drawing in bands
     std::vector<ClearSetup> clears_;
     std::vector<uint32_t> order_;
     int lastRow_ = -1;           // of all queued work
     int64_t pixelEstimate_ = 0;  // bounding rows x width, summed
     // Per band, the entries that reach it, in order (filled when drawing).
     std::vector<std::vector<uint32_t>> bands_;
+    std::atomic<size_t> nextRun_{0};
+    // Per run of triangles: set up (release) before a band draws one of them (acquire).
+    std::unique_ptr<std::atomic<bool>[]> runReady_;
+    size_t runCapacity_ = 0;
     std::atomic<int> nextBand_{0};
     int threads_ = 0;
     std::unique_ptr<WorkerPool> pool_;

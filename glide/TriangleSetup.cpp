@@ -156,12 +156,21 @@ SpanPlanes RowPlanes(const TriangleSetup& t, int y)
             step(t.tow), step(t.r),   step(t.g),      step(t.b),   step(t.a)};
 }
 
-}  // namespace
-
-bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVertex& v0,
-                   const GrVertex& v1, const GrVertex& v2, TriangleSetup& setup)
+// The cheap first half of the setup: corners snapped and turned to the edges' winding, and the
+// rows. False when the triangle covers no row of the clip window or cannot be drawn.
+struct Corners
 {
     SnappedPoint points[3];
+    const GrVertex* vertices[3];
+    int64_t doubleArea = 0;
+    int firstRow = 0;
+    int lastRow = -1;
+};
+
+bool PlaceCorners(const ClipWindow& clip, const GrVertex& v0, const GrVertex& v1,
+                  const GrVertex& v2, Corners& corners)
+{
+    SnappedPoint* const points = corners.points;
     if (!Snap(v0, points[0]) || !Snap(v1, points[1]) || !Snap(v2, points[2]))
     {
         return false;
@@ -172,14 +181,16 @@ bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVer
     {
         return false;
     }
-    const GrVertex* second = &v1;
-    const GrVertex* third = &v2;
+    corners.vertices[0] = &v0;
+    corners.vertices[1] = &v1;
+    corners.vertices[2] = &v2;
     if (doubleArea < 0)  // either winding is drawn: turn it to the one the edges expect
     {
         std::swap(points[1], points[2]);
-        std::swap(second, third);
+        std::swap(corners.vertices[1], corners.vertices[2]);
         doubleArea = -doubleArea;
     }
+    corners.doubleArea = doubleArea;
 
     const int64_t top = std::min({points[0].y, points[1].y, points[2].y});
     const int64_t bottom = std::max({points[0].y, points[1].y, points[2].y});
@@ -190,15 +201,43 @@ bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVer
     {
         return false;
     }
+    corners.firstRow = static_cast<int>(firstRow);
+    corners.lastRow = static_cast<int>(lastRow);
+    return true;
+}
 
+}  // namespace
+
+bool TriangleRows(const ClipWindow& clip, const GrVertex& v0, const GrVertex& v1,
+                  const GrVertex& v2, int& firstRow, int& lastRow)
+{
+    Corners corners;
+    if (!PlaceCorners(clip, v0, v1, v2, corners))
+    {
+        return false;
+    }
+    firstRow = corners.firstRow;
+    lastRow = corners.lastRow;
+    return true;
+}
+
+bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVertex& v0,
+                   const GrVertex& v1, const GrVertex& v2, TriangleSetup& setup)
+{
+    Corners corners;
+    if (!PlaceCorners(clip, v0, v1, v2, corners))
+    {
+        return false;
+    }
+    const SnappedPoint(&points)[3] = corners.points;
     setup.pipeline = &pipeline;
     setup.edges[0] = MakeEdge(points[0], points[1]);
     setup.edges[1] = MakeEdge(points[1], points[2]);
     setup.edges[2] = MakeEdge(points[2], points[0]);
-    const PlaneSetup planes(points, doubleArea);
-    const GrVertex& a = v0;
-    const GrVertex& b = *second;
-    const GrVertex& c = *third;
+    const PlaneSetup planes(points, corners.doubleArea);
+    const GrVertex& a = *corners.vertices[0];
+    const GrVertex& b = *corners.vertices[1];
+    const GrVertex& c = *corners.vertices[2];
     setup.oow = planes.Make(a.oow, b.oow, c.oow);
     setup.tmuOow = planes.Make(a.tmuvtx[0].oow, b.tmuvtx[0].oow, c.tmuvtx[0].oow);
     setup.sow = planes.Make(a.tmuvtx[0].sow, b.tmuvtx[0].sow, c.tmuvtx[0].sow);
@@ -209,8 +248,8 @@ bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVer
     setup.a = planes.Make(a.a, b.a, c.a);
     setup.originX = static_cast<int>(
         FloorDivide(std::min({points[0].x, points[1].x, points[2].x}), kSubpixels));
-    setup.firstRow = static_cast<int>(firstRow);
-    setup.lastRow = static_cast<int>(lastRow);
+    setup.firstRow = corners.firstRow;
+    setup.lastRow = corners.lastRow;
     setup.minX = clip.minX;
     setup.maxX = clip.maxX;
     return true;

@@ -53,6 +53,11 @@ struct TriangleSetup
 bool SetUpTriangle(const Pipeline& pipeline, const ClipWindow& clip, const GrVertex& v0,
                    const GrVertex& v1, const GrVertex& v2, TriangleSetup& setup);
 
+// The rows SetUpTriangle would give the triangle, at a fraction of its cost; false exactly when
+// it would fail.
+bool TriangleRows(const ClipWindow& clip, const GrVertex& v0, const GrVertex& v1,
+                  const GrVertex& v2, int& firstRow, int& lastRow);
+
 // Draws the triangle's rows that lie in [rowBegin, rowEnd).
 void DrawTriangleRows(const TriangleSetup& triangle, int rowBegin, int rowEnd);
 

@@ -51,14 +51,13 @@ void WorkerPool::Run(const std::function<void()>& job)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_ = &job;
-        running_ = static_cast<int>(workers_.size());
         ++generation_;
     }
     start_.notify_all();
     job();
     std::unique_lock<std::mutex> lock(mutex_);
+    job_ = nullptr;  // workers still asleep skip it
     finished_.wait(lock, [this] { return running_ == 0; });
-    job_ = nullptr;
 }
 
 void WorkerPool::Work()
@@ -76,6 +75,11 @@ void WorkerPool::Work()
             }
             seen = generation_;
             job = job_;
+            if (job == nullptr)
+            {
+                continue;
+            }
+            ++running_;
         }
         (*job)();
         {

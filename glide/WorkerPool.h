@@ -24,8 +24,10 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Runs job on every thread of the pool, the calling thread's included, and returns when
-    // all have returned. Not re-entrant.
+    // Runs job on the calling thread and on each worker that wakes while the caller's run of
+    // it lasts; returns when every run of it has returned. A job shares its work out among
+    // whoever runs it, so a worker that the machine's load keeps asleep holds nothing up: it
+    // skips a job that is over. Not re-entrant.
     void Run(const std::function<void()>& job);
 
 private:
@@ -35,9 +37,9 @@ private:
     std::mutex mutex_;
     std::condition_variable start_;
     std::condition_variable finished_;
-    const std::function<void()>* job_ = nullptr;  // guarded by mutex_
+    const std::function<void()>* job_ = nullptr;  // guarded by mutex_; null when none is open
     uint64_t generation_ = 0;                     // guarded by mutex_
-    int running_ = 0;                             // guarded by mutex_
+    int running_ = 0;                             // workers inside the job; guarded by mutex_
     bool stopping_ = false;                       // guarded by mutex_
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace glide
 {
@@ -13,11 +12,8 @@ constexpr int kBandRows = 8;
 constexpr int kMaxThreads = 64;
 constexpr int64_t kPixelsWorthBanding = 32 * 1024;
 // Triangles set up by one worker at a time: enough to make the hand-over cheap, few enough that
-// a band seldom waits for a run.
+// a band seldom finds a run unfinished.
 constexpr size_t kSetupRun = 16;
-// A worker waiting for a run spins this many times before it gives its processor away: the run
-// takes microseconds unless its worker was preempted.
-constexpr int kSpinsBeforeYield = 4096;
 
 // std::fill of 16-bit words stays one store a pixel at this optimisation level; four at a
 // time through 64-bit words.
@@ -29,13 +25,6 @@ void FillRow(uint16_t* begin, uint16_t* end, uint16_t value)
         std::memcpy(begin, &four, sizeof four);
     }
     std::fill(begin, end, value);
-}
-
-void SpinPause()
-{
-#if defined(__x86_64__)
-    __builtin_ia32_pause();
-#endif
 }
 
 void DrawClearRows(const ClearSetup& clear, int rowBegin, int rowEnd)
@@ -91,6 +80,13 @@ void RenderQueue::DrawClear(uint32_t entry, int rowBegin, int rowEnd) const
     DrawClearRows(clears_[entry & ~kClear], rowBegin, rowEnd);
 }
 
+void RenderQueue::DrawQueued(const QueuedTriangle& q, int rowBegin, int rowEnd)
+{
+    TriangleSetup triangle;
+    SetUpTriangle(*q.pipeline, q.clip, q.vertices[0], q.vertices[1], q.vertices[2], triangle);
+    DrawTriangleRows(triangle, rowBegin, rowEnd);
+}
+
 void RenderQueue::SetUpRun(size_t run)
 {
     const size_t end = std::min(queued_.size(), (run + 1) * kSetupRun);
@@ -116,23 +112,15 @@ void RenderQueue::DrawBand(int band) const
             continue;
         }
         const size_t run = entry / kSetupRun;
-        if (run != readyRun)
+        if (run == readyRun || runReady_[run].load(std::memory_order_acquire))
         {
-            // Another worker is still setting the run up: it finishes in moments.
-            for (int spins = 0; !runReady_[run].load(std::memory_order_acquire); ++spins)
-            {
-                if (spins >= kSpinsBeforeYield)
-                {
-                    std::this_thread::yield();
-                }
-                else
-                {
-                    SpinPause();
-                }
-            }
             readyRun = run;
+            DrawTriangleRows(triangles_[entry], rowBegin, rowEnd);
+            continue;
         }
-        DrawTriangleRows(triangles_[entry], rowBegin, rowEnd);
+        // Another worker is still setting the run up, or was preempted doing it: rather than
+        // wait, set the triangle up here too, to the same result.
+        DrawQueued(queued_[entry], rowBegin, rowEnd);
     }
 }
 
@@ -147,19 +135,15 @@ void RenderQueue::SetThreads(int threads)
 
 void RenderQueue::DrawAlone()
 {
-    TriangleSetup triangle;
     for (const uint32_t entry : order_)
     {
         if ((entry & kClear) != 0)
         {
             DrawClear(entry, 0, lastRow_ + 1);
-            continue;
         }
-        const QueuedTriangle& q = queued_[entry];
-        if (SetUpTriangle(*q.pipeline, q.clip, q.vertices[0], q.vertices[1], q.vertices[2],
-                          triangle))
+        else
         {
-            DrawTriangleRows(triangle, 0, lastRow_ + 1);
+            DrawQueued(queued_[entry], 0, lastRow_ + 1);
         }
     }
 }

@@ -7,7 +7,8 @@
 // in the cache. Each pixel thus sees the clears and triangles in the order they came, and the
 // picture does not depend on the number of workers or on which worker draws which band.
 // Triangles wait as they were given, with the rows they reach: the workers set them up, a run
-// of them at a time, before they take bands, so that the setup too is shared out.
+// of them at a time, before they take bands, so that the setup too is shared out; a band whose
+// triangle is not set up yet sets it up itself rather than wait.
 
 #include <atomic>
 #include <cstdint>
@@ -54,7 +55,7 @@ private:
     // An entry of the drawing order: a triangle, or with kClear set a clear, by index.
     static constexpr uint32_t kClear = 0x80000000u;
 
-    // A triangle as given.
+    // A triangle as given; queued only when TriangleRows holds, so that its setup succeeds.
     struct QueuedTriangle
     {
         const Pipeline* pipeline;
@@ -66,6 +67,8 @@ private:
 
     void DrawAlone();
     void DrawInBands();
+    // Sets the triangle up on the spot and draws its rows in [rowBegin, rowEnd).
+    static void DrawQueued(const QueuedTriangle& triangle, int rowBegin, int rowEnd);
     void SetUpRun(size_t run);
     void DrawBand(int band) const;
     void DrawClear(uint32_t entry, int rowBegin, int rowEnd) const;

@@ -268,7 +268,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const RoundRatios rounds = TimeAlternately(
+    const AlternatingRounds rounds = TimeAlternately(
         [&]
         {
             for (const Block& block : blocks)
@@ -292,10 +292,13 @@ int main(int argc, char** argv)
                 100.0 * static_cast<double>(lzBytes) / static_cast<double>(corpus.size()),
                 100.0 * static_cast<double>(zlibBytes) / static_cast<double>(corpus.size()));
     std::printf("unpacking, one thread, a pass of each in turn, medians, MB/s of output:\n");
-    std::printf("  LzUnpackBlock  %8.1f MB/s\n", megabytes / Median(rounds.secondsA));
-    std::printf("  raw inflate    %8.1f MB/s\n", megabytes / Median(rounds.secondsB));
+    std::printf("  LzUnpackBlock  %8.1f MB/s\n", megabytes / Median(rounds.wallA));
+    std::printf("  raw inflate    %8.1f MB/s\n", megabytes / Median(rounds.wallB));
     std::printf("  ratio          ");
-    PrintRatio(rounds);
+    rounds.WallRatio().Print();
     std::printf(" LzUnpackBlock / raw inflate\n");
+    std::printf("  by processor   ");
+    rounds.ProcessorRatio().Print();
+    std::printf("\n");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Frames per second of the reference scene through our board and, when it is built in, through
 // Mesa's off-screen renderer, measured in the same run with the same work on both sides (the
 // same blend state, the same number of drawing threads, inside the process's CPU mask): once on
-// one thread of one processor, once on every processor of the mask.
+// one thread of one processor, once on every processor of the mask. The two renderers take
+// turns, some 50 ms of frames each, for the given time (default 2 s each), and the ratio is the
+// median of the turns' ratios, with its spread.
 //
 //   bench_raster [--seconds S] [--images DIR] [--spans one-pixel|four-wide|eight-wide]
 //                [--filter bilinear|point]
@@ -15,18 +17,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/glide/GlideSceneRenderer.h"
 #include "bench/glide/ReferenceScene.h"
+#include "bench/support/AlternatingRounds.h"
 #include "glide/GlideOptions.h"
 #include "glide/WorkerPool.h"
 #ifdef ZARVO_HAVE_OSMESA
@@ -35,6 +40,8 @@
 
 namespace
 {
+
+constexpr int kMinRounds = 10;
 
 struct Options
 {
@@ -73,39 +80,19 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Frames per second of wall time, and per second of the process's processor time: on one
-// thread the second holds on a loaded machine, where the first counts the other loads' turns.
-struct Rate
-{
-    double wall = 0.0;
-    double processor = 0.0;
-};
-
-Rate MeasureFramesPerSecond(SceneRenderer& renderer, double seconds)
+// Frames of one renderer's turn: some 50 ms of them, at least one.
+int FramesPerTurn(SceneRenderer& renderer)
 {
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 3; ++i)
-    {
-        renderer.DrawFrame();
-    }
-    int frames = 0;
+    constexpr int kTrialFrames = 5;
     const Clock::time_point start = Clock::now();
-    const double processorStart = ProcessCpuSeconds();
-    double elapsed = 0.0;
-    while (elapsed < seconds || frames < 10)
+    for (int i = 0; i < kTrialFrames; ++i)
     {
         renderer.DrawFrame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return {frames / elapsed, frames / (ProcessCpuSeconds() - processorStart)};
+    const double frameSeconds =
+        std::chrono::duration<double>(Clock::now() - start).count() / kTrialFrames;
+    return std::max(1, static_cast<int>(0.05 / frameSeconds));
 }
 
 void WriteBmp(const std::string& path, const uint16_t* pixels, int pitchPixels)
@@ -146,10 +133,17 @@ void WriteBmp(const std::string& path, const uint16_t* pixels, int pitchPixels)
                static_cast<std::streamsize>(file.size()));
 }
 
-// Draws with every renderer and returns their rates; the images of the run go to
-// imageFolder when it is not empty.
-std::vector<Rate> MeasureRenderers(const Options& options, int threads,
-                                   const std::string& imageFolder)
+// What a child reports: glide / mesa by wall time and by processor time.
+struct Comparison
+{
+    RatioSpread wall;
+    RatioSpread processor;
+};
+
+// Draws with both renderers in turn (with ours alone when Mesa is not built in) and prints
+// their rates; the images of the run go to imageFolder when it is not empty.
+std::optional<Comparison> MeasureRenderers(const Options& options, int threads,
+                                           const std::string& imageFolder)
 {
     GlideOptions board;
     board.threads = threads;
@@ -162,22 +156,44 @@ std::vector<Rate> MeasureRenderers(const Options& options, int threads,
 #ifdef ZARVO_HAVE_OSMESA
     renderers.push_back(MakeMesaRenderer(scene));
 #endif
-    std::vector<Rate> rates;
+    std::vector<int> frames;
+    std::vector<std::function<void()>> turns;
     for (const auto& renderer : renderers)
     {
-        const Rate rate = MeasureFramesPerSecond(*renderer, options.seconds);
-        rates.push_back(rate);
+        frames.push_back(FramesPerTurn(*renderer));
+        turns.emplace_back(
+            [&renderer, count = frames.back()]
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    renderer->DrawFrame();
+                }
+            });
+    }
+    // Alone, ours takes turns with nothing.
+    const AlternatingRounds rounds = TimeAlternately(
+        turns[0], turns.size() > 1 ? turns[1] : [] {}, options.seconds, kMinRounds);
+    const std::vector<double>* walls[] = {&rounds.wallA, &rounds.wallB};
+    const std::vector<double>* processors[] = {&rounds.processorA, &rounds.processorB};
+    for (size_t i = 0; i < renderers.size(); ++i)
+    {
+        const double wall = frames[i] / Median(*walls[i]);
         std::printf("  %-40s %7.1f frames/s %7.3f ms a frame, %7.1f per processor second\n",
-                    renderer->Name(), rate.wall, 1000.0 / rate.wall, rate.processor);
+                    renderers[i]->Name(), wall, 1000.0 / wall, frames[i] / Median(*processors[i]));
         if (!imageFolder.empty())
         {
             int pitch = 0;
-            const uint16_t* pixels = renderer->Pixels(pitch);
-            WriteBmp(imageFolder + "/" + std::to_string(rates.size()) + ".bmp", pixels, pitch);
+            const uint16_t* pixels = renderers[i]->Pixels(pitch);
+            WriteBmp(imageFolder + "/" + std::to_string(i + 1) + ".bmp", pixels, pitch);
         }
     }
     std::fflush(stdout);
-    return rates;
+    if (renderers.size() < 2)
+    {
+        return std::nullopt;
+    }
+    return Comparison{rounds.WallRatio(frames[0], frames[1]),
+                      rounds.ProcessorRatio(frames[0], frames[1])};
 }
 
 // The first processor of the process's mask.
@@ -200,14 +216,15 @@ cpu_set_t FirstProcessor()
 }
 
 // Runs the measurement in a child process: pinned to one processor with one thread on each
-// side, or with `threads` on each side inside the mask. Returns the rates (empty on failure).
-std::vector<Rate> MeasureInChild(const Options& options, bool singleProcessor, int threads,
-                                 const std::string& imageFolder)
+// side, or with `threads` on each side inside the mask. Returns the comparison (nothing when Mesa
+// is not built in); false when the child failed.
+bool MeasureInChild(const Options& options, bool singleProcessor, int threads,
+                    const std::string& imageFolder, std::optional<Comparison>& comparison)
 {
     int channel[2];
     if (pipe(channel) != 0)
     {
-        return {};
+        return false;
     }
     const pid_t child = fork();
     if (child == 0)
@@ -220,22 +237,27 @@ std::vector<Rate> MeasureInChild(const Options& options, bool singleProcessor, i
         }
         // llvmpipe's 0 draws on the calling thread alone, as our 1 does.
         setenv("LP_NUM_THREADS", std::to_string(threads > 1 ? threads : 0).c_str(), 1);
-        const std::vector<Rate> rates = MeasureRenderers(options, threads, imageFolder);
-        const auto bytes = static_cast<ssize_t>(rates.size() * sizeof(Rate));
-        const bool written = write(channel[1], rates.data(), rates.size() * sizeof(Rate)) == bytes;
+        const std::optional<Comparison> result = MeasureRenderers(options, threads, imageFolder);
+        const Comparison none{};
+        const Comparison& sent = result ? *result : none;
+        const bool written = write(channel[1], &sent, sizeof sent) == sizeof sent;
         _exit(written ? 0 : 1);
     }
     close(channel[1]);
-    std::vector<Rate> rates(2);
-    const ssize_t got =
-        child > 0 ? read(channel[0], rates.data(), rates.size() * sizeof(Rate)) : -1;
+    Comparison received{};
+    const ssize_t got = child > 0 ? read(channel[0], &received, sizeof received) : -1;
     close(channel[0]);
+    int status = 1;
     if (child > 0)
     {
-        waitpid(child, nullptr, 0);
+        waitpid(child, &status, 0);
     }
-    rates.resize(got > 0 ? static_cast<size_t>(got) / sizeof(Rate) : 0);
-    return rates;
+    if (got != sizeof received || status != 0)
+    {
+        return false;
+    }
+    comparison = received.wall.rounds > 0 ? std::optional<Comparison>(received) : std::nullopt;
+    return true;
 }
 
 }  // namespace
@@ -249,29 +271,31 @@ int main(int argc, char** argv)
         "source-over blended, depth-tested\n",
         ReferenceScene::kWidth, ReferenceScene::kHeight, MakeReferenceScene().quads.size(),
         options.bilinear ? "bilinear" : "point-sampled");
-    std::fflush(stdout);
-
+    std::printf("medians of turns of some 50 ms each, %.1f s a renderer:\n", options.seconds);
     std::printf("one thread on one processor:\n");
     std::fflush(stdout);
-    const std::vector<Rate> single = MeasureInChild(options, true, 1, "");
+    std::optional<Comparison> single;
+    std::optional<Comparison> all;
+    const bool singleMeasured = MeasureInChild(options, true, 1, "", single);
     std::printf("%d threads on the %d processors of the CPU mask:\n", processors, processors);
     std::fflush(stdout);
-    const std::vector<Rate> all = MeasureInChild(options, false, processors, options.imageFolder);
-
-    if (single.size() == 2 && all.size() == 2)
-    {
-        std::printf("glide / mesa: %.2f on one thread (%.2f by processor time), %.2f on %d\n",
-                    single[0].wall / single[1].wall, single[0].processor / single[1].processor,
-                    all[0].wall / all[1].wall, processors);
-    }
-    else if (single.empty() || all.empty())
+    const bool allMeasured = MeasureInChild(options, false, processors, options.imageFolder, all);
+    if (!singleMeasured || !allMeasured)
     {
         std::printf("a measurement failed\n");
         return 1;
     }
-    else
+    if (!single || !all)
     {
         std::printf("(Mesa's off-screen renderer was not found at build time)\n");
+        return 0;
     }
+    std::printf("glide / mesa, one thread:           ");
+    single->wall.Print();
+    std::printf("\n                 by processor time: ");
+    single->processor.Print();
+    std::printf("\nglide / mesa, %2d threads:           ", processors);
+    all->wall.Print();
+    std::printf("\n");
     return 0;
 }

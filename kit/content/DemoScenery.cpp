@@ -98,13 +98,14 @@ Mesh SceneryMesh()
     return scenery.Finish();
 }
 
-// The ground model's triangles as drawn polygons: asphalt on the track, grass beside it.
+// The ground model's triangles as drawn polygons: asphalt on the track and the pit lane, grass
+// beside them.
 Mesh TrackMesh(const std::vector<TrackTriangle>& ground)
 {
     ShapeBuilder track({kAsphaltTexture, kGrassTexture});
     for (const TrackTriangle& triangle : ground)
     {
-        const bool asphalt = triangle.surface == kTrackSurface;
+        const bool asphalt = triangle.surface != kGrassSurface;
         const float scale = asphalt ? 1.0f / 6.0f : 1.0f / 10.0f;
         MeshPoint corners[3];
         float uv[6];

@@ -16,25 +16,37 @@ double CentrePose::LateralZ(double offset) const
     return z - offset * std::sin(heading);
 }
 
-CentreLine::CentreLine(int bends, double straightLength, double bendRadius)
+CentreLine::CentreLine(int bends, double straightsLength, double bendRadius, double longToShort)
     : bends_(bends),
-      straight_(straightLength),
       radius_(bendRadius),
       arc_(bendRadius * 2.0 * std::numbers::pi / bends),
       turn_(2.0 * std::numbers::pi / bends)
 {
+    // Alternating lengths close the lap only when each half of the straights forms a closed
+    // polygon of its own.
+    const bool alternate = bends % 2 == 0 && bends >= 4;
+    const double ratio = alternate ? longToShort : 1.0;
+    const double shortLength = straightsLength / (bends / 2.0 * (ratio + 1.0));
+    for (int k = 0; k < bends_; ++k)
+    {
+        straights_.push_back(alternate && k % 2 == 0 ? ratio * shortLength
+                             : alternate             ? shortLength
+                                                     : straightsLength / bends);
+    }
     double x = 0.0;
     double z = 0.0;
     double centreX = 0.0;
     double centreZ = 0.0;
     for (int k = 0; k < bends_; ++k)
     {
+        starts_.push_back(lapLength_);
+        lapLength_ += straights_[k] + arc_;
         startX_.push_back(x);
         startZ_.push_back(z);
         const double heading = k * turn_;
         // The bend's centre lies inside, its end on the next straight's heading.
-        const double bendX = x + straight_ * std::sin(heading) + radius_ * std::cos(heading);
-        const double bendZ = z + straight_ * std::cos(heading) - radius_ * std::sin(heading);
+        const double bendX = x + straights_[k] * std::sin(heading) + radius_ * std::cos(heading);
+        const double bendZ = z + straights_[k] * std::cos(heading) - radius_ * std::sin(heading);
         centreX += bendX / bends_;
         centreZ += bendZ / bends_;
         x = bendX - radius_ * std::cos(heading + turn_);
@@ -47,31 +59,37 @@ CentreLine::CentreLine(int bends, double straightLength, double bendRadius)
     }
 }
 
+double CentreLine::LongestStraight() const
+{
+    return *std::max_element(straights_.begin(), straights_.end());
+}
+
 CentrePose CentreLine::At(double distance) const
 {
-    const double segment = straight_ + arc_;
-    double along = std::fmod(distance, LapLength());
+    double along = std::fmod(distance, lapLength_);
     if (along < 0.0)
     {
-        along += LapLength();
+        along += lapLength_;
     }
-    const int k = std::min(static_cast<int>(along / segment), bends_ - 1);
-    along -= k * segment;
+    const int k = static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), along) -
+                                   starts_.begin()) -
+                  1;
+    along -= starts_[k];
     const double heading = k * turn_;
     CentrePose pose;
-    if (along < straight_)
+    if (along < straights_[k])
     {
         pose.x = startX_[k] + along * std::sin(heading);
         pose.z = startZ_[k] + along * std::cos(heading);
         pose.heading = heading;
-        pose.toNextBend = straight_ - along;
+        pose.toNextBend = straights_[k] - along;
         return pose;
     }
-    const double endX = startX_[k] + straight_ * std::sin(heading);
-    const double endZ = startZ_[k] + straight_ * std::cos(heading);
+    const double endX = startX_[k] + straights_[k] * std::sin(heading);
+    const double endZ = startZ_[k] + straights_[k] * std::cos(heading);
     const double centreX = endX + radius_ * std::cos(heading);
     const double centreZ = endZ - radius_ * std::sin(heading);
-    pose.heading = heading + (along - straight_) / radius_;
+    pose.heading = heading + (along - straights_[k]) / radius_;
     pose.x = centreX - radius_ * std::cos(pose.heading);
     pose.z = centreZ + radius_ * std::sin(pose.heading);
     pose.inBend = true;
@@ -80,6 +98,6 @@ CentrePose CentreLine::At(double distance) const
 
 CentrePose CentreLine::BendMiddle(int bend) const
 {
-    return At(bend * (straight_ + arc_) + straight_ + arc_ / 2.0);
+    return At(starts_[bend] + straights_[bend] + arc_ / 2.0);
 }
 }  // namespace kit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "kit/race/GroundMesh.h"
 #include "race/RacingLineFile.h"
@@ -69,24 +71,115 @@ void CheckGround(const std::vector<TrackTriangle>& ground, std::vector<std::stri
     }
 }
 
-// A place riders stand on: inside exactly one triangle, and that one on the track.
-void CheckPlace(const std::vector<TrackTriangle>& ground, Point place, const std::string& what,
-                std::vector<std::string>& problems)
+// The triangles by square cells of the ground plane that their bounds touch, so that a place
+// is looked up among a few of them.
+class TriangleCells
 {
-    size_t holders = 0;
-    uint32_t surface = 0;
-    for (const TrackTriangle& triangle : ground)
+public:
+    explicit TriangleCells(const std::vector<TrackTriangle>& ground) : ground_(ground)
     {
-        if (Contains(triangle, place))
+        for (size_t t = 0; t < ground.size(); ++t)
         {
-            ++holders;
-            surface = triangle.surface;
+            const auto& c = ground[t].corners;
+            const auto [x0, x1] = std::minmax({c[0], c[2], c[4]});
+            const auto [z0, z1] = std::minmax({c[1], c[3], c[5]});
+            for (int32_t cx = Cell(x0); cx <= Cell(x1); ++cx)
+            {
+                for (int32_t cz = Cell(z0); cz <= Cell(z1); ++cz)
+                {
+                    cells_[Key(cx, cz)].push_back(t);
+                }
+            }
         }
     }
-    if (holders != 1 || surface != kTrackSurface)
+
+    // How many triangles hold the place, and the surface of the last one.
+    std::pair<size_t, uint32_t> Holders(Point place) const
+    {
+        size_t holders = 0;
+        uint32_t surface = 0;
+        const auto found = cells_.find(Key(Cell(place.x), Cell(place.z)));
+        if (found == cells_.end())
+        {
+            return {0, 0};
+        }
+        for (const size_t t : found->second)
+        {
+            if (Contains(ground_[t], place))
+            {
+                ++holders;
+                surface = ground_[t].surface;
+            }
+        }
+        return {holders, surface};
+    }
+
+private:
+    static constexpr float kCell = 16.0f;
+    static int32_t Cell(float v) { return static_cast<int32_t>(std::floor(v / kCell)); }
+    static uint64_t Key(int32_t cx, int32_t cz)
+    {
+        return uint64_t{static_cast<uint32_t>(cx)} << 32 | static_cast<uint32_t>(cz);
+    }
+
+    const std::vector<TrackTriangle>& ground_;
+    std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
+// A place riders stand on: inside exactly one triangle, and that one on the track, or in the
+// pit lane on the track or the pit lane's ground.
+void CheckPlace(const TriangleCells& cells, Point place, bool inPitLane, const std::string& what,
+                std::vector<std::string>& problems)
+{
+    const auto [holders, surface] = cells.Holders(place);
+    const bool allowed = surface == kTrackSurface || (inPitLane && surface == kPitLaneSurface);
+    if (holders != 1 || !allowed)
     {
         problems.push_back(what + " lies in " + std::to_string(holders) + " triangles, surface " +
                            std::to_string(surface));
+    }
+}
+
+// The first node of lane 0 (the line), 1 and 2.
+uint16_t LaneFirst(const RacingLine& line, size_t lane)
+{
+    const uint16_t lap = line.pitLaneFirstNode;
+    return static_cast<uint16_t>(lane == 0 ? 0 : line.pitLaneEndNode + (lane - 1) * lap);
+}
+
+// The pit lane: entered from the timing node on each lane, left onto a lane that leads back to
+// the line, its boxes on its own nodes and its nodes on no main-line node.
+void CheckPitLane(const RacingLine& line, std::vector<std::string>& problems)
+{
+    const uint16_t first = line.pitLaneFirstNode;
+    const uint16_t end = line.pitLaneEndNode;
+    if (first == end)
+    {
+        return;
+    }
+    if (line.timingNodes[0] >= first || line.nodes[first].previous < line.nodeCount)
+    {
+        problems.push_back("the pit lane has no entry from the line");
+    }
+    const uint16_t exit = line.nodes[end - 1].next;
+    if (exit < end || exit >= line.linkLimit || line.CanonicalNode(exit) >= first)
+    {
+        problems.push_back("the pit lane does not lead back to the line");
+    }
+    for (uint16_t node = first; node < end; ++node)
+    {
+        if (line.CanonicalNode(node) != node)
+        {
+            problems.push_back("pit-lane node " + std::to_string(node) + " maps onto the line");
+        }
+    }
+    const StartSlots& slots = line.startSlots;
+    for (uint16_t slot = slots.firstPracticeSlot; slot < slots.count; ++slot)
+    {
+        if (slots.node[slot] < first || slots.node[slot] >= end)
+        {
+            problems.push_back("pit box " + std::to_string(slot) + " is not in the pit lane");
+        }
     }
 }
 
@@ -167,7 +260,7 @@ void CheckTiming(const GeneratedCircuit& circuit, std::vector<std::string>& prob
         for (uint16_t lane = 0; lane < kLanes; ++lane)
         {
             // Two laps from a few nodes behind the start line.
-            const auto from = static_cast<uint16_t>(lane * lap + lap - 4);
+            const auto from = static_cast<uint16_t>(LaneFirst(line, lane) + lap - 4);
             if (Crossings(circuit.head, RideLane(line, from, 2 * lap, step)) != twoLaps)
             {
                 problems.push_back("lane " + std::to_string(lane) +
@@ -175,7 +268,10 @@ void CheckTiming(const GeneratedCircuit& circuit, std::vector<std::string>& prob
                                    std::to_string(step) + " m steps");
             }
         }
-        for (uint16_t slot = 1; slot < line.startSlots.count; ++slot)
+        const StartSlots& slots = line.startSlots;
+        const uint16_t gridSlots =
+            slots.firstPracticeSlot > 0 ? slots.firstPracticeSlot : slots.count;
+        for (uint16_t slot = 1; slot < gridSlots; ++slot)
         {
             const std::vector<Crossing> crossings =
                 Crossings(circuit.head, RideLane(line, line.startSlots.node[slot], lap + 8, step));
@@ -200,16 +296,21 @@ std::vector<std::string> CheckCircuit(const GeneratedCircuit& circuit)
         return problems;
     }
     CheckGround(circuit.ground, problems);
+    const TriangleCells cells(circuit.ground);
+    const auto inPitLane = [&](uint16_t node)
+    { return node >= line.pitLaneFirstNode && node < line.pitLaneEndNode; };
     for (uint16_t node = 0; node < line.nodeCount; ++node)
     {
-        CheckPlace(circuit.ground, {line.nodes[node].x, line.nodes[node].z},
+        CheckPlace(cells, {line.nodes[node].x, line.nodes[node].z}, inPitLane(node),
                    "node " + std::to_string(node), problems);
     }
     for (uint16_t slot = 0; slot < line.startSlots.count; ++slot)
     {
-        CheckPlace(circuit.ground, {line.startSlots.x[slot], line.startSlots.z[slot]},
-                   "start slot " + std::to_string(slot), problems);
+        CheckPlace(cells, {line.startSlots.x[slot], line.startSlots.z[slot]},
+                   inPitLane(line.startSlots.node[slot]), "start slot " + std::to_string(slot),
+                   problems);
     }
+    CheckPitLane(line, problems);
     CheckTiming(circuit, problems);
     return problems;
 }

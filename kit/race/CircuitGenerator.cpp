@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "kit/race/CentreLine.h"
+#include "kit/race/ClassSetups.h"
 #include "kit/race/GroundMesh.h"
 #include "race/SimMath.h"
 
@@ -15,19 +16,25 @@ namespace kit
 namespace
 {
 constexpr size_t kLanes = 3;  // the line, the side-0 lane, the side-1 lane
-constexpr size_t kGridSlots = 27;
 constexpr double kGridRowMetres = 8.0;
 constexpr double kStartAlongStraight = 0.6;  // of straight 0: room for the grid behind it
 constexpr double kCurveSignMetres = 120.0;   // signs ahead of a bend
 constexpr uint16_t kRunAhead = 255;          // every lane is a closed loop
 constexpr float kCameraHeight = 5.0f;
+constexpr double kCameraSpacingMetres = 250.0;  // at most, along a straight
 constexpr uint16_t kFinishZoneNodes = 30;
-constexpr float kTopSpeedReference = 3.6f;  // m/s in km/h
+constexpr float kKmhPerMs = 3.6f;
+// The pit lane: its entry this far into the start straight, ramps of this length out to the
+// box row and back onto the side-1 lane, room before and after the boxes, the speed limit.
+constexpr double kPitEntryMetres = 16.0;
+constexpr double kPitRampMetres = 40.0;
+constexpr uint16_t kPitNodesBeforeBoxes = 2;
+constexpr uint16_t kPitNodesAfterBoxes = 4;
+constexpr double kPitSpeed = 60.0 / 3.6;
 
-// What a machine of the class manages, in m/s and m/s^2.
+// What a machine of the class manages in the bends, in m/s^2.
 struct ClassPace
 {
-    double topSpeed;
     double cornering;  // lateral acceleration
     double braking;
     float lineAcceleration;
@@ -35,9 +42,9 @@ struct ClassPace
 };
 
 constexpr std::array<ClassPace, kBikeClassCount> kPace = {{
-    {56.0, 11.0, 8.0, 5.0f, 1.0f},
-    {66.0, 11.5, 8.5, 6.0f, 0.52f},
-    {80.0, 12.0, 9.0, 7.0f, 0.37f},
+    {11.0, 8.0, 5.0f, 1.0f},
+    {11.5, 8.5, 6.0f, 0.52f},
+    {12.0, 9.0, 7.0f, 0.37f},
 }};
 
 // The lateral offset of each lane towards the inside of the bends.
@@ -46,16 +53,83 @@ std::array<double, kLanes> LaneOffsets(const CircuitShape& shape)
     return {0.0, -shape.laneOffsetMetres, shape.laneOffsetMetres};
 }
 
+double StraightsLength(const CircuitShape& shape)
+{
+    return shape.lapLengthMetres - 2.0 * std::numbers::pi * shape.bendRadiusMetres;
+}
+
+// Main-line nodes, their spacing and the pit lane's place among them.
+struct Layout
+{
+    uint16_t count = 0;  // main-line nodes
+    double spacing = 0.0;
+    double start = 0.0;      // the start line's distance from the start of straight 0
+    uint16_t pitEntry = 0;   // the main-line node the pit lane leaves from
+    uint16_t pitNodes = 0;   // P
+    uint16_t rampNodes = 0;  // of each ramp
+    uint16_t firstBox = 0;   // pit-lane node of box 0
+
+    uint16_t LaneFirst(size_t lane) const
+    {
+        return static_cast<uint16_t>(lane == 0 ? 0 : lane * count + pitNodes);
+    }
+    uint16_t LaneNode(size_t lane, uint32_t along) const
+    {
+        return static_cast<uint16_t>(LaneFirst(lane) + along % count);
+    }
+    uint16_t PitNode(uint32_t k) const { return static_cast<uint16_t>(count + k); }
+    // The main-line node beside pit-lane node k.
+    uint32_t BesidePit(uint32_t k) const { return (pitEntry + 1u + k) % count; }
+};
+
+Layout MakeLayout(const CentreLine& centre, const CircuitShape& shape)
+{
+    Layout layout;
+    layout.count = static_cast<uint16_t>(std::clamp<long>(
+        std::lround(centre.LapLength() / shape.nodeSpacingMetres), 8, RacingLine::kAidZoneNodes));
+    layout.spacing = centre.LapLength() / layout.count;
+    layout.start = kStartAlongStraight * centre.StraightLength(0);
+    // The first main-line node on straight 0, then the entry after it.
+    const auto straightStart = static_cast<uint32_t>(
+        std::ceil((centre.LapLength() - layout.start) / layout.spacing - 1e-9));
+    layout.pitEntry = static_cast<uint16_t>(
+        (straightStart + static_cast<uint32_t>(std::ceil(kPitEntryMetres / layout.spacing))) %
+        layout.count);
+    layout.rampNodes = static_cast<uint16_t>(std::ceil(kPitRampMetres / layout.spacing));
+    layout.firstBox = static_cast<uint16_t>(layout.rampNodes + kPitNodesBeforeBoxes);
+    layout.pitNodes = shape.pitLane
+                          ? static_cast<uint16_t>(2 * layout.rampNodes + kPitNodesBeforeBoxes +
+                                                  kPitBoxes + kPitNodesAfterBoxes)
+                          : 0;
+    return layout;
+}
+
+// Where along straight 0 the pit lane ends, from the straight's start.
+double PitLaneEnd(const CentreLine& centre, const Layout& layout)
+{
+    const double entry =
+        std::fmod(layout.start + layout.pitEntry * layout.spacing, centre.LapLength());
+    return entry + (layout.pitNodes + 1) * layout.spacing;
+}
+
+// The pit lane's box row lies near the middle of the inside run-off's pit band, off the
+// diagonals of the band's quads.
+double PitOffset(const CircuitShape& shape)
+{
+    return shape.trackHalfWidthMetres + kPitLaneGapMetres + 0.45 * kPitLaneWidthMetres;
+}
+
 std::optional<std::string> ShapeProblem(const CircuitShape& shape)
 {
-    const double arcs = 2.0 * std::numbers::pi * shape.bendRadiusMetres;
-    const double straight = (shape.lapLengthMetres - arcs) / std::max(shape.bends, 1);
+    const double straights = StraightsLength(shape);
     const double edge = shape.trackHalfWidthMetres + shape.runOffMetres;
     if (shape.bends < 2)
     {
         return "a lap needs two bends at least";
     }
-    if (straight * kStartAlongStraight < kGridRowMetres * (kGridSlots / 2 + 1))
+    const CentreLine centre(shape.bends, straights, shape.bendRadiusMetres, shape.longToShort);
+    if (straights <= 0.0 ||
+        centre.StraightLength(0) * kStartAlongStraight < kGridRowMetres * (kGridSlots / 2 + 1))
     {
         return "the straights are too short for the grid";
     }
@@ -67,6 +141,17 @@ std::optional<std::string> ShapeProblem(const CircuitShape& shape)
     if (shape.runOffMetres <= 0.0f || edge + 1.0 >= shape.bendRadiusMetres)
     {
         return "the run-off reaches past the centre of the bends";
+    }
+    if (shape.pitLane)
+    {
+        if (shape.runOffMetres < kPitLaneGapMetres + kPitLaneWidthMetres + 1.0f)
+        {
+            return "the pit lane does not fit beside the track";
+        }
+        if (PitLaneEnd(centre, MakeLayout(centre, shape)) > centre.StraightLength(0) - 10.0)
+        {
+            return "the start straight is too short for the pit lane";
+        }
     }
     return std::nullopt;
 }
@@ -99,46 +184,87 @@ void DeriveFromNext(RacingLine& line)
     }
 }
 
-// Each lane's speed: what the bend allows, lowered ahead of it so that the class can brake.
-void SetSpeedFactors(RacingLine& line, const std::vector<CentrePose>& poses,
-                     const CircuitShape& shape, const ClassPace& pace)
+// Lowers the speed of the nodes from `first` backwards along `previous` so that the class can
+// brake to each next node's speed, `passes` nodes in all.
+void BrakeBackwards(RacingLine& line, uint16_t first, size_t passes, const ClassPace& pace)
 {
-    const auto count = static_cast<uint16_t>(poses.size());
-    const std::array<double, kLanes> offsets = LaneOffsets(shape);
-    for (size_t lane = 0; lane < kLanes; ++lane)
+    uint16_t i = first;
+    for (size_t pass = 0; pass < passes && i < line.nodeCount; ++pass)
     {
-        const auto first = static_cast<uint16_t>(lane * count);
-        const double radius = shape.bendRadiusMetres - offsets[lane];
-        for (uint16_t i = 0; i < count; ++i)
-        {
-            const double corner = std::sqrt(pace.cornering * radius);
-            line.nodes[first + i].speedFactor = static_cast<float>(
-                poses[i].inBend ? std::min(corner, pace.topSpeed) : pace.topSpeed);
-        }
-        // Twice round, so that the braking reaches back over the lap's end.
-        for (int pass = 0; pass < 2 * count; ++pass)
-        {
-            const uint16_t i = static_cast<uint16_t>(first + (2 * count - 1 - pass) % count);
-            RacingLineNode& node = line.nodes[i];
-            const float after = line.nodes[node.next].speedFactor;
-            const double reach =
-                std::sqrt(after * after + 2.0 * pace.braking * (node.stepLength + 1));
-            node.speedFactor = std::min(node.speedFactor, static_cast<float>(reach));
-        }
+        RacingLineNode& node = line.nodes[i];
+        const float after = line.nodes[node.next].speedFactor;
+        const double reach = std::sqrt(after * after + 2.0 * pace.braking * (node.stepLength + 1));
+        node.speedFactor = std::min(node.speedFactor, static_cast<float>(reach));
+        i = node.previous;
     }
 }
 
-void BuildNodes(RacingLine& line, const std::vector<CentrePose>& poses, const CircuitShape& shape)
+// Each lane's speed: what the bend allows, lowered ahead of it so that the class can brake;
+// the pit lane's limit, reached by braking on its entry ramp.
+void SetSpeedFactors(RacingLine& line, const std::vector<CentrePose>& poses,
+                     const CircuitShape& shape, const Layout& layout, const ClassPace& pace,
+                     double topSpeed)
 {
-    const auto count = static_cast<uint16_t>(poses.size());
     const std::array<double, kLanes> offsets = LaneOffsets(shape);
-    line.nodeCount = static_cast<uint16_t>(kLanes * count);
+    for (size_t lane = 0; lane < kLanes; ++lane)
+    {
+        const double radius = shape.bendRadiusMetres - offsets[lane];
+        const double corner = std::min(std::sqrt(pace.cornering * radius), topSpeed);
+        for (uint16_t i = 0; i < layout.count; ++i)
+        {
+            line.nodes[layout.LaneNode(lane, i)].speedFactor =
+                static_cast<float>(poses[i].inBend ? corner : topSpeed);
+        }
+        // Twice round, so that the braking reaches back over the lap's end.
+        BrakeBackwards(line, layout.LaneNode(lane, layout.count - 1), 2u * layout.count, pace);
+    }
+    for (uint16_t k = 0; k < layout.pitNodes; ++k)
+    {
+        line.nodes[layout.PitNode(k)].speedFactor = static_cast<float>(kPitSpeed);
+    }
+    for (uint16_t k = 0; k < layout.rampNodes; ++k)
+    {
+        line.nodes[layout.PitNode(k)].speedFactor = line.nodes[layout.BesidePit(k)].speedFactor;
+    }
+    BrakeBackwards(line, layout.PitNode(layout.rampNodes), layout.rampNodes + 1u, pace);
+}
+
+// Smooth from 0 to 1 as f goes from 0 to 1.
+double Ease(double f)
+{
+    return f * f * (3.0 - 2.0 * f);
+}
+
+// The pit lane's lateral offset at its node k: out from the line, along the boxes, back in to
+// the side-1 lane.
+double PitLateral(const Layout& layout, const CircuitShape& shape, uint16_t k)
+{
+    const double box = PitOffset(shape);
+    const double ramp = layout.rampNodes + 1.0;
+    if (k < layout.rampNodes)
+    {
+        return box * Ease((k + 1) / ramp);
+    }
+    const int fromEnd = layout.pitNodes - k;
+    if (fromEnd <= layout.rampNodes)
+    {
+        return shape.laneOffsetMetres + (box - shape.laneOffsetMetres) * Ease(fromEnd / ramp);
+    }
+    return box;
+}
+
+void BuildNodes(RacingLine& line, const std::vector<CentrePose>& poses, const CircuitShape& shape,
+                const Layout& layout)
+{
+    const uint16_t count = layout.count;
+    const std::array<double, kLanes> offsets = LaneOffsets(shape);
+    line.nodeCount = static_cast<uint16_t>(kLanes * count + layout.pitNodes);
     line.pitLaneFirstNode = count;
-    line.pitLaneEndNode = count;
+    line.pitLaneEndNode = static_cast<uint16_t>(count + layout.pitNodes);
     line.linkLimit = line.nodeCount;
     for (size_t lane = 0; lane < kLanes; ++lane)
     {
-        const auto first = static_cast<uint16_t>(lane * count);
+        const uint16_t first = layout.LaneFirst(lane);
         for (uint16_t i = 0; i < count; ++i)
         {
             RacingLineNode& node = line.nodes[first + i];
@@ -149,21 +275,70 @@ void BuildNodes(RacingLine& line, const std::vector<CentrePose>& poses, const Ci
             node.previous = static_cast<uint16_t>(first + (i + count - 1) % count);
             node.section = i;
             node.runAhead = kRunAhead;
-            node.sideLink0 = lane == 0   ? static_cast<uint16_t>(count + i)
+            node.sideLink0 = lane == 0   ? layout.LaneNode(1, i)
                              : lane == 2 ? i
                                          : RacingLine::kNoNode;
-            node.sideLink1 = lane == 0   ? static_cast<uint16_t>(2 * count + i)
+            node.sideLink1 = lane == 0   ? layout.LaneNode(2, i)
                              : lane == 1 ? i
                                          : RacingLine::kNoNode;
         }
     }
+    for (uint16_t k = 0; k < layout.pitNodes; ++k)
+    {
+        RacingLineNode& node = line.nodes[layout.PitNode(k)];
+        const uint32_t beside = layout.BesidePit(k);
+        const double lateral = PitLateral(layout, shape, k);
+        node = {};
+        node.x = static_cast<float>(poses[beside].LateralX(lateral));
+        node.z = static_cast<float>(poses[beside].LateralZ(lateral));
+        node.next = k + 1 < layout.pitNodes ? layout.PitNode(k + 1u)
+                                            : layout.LaneNode(2, layout.BesidePit(k + 1u));
+        node.previous = k > 0 ? layout.PitNode(k - 1u) : RacingLine::kNoNode;
+        node.section = static_cast<uint16_t>(beside);
+        node.runAhead = kRunAhead;
+        node.sideLink0 = RacingLine::kNoNode;
+        node.sideLink1 = RacingLine::kNoNode;
+    }
     DeriveFromNext(line);
 }
 
+// A trackside camera: where it stands and how far along the lap it looks from.
+struct Camera
+{
+    TvCameraPosition position;
+    double along;
+};
+
+// Outside every bend's middle, and inside the straights (clear of the stands outside the start
+// straight) at most kCameraSpacingMetres apart.
+std::vector<Camera> PlaceCameras(const CentreLine& centre, const CircuitShape& shape, int bends)
+{
+    const double aside = shape.trackHalfWidthMetres + shape.runOffMetres + 10.0;
+    std::vector<Camera> cameras;
+    const auto add = [&](double along, double lateral)
+    {
+        const CentrePose pose = centre.At(along);
+        cameras.push_back({{static_cast<float>(pose.LateralX(lateral)), kCameraHeight,
+                            static_cast<float>(pose.LateralZ(lateral))},
+                           along});
+    };
+    for (int bend = 0; bend < bends; ++bend)
+    {
+        const double length = centre.StraightLength(bend);
+        const int onStraight = static_cast<int>(std::ceil(length / kCameraSpacingMetres)) - 1;
+        for (int k = 1; k <= onStraight; ++k)
+        {
+            add(centre.StraightStart(bend) + length * k / (onStraight + 1), aside);
+        }
+        add(centre.StraightStart(bend) + length + centre.BendArc() / 2.0, -aside);
+    }
+    return cameras;
+}
+
 // The curve sign ahead of and in each bend, the steering aid on the line, and the television
-// class of the bends; the camera of the nearest bend for every main-line node.
+// class of the bends; the camera nearest along the lap for every main-line node.
 void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
-                     const CentreLine& centre, const CircuitShape& shape)
+                     const CentreLine& centre, const CircuitShape& shape, const Layout& layout)
 {
     const int severity = shape.bendRadiusMetres >= 100.0f  ? 0
                          : shape.bendRadiusMetres >= 60.0f ? 1
@@ -172,53 +347,66 @@ void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
     const auto rightSign = static_cast<uint8_t>(2 * severity + 1);
     line.aidZoneByNode.fill(RacingLine::kNoCurveSign);
     line.tvCameraByNode.fill(RacingLine::kNoTvCamera);
-    line.tvCameraCount = static_cast<uint16_t>(shape.bends);
-    for (int bend = 0; bend < shape.bends; ++bend)
+    std::vector<Camera> cameras = PlaceCameras(centre, shape, shape.bends);
+    cameras.resize(std::min(cameras.size(), RacingLine::kMaxTvCameras));
+    line.tvCameraCount = static_cast<uint16_t>(cameras.size());
+    for (size_t camera = 0; camera < cameras.size(); ++camera)
     {
-        const CentrePose middle = centre.BendMiddle(bend);
-        const double outside = -(shape.trackHalfWidthMetres + shape.runOffMetres + 10.0);
-        line.tvCameras[bend] = {static_cast<float>(middle.LateralX(outside)), kCameraHeight,
-                                static_cast<float>(middle.LateralZ(outside))};
+        line.tvCameras[camera] = cameras[camera].position;
     }
-    for (size_t i = 0; i < poses.size(); ++i)
+    const double lap = centre.LapLength();
+    for (uint16_t i = 0; i < layout.count; ++i)
     {
         const CentrePose& pose = poses[i];
         const bool withSign = pose.inBend || pose.toNextBend < kCurveSignMetres;
         line.aidZoneByNode[i] = static_cast<uint8_t>(
             (withSign ? rightSign : RacingLine::kNoCurveSign) | 0x10 | (pose.inBend ? 0x80 : 0x00));
-        uint8_t nearest = 0;
-        float best = std::numeric_limits<float>::infinity();
-        for (uint8_t camera = 0; camera < line.tvCameraCount; ++camera)
+        const double along = std::fmod(layout.start + i * layout.spacing, lap);
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t camera = 0; camera < cameras.size(); ++camera)
         {
-            const float dx = line.tvCameras[camera].x - line.nodes[i].x;
-            const float dz = line.tvCameras[camera].z - line.nodes[i].z;
-            if (dx * dx + dz * dz < best)
+            const double apart = std::fabs(cameras[camera].along - along);
+            const double distance = std::min(apart, lap - apart);
+            if (distance < best)
             {
-                best = dx * dx + dz * dz;
-                nearest = camera;
+                best = distance;
+                line.tvCameraByNode[i] = static_cast<uint8_t>(camera);
             }
         }
-        line.tvCameraByNode[i] = nearest;
     }
 }
 
-// Slot 0 on the start line, then rows of two on the lanes, 8 m apart.
-void BuildStartSlots(RacingLine& line, uint16_t count, double spacing)
+void PlaceSlot(StartSlots& slots, const RacingLine& line, uint16_t slot, uint16_t node)
+{
+    slots.node[slot] = node;
+    slots.x[slot] = line.nodes[node].x;
+    slots.z[slot] = line.nodes[node].z;
+}
+
+// Slot 0 on the start line, then rows of two on the lanes, 8 m apart; the pit boxes after them.
+void BuildStartSlots(RacingLine& line, const Layout& layout)
 {
     StartSlots& slots = line.startSlots;
     slots = {};
-    slots.count = kGridSlots;
     slots.gridHeading = line.nodes[0].heading;
     for (uint16_t slot = 0; slot < kGridSlots; ++slot)
     {
         const int row = (slot + 1) / 2;
-        const auto back = static_cast<int>(std::lround(row * kGridRowMetres / spacing));
-        const auto along = static_cast<uint16_t>((count - back % count) % count);
-        const uint16_t lane = slot == 0 ? 0 : slot % 2 == 1 ? 2 : 1;
-        const auto node = static_cast<uint16_t>(lane * count + along);
-        slots.node[slot] = node;
-        slots.x[slot] = line.nodes[node].x;
-        slots.z[slot] = line.nodes[node].z;
+        const auto back = static_cast<int>(std::lround(row * kGridRowMetres / layout.spacing));
+        const auto along = static_cast<uint32_t>((layout.count - back % layout.count));
+        const size_t lane = slot == 0 ? 0 : slot % 2 == 1 ? 2 : 1;
+        PlaceSlot(slots, line, slot, layout.LaneNode(lane, along));
+    }
+    slots.count = kGridSlots;
+    slots.firstPracticeSlot = 0;
+    if (layout.pitNodes == 0)
+    {
+        return;
+    }
+    slots.firstPracticeSlot = kGridSlots;
+    for (uint16_t box = 0; box < kPitBoxes; ++box)
+    {
+        PlaceSlot(slots, line, slots.count++, layout.PitNode(layout.firstBox + box));
     }
 }
 
@@ -242,10 +430,9 @@ uint16_t TimingNode(const RacingLine& line, uint16_t wanted, uint16_t count)
 // Lines 0 (the start line, across node 0), 1 and 2 a third and two thirds of a lap on, each
 // across the whole ground. The inside end comes first, so that a rider crossing forwards lands
 // on the side the standings take for forwards.
-StandingsHeadRecord BuildTimingLines(const RacingLine& line, const std::vector<CentrePose>& poses,
-                                     const CircuitShape& shape)
+StandingsHeadRecord BuildTimingLines(const RacingLine& line, const CircuitShape& shape,
+                                     uint16_t count)
 {
-    const auto count = static_cast<uint16_t>(poses.size());
     const double reach = shape.trackHalfWidthMetres + shape.runOffMetres;
     const uint16_t nodes[StandingsHeadRecord::kLines] = {
         0, TimingNode(line, static_cast<uint16_t>(count / 3), count),
@@ -268,8 +455,10 @@ StandingsHeadRecord BuildTimingLines(const RacingLine& line, const std::vector<C
 }
 
 // The line's header: the race distance, what the computer riders and the tyre preparation take
-// from it, the finish zone behind the start line.
-void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pace, uint16_t count)
+// from it, the top-speed reference, the pit-lane entry from the line and both lanes, the finish
+// zone behind the start line.
+void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pace,
+               const Layout& layout, float topSpeedReference)
 {
     line.lapLengthUnits = shape.fullRaceLaps;
     line.lineAcceleration = pace.lineAcceleration;
@@ -280,11 +469,32 @@ void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pac
         11.83f * 600000.0f / pace.tyreWearScale / (25.0f / 35.0f * shape.fullRaceLaps);
     line.speedScaleA = target;
     line.speedScaleB = target;
-    line.telemetryLimit = static_cast<float>(pace.topSpeed) * kTopSpeedReference;
+    line.telemetryLimit = topSpeedReference;
+    line.lineConstant = RacingLine::kDefaultLineConstant;
+    line.timingNodes.fill(RacingLine::kNoNode);
+    if (layout.pitNodes > 0)
+    {
+        for (size_t lane = 0; lane < kLanes; ++lane)
+        {
+            line.timingNodes[lane] = layout.LaneNode(lane, layout.pitEntry);
+        }
+    }
     line.finishZoneFirst = 0;
-    line.finishZoneLast = std::min<uint16_t>(kFinishZoneNodes, static_cast<uint16_t>(count - 1));
+    line.finishZoneLast =
+        std::min<uint16_t>(kFinishZoneNodes, static_cast<uint16_t>(layout.count - 1));
 }
 }  // namespace
+
+float TopSpeedReference(const CircuitShape& shape, BikeClass bikeClass)
+{
+    const ClassPace& pace = kPace[std::min<size_t>(ToIndex(bikeClass), kBikeClassCount - 1)];
+    const CentreLine centre(shape.bends, StraightsLength(shape), shape.bendRadiusMetres,
+                            shape.longToShort);
+    const double corner = std::sqrt(pace.cornering * shape.bendRadiusMetres);
+    const double reached = SpeedReachedOnStraight(ClassStandardSetup(bikeClass), corner, corner,
+                                                  centre.LongestStraight(), pace.braking);
+    return static_cast<float>(reached) * kKmhPerMs;
+}
 
 std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
                                                 std::string& error)
@@ -294,29 +504,30 @@ std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeC
         error = *problem;
         return std::nullopt;
     }
-    const double arcs = 2.0 * std::numbers::pi * shape.bendRadiusMetres;
-    const CentreLine centre(shape.bends, (shape.lapLengthMetres - arcs) / shape.bends,
-                            shape.bendRadiusMetres);
-    const auto count = static_cast<uint16_t>(std::clamp<long>(
-        std::lround(centre.LapLength() / shape.nodeSpacingMetres), 8, RacingLine::kAidZoneNodes));
-    const double spacing = centre.LapLength() / count;
-    const double start = kStartAlongStraight * centre.StraightLength();
+    const CentreLine centre(shape.bends, StraightsLength(shape), shape.bendRadiusMetres,
+                            shape.longToShort);
+    const Layout layout = MakeLayout(centre, shape);
     std::vector<CentrePose> poses;
-    for (uint16_t i = 0; i < count; ++i)
+    for (uint16_t i = 0; i < layout.count; ++i)
     {
-        poses.push_back(centre.At(start + i * spacing));
+        poses.push_back(centre.At(layout.start + i * layout.spacing));
     }
 
     const ClassPace& pace = kPace[std::min<size_t>(ToIndex(bikeClass), kBikeClassCount - 1)];
+    const double topSpeed = DragLimitedTopSpeed(ClassStandardSetup(bikeClass));
     GeneratedCircuit circuit{.line = std::make_unique<RacingLine>(), .head = {}, .ground = {}};
     RacingLine& line = *circuit.line;
-    BuildNodes(line, poses, shape);
-    SetSpeedFactors(line, poses, shape, pace);
-    BuildNodeTables(line, poses, centre, shape);
-    BuildStartSlots(line, count, spacing);
-    SetHeader(line, shape, pace, count);
-    circuit.head = BuildTimingLines(line, poses, shape);
-    circuit.ground = BuildGroundMesh(centre, start, spacing, count, shape);
+    BuildNodes(line, poses, shape, layout);
+    SetSpeedFactors(line, poses, shape, layout, pace, topSpeed);
+    BuildNodeTables(line, poses, centre, shape, layout);
+    BuildStartSlots(line, layout);
+    SetHeader(line, shape, pace, layout, TopSpeedReference(shape, bikeClass));
+    circuit.head = BuildTimingLines(line, shape, layout.count);
+    const PitRows pitRows{
+        .first = layout.pitEntry,
+        .rows = static_cast<uint16_t>(layout.pitNodes > 0 ? layout.pitNodes + 2 : 0)};
+    circuit.ground =
+        BuildGroundMesh(centre, layout.start, layout.spacing, layout.count, shape, pitRows);
     return circuit;
 }
 }  // namespace kit

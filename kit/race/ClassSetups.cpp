@@ -173,4 +173,42 @@ double SixthGearSpeedAtPeak(const BikeSetup& setup)
     const double rpm = 100.0 * static_cast<double>(peak - setup.baseEngineCurve.begin());
     return rpm * setup.rearTyreRadius * kRpmToWheelSpeed / setup.overallRatio[5];
 }
+
+double SpeedReachedOnStraight(const BikeSetup& setup, double entrySpeed, double exitSpeed,
+                              double length, double braking)
+{
+    constexpr double kShiftLoss = 0.95;
+    constexpr double kRolling = 0.015 * 9.81;
+    constexpr double kStep = 0.5;  // metres
+    const double drag = 0.625 * setup.dragCoefficient * setup.frontalArea;
+    const auto power = [&](double v)
+    {
+        double best = 0.0;
+        for (const float ratio : setup.overallRatio)
+        {
+            const double rpm = v * ratio / (setup.rearTyreRadius * kRpmToWheelSpeed);
+            const auto index = static_cast<size_t>(rpm / 100.0);
+            if (index < setup.baseEngineCurve.size())
+            {
+                best = std::max(best, static_cast<double>(setup.baseEngineCurve[index]));
+            }
+        }
+        return best * kShiftLoss;
+    };
+    double v = std::max(entrySpeed, 1.0);
+    for (double along = 0.0; along < length; along += kStep)
+    {
+        if ((v * v - exitSpeed * exitSpeed) / (2.0 * braking) >= length - along)
+        {
+            break;
+        }
+        const double force = power(v) / v - drag * v * v - kRolling * setup.mass;
+        if (force <= 0.0)
+        {
+            break;
+        }
+        v = std::sqrt(v * v + 2.0 * force / setup.mass * kStep);
+    }
+    return v;
+}
 }  // namespace kit

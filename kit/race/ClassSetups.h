@@ -16,4 +16,9 @@ BikeSetup ClassStandardSetup(BikeClass bikeClass);
 double DragLimitedTopSpeed(const BikeSetup& setup);
 // The speed (m/s) of the machine in sixth gear at the engine speed of its peak power.
 double SixthGearSpeedAtPeak(const BikeSetup& setup);
+// The highest speed (m/s) the machine reaches on a straight of the length, entered at one speed
+// and left at another with the given braking (m/s^2) at its end: in the best of its gears at
+// every speed, against drag and rolling resistance, with a little lost to the shifts.
+double SpeedReachedOnStraight(const BikeSetup& setup, double entrySpeed, double exitSpeed,
+                              double length, double braking);
 }  // namespace kit

@@ -8,35 +8,37 @@ namespace kit
 {
 namespace
 {
-CircuitShape Shape(int32_t bends, float bendRadius, float lapLength)
+CircuitShape Shape(int32_t bends, float bendRadius, float lapLength, float longToShort)
 {
     CircuitShape shape;
     shape.bends = bends;
     shape.bendRadiusMetres = bendRadius;
     shape.lapLengthMetres = lapLength;
-    shape.nodeSpacingMetres = 8.0f;
+    shape.longToShort = longToShort;
+    shape.nodeSpacingMetres = kDemoNodeSpacingMetres;
     return shape;
 }
 
+// Each circuit's lap as long as its information page says.
 const std::array<DemoCircuit, 18> kCircuits = {{
     {kDemoRaceCircuitName, DemoCircuitShape()},
-    {"Suzuka", Shape(4, 40.0f, 1400.0f)},
-    {"Jerez", Shape(3, 35.0f, 1100.0f)},
-    {"Mugello", Shape(2, 50.0f, 1300.0f)},
-    {"A1Ring", Shape(3, 55.0f, 1250.0f)},
-    {"Frankreich", Shape(5, 30.0f, 1400.0f)},
-    {"Drenthe", Shape(4, 28.0f, 1200.0f)},
-    {"Imola", Shape(3, 45.0f, 1350.0f)},
-    {"Nuerburgring", Shape(5, 40.0f, 1600.0f)},
-    {"Brasilien", Shape(2, 35.0f, 1000.0f)},
-    {"Donington", Shape(4, 50.0f, 1500.0f)},
-    {"Bruenn", Shape(3, 60.0f, 1500.0f)},
-    {"Catalunya", Shape(4, 35.0f, 1300.0f)},
-    {"Sentul", Shape(2, 60.0f, 1200.0f)},
-    {"PI", Shape(5, 50.0f, 1800.0f)},
-    {"Netz1", Shape(2, 30.0f, 900.0f)},
-    {"Netz2", Shape(3, 30.0f, 1000.0f)},
-    {"Netz3", Shape(4, 30.0f, 1100.0f)},
+    {"Suzuka", Shape(6, 50.0f, 5864.0f, 1.6f)},
+    {"Jerez", Shape(6, 35.0f, 4423.0f, 2.5f)},
+    {"Mugello", Shape(4, 60.0f, 5245.0f, 1.4f)},
+    {"A1Ring", Shape(4, 40.0f, 4319.0f, 1.2f)},
+    {"Frankreich", Shape(4, 55.0f, 3813.0f, 2.0f)},
+    {"Drenthe", Shape(8, 45.0f, 6049.0f, 2.5f)},
+    {"Imola", Shape(6, 40.0f, 4930.0f, 2.0f)},
+    {"Nuerburgring", Shape(6, 35.0f, 4556.0f, 2.4f)},
+    {"Brasilien", Shape(4, 50.0f, 4448.0f, 1.5f)},
+    {"Donington", Shape(6, 30.0f, 4023.0f, 3.2f)},
+    {"Bruenn", Shape(6, 60.0f, 5403.0f, 1.5f)},
+    {"Catalunya", Shape(4, 35.0f, 4727.0f, 1.8f)},
+    {"Sentul", Shape(4, 45.0f, 3965.0f, 1.4f)},
+    {"PI", Shape(6, 55.0f, 4448.0f, 2.5f)},
+    {"Netz1", Shape(4, 40.0f, 3100.0f, 2.0f)},
+    {"Netz2", Shape(4, 35.0f, 3600.0f, 1.5f)},
+    {"Netz3", Shape(6, 40.0f, 4200.0f, 3.0f)},
 }};
 }  // namespace
 

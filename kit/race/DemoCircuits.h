@@ -1,9 +1,9 @@
 #pragma once
 
 // The circuits of the demo installation: every circuit the menus and the calendar name, each a
-// generated shape of its own, so that a whole championship can be raced. The first circuit
-// ("ShahAlam") is the demo circuit itself; the others are smaller, so that the installation
-// stays quick to write.
+// generated shape of its own as long as its information page says, with a straight on which a
+// 500 passes 250 km/h, so that a whole championship can be raced. The first circuit
+// ("ShahAlam") is the demo circuit itself.
 
 #include <span>
 #include <string_view>

@@ -82,8 +82,10 @@ CircuitShape DemoCircuitShape()
 {
     CircuitShape shape;
     shape.lapLengthMetres = 3505.0f;
-    shape.bends = 6;
+    shape.bends = 4;
     shape.bendRadiusMetres = 45.0f;
+    shape.longToShort = 2.0f;
+    shape.nodeSpacingMetres = kDemoNodeSpacingMetres;
     shape.fullRaceLaps = 12;
     return shape;
 }

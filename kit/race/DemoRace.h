@@ -14,6 +14,8 @@
 namespace kit
 {
 inline constexpr const char* kDemoRaceCircuitName = "ShahAlam";
+// Node spacing of the demo circuits: the longest lap keeps within the 800 main-line nodes.
+inline constexpr float kDemoNodeSpacingMetres = 8.0f;
 
 // The demo circuit's shape: the length the circuit texts give it.
 CircuitShape DemoCircuitShape();

@@ -7,16 +7,38 @@ namespace kit
 {
 namespace
 {
-constexpr size_t kColumns = 6;
+constexpr size_t kColumns = 8;
+constexpr size_t kTrackFirst = 1;  // the quads from this column on up to kTrackEnd are track
+constexpr size_t kTrackEnd = 4;
+constexpr size_t kPitEnd = 6;            // then the pit band's quads up to here
+constexpr uint16_t kStraightStride = 8;  // nodes between cross-sections on a straight
 
-// Lateral offsets of the cross-section's vertices: the run-off edges, the track edges, and two
-// columns on the track that no lane lies on.
+// Lateral offsets of the cross-section's vertices: the run-off edges, the track edges, two
+// columns on the track that no lane lies on, and the pit band's edges in the inside run-off.
+// No lane lies on a quad's diagonal either: none crosses its column at a fraction that a node
+// between cross-sections up to eight nodes apart can have.
 std::array<double, kColumns> Columns(const CircuitShape& shape)
 {
     const double edge = shape.trackHalfWidthMetres;
     const double lane = shape.laneOffsetMetres;
-    return {-(edge + shape.runOffMetres), -edge, -0.5 * lane, 1.5 * lane, edge,
+    return {-(edge + shape.runOffMetres),
+            -edge,
+            -0.45 * lane,
+            1.55 * lane,
+            edge,
+            edge + kPitLaneGapMetres,
+            edge + kPitLaneGapMetres + kPitLaneWidthMetres,
             edge + shape.runOffMetres};
+}
+
+uint32_t QuadSurface(size_t column, uint32_t row, uint16_t nodes, PitRows pit)
+{
+    if (column >= kTrackFirst && column < kTrackEnd)
+    {
+        return kTrackSurface;
+    }
+    const bool pitRow = (row + nodes - pit.first) % nodes < pit.rows;
+    return column >= kTrackEnd && column < kPitEnd && pitRow ? kPitLaneSurface : kGrassSurface;
 }
 
 struct Vertex
@@ -57,38 +79,56 @@ double SignedArea(const TrackTriangle& triangle)
 }
 
 std::vector<TrackTriangle> BuildGroundMesh(const CentreLine& centre, double start, double spacing,
-                                           uint16_t nodes, const CircuitShape& shape)
+                                           uint16_t nodes, const CircuitShape& shape,
+                                           PitRows pitRows)
 {
     const std::array<double, kColumns> columns = Columns(shape);
-    std::vector<Vertex> vertices;
-    for (uint16_t row = 0; row < nodes; ++row)
+    const auto at = [&](int64_t node) { return centre.At(start + node * spacing); };
+    // Cross-section s lies between nodes s and s + 1: every one near a bend, at the pit band's
+    // ends, and every kStraightStride-th on the straights.
+    std::vector<uint16_t> sections;
+    for (uint16_t s = 0; s < nodes; ++s)
     {
-        const CentrePose pose = centre.At(start + (row + 0.5) * spacing);
+        const bool nearBend =
+            at(s - 1).inBend || at(s).inBend || at(s + 1).inBend || at(s + 2).inBend;
+        const bool pitEnd = pitRows.rows > 0 && ((s + 1) % nodes == pitRows.first ||
+                                                 s == (pitRows.first + pitRows.rows - 1) % nodes);
+        if (nearBend || pitEnd || s % kStraightStride == 0)
+        {
+            sections.push_back(s);
+        }
+    }
+    std::vector<Vertex> vertices;
+    for (const uint16_t s : sections)
+    {
+        const CentrePose pose = centre.At(start + (s + 0.5) * spacing);
         for (const double lateral : columns)
         {
             vertices.push_back({static_cast<float>(pose.LateralX(lateral)),
                                 static_cast<float>(pose.LateralZ(lateral))});
         }
     }
-    const auto id = [&](uint32_t row, size_t column)
-    { return static_cast<uint32_t>((row % nodes) * kColumns + column); };
+    const auto count = static_cast<uint32_t>(sections.size());
+    const auto id = [&](uint32_t section, size_t column)
+    { return static_cast<uint32_t>((section % count) * kColumns + column); };
 
     std::vector<TrackTriangle> triangles;
     std::vector<std::array<uint32_t, 3>> corners;
-    for (uint32_t row = 0; row < nodes; ++row)
+    for (uint32_t section = 0; section < count; ++section)
     {
-        // The quads between the cross-sections before and after node row.
-        const uint32_t before = row + nodes - 1;
+        // The quads between this cross-section and the one before; the row of the node before
+        // this cross-section tells the pit band's surface.
+        const uint32_t before = section + count - 1;
+        const uint32_t row = sections[section];
         for (size_t column = 0; column + 1 < kColumns; ++column)
         {
-            const bool onTrack = column >= 1 && column + 1 < kColumns - 1;
+            const uint32_t surface = QuadSurface(column, row, nodes, pitRows);
             const uint32_t a = id(before, column), b = id(before, column + 1);
-            const uint32_t c = id(row, column + 1), d = id(row, column);
+            const uint32_t c = id(section, column + 1), d = id(section, column);
             for (std::array<uint32_t, 3> triangle : {std::array{a, b, c}, std::array{a, c, d}})
             {
                 TrackTriangle made = FlatTriangle(
-                    onTrack ? kTrackSurface : kGrassSurface,
-                    {vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]]});
+                    surface, {vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]]});
                 if (SignedArea(made) > 0.0)
                 {
                     std::swap(triangle[1], triangle[2]);

@@ -27,7 +27,7 @@ Mesh FlatTrackMesh(const std::vector<TrackTriangle>& ground)
             uv[2 * corner] = x / kMetresPerPicture;
             uv[2 * corner + 1] = z / kMetresPerPicture;
         }
-        flat.GroundTriangle(corners, uv, triangle.surface == kTrackSurface ? 0 : 1);
+        flat.GroundTriangle(corners, uv, triangle.surface == kGrassSurface ? 1 : 0);
     }
     return flat.Finish();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "app/clock/RaceClock.h"
@@ -111,7 +112,9 @@ public:
     {
         uint32_t raceStatus = 0;
         int32_t pitRequest = 0;
+        float x = 0.0f;
         float z = 0.0f;
+        uint32_t node = 0;
     };
 
     bool Open() override
@@ -135,7 +138,8 @@ private:
     static Placement Now()
     {
         const BikeRecord& bike = g_bikes[g_playerRider.load()];
-        return {bike.raceStatus, bike.pitRequest, bike.positionZ};
+        return {bike.raceStatus, bike.pitRequest, bike.positionX, bike.positionZ,
+                bike.aiTargetNode};
     }
 };
 
@@ -154,8 +158,14 @@ TEST(RaceMenuTest, InATestRideEscAndResumePutThePlayersRiderIntoItsPitBox)
     ResumingMenu menu;
     run.ChooseTestRide();
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    float riddenX = 0.0f;
     float riddenZ = 0.0f;
-    run.CallAtRace(5600, [&](GameWindow&) { riddenZ = g_bikes[g_playerRider.load()].positionZ; });
+    run.CallAtRace(5600,
+                   [&](GameWindow&)
+                   {
+                       riddenX = g_bikes[g_playerRider.load()].positionX;
+                       riddenZ = g_bikes[g_playerRider.load()].positionZ;
+                   });
     run.KeyAtRace(6000, vk::Escape);
     run.AtRace(7600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(&menu), GameWindow::kRunEnded);
@@ -166,12 +176,17 @@ TEST(RaceMenuTest, InATestRideEscAndResumePutThePlayersRiderIntoItsPitBox)
         g_bikes[rider].flags = flags[rider];
     }
     EXPECT_TRUE(run.EndedByScript());
-    // The box lies well behind where the rider had got to.
+    // The box lies in the pit lane, well away from where the rider had got to.
+    const auto inBox = [&](const ResumingMenu::Placement& at)
+    {
+        return at.node >= g_race.pitLaneFirstNode && at.node < g_race.pitLaneEndNode &&
+               std::hypot(at.x - riddenX, at.z - riddenZ) > 50.0f;
+    };
     EXPECT_NE(menu.opened.raceStatus, 0u) << "Esc took the rider from the controls";
     EXPECT_EQ(menu.opened.pitRequest, 1);
-    EXPECT_LT(menu.opened.z, riddenZ - 50.0f);
+    EXPECT_TRUE(inBox(menu.opened));
     EXPECT_EQ(menu.closed.raceStatus, race_status::kFirstPitBox) << "the resume placed it";
     EXPECT_EQ(menu.closed.pitRequest, 1);
-    EXPECT_LT(menu.closed.z, riddenZ - 50.0f);
+    EXPECT_TRUE(inBox(menu.closed));
 }
 }  // namespace

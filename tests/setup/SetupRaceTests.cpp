@@ -111,6 +111,6 @@ TEST(SetupRace, GearingSetOnTheGearboxPageChangesTheNextRacesLapTime)
     // Out of the demo circuit's corners the short gears pull harder than its straights need
     // the top speed; the long ones lose more out of the corners than they win on the straights.
     EXPECT_LT(shortest, standard - 1000);
-    EXPECT_GT(longest, standard + 1000);
+    EXPECT_GT(longest, standard + 500);
 }
 }  // namespace

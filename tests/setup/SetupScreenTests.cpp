@@ -547,7 +547,7 @@ TEST_F(SetupScreenTest, TelemetryOfTheDemoLapsReadsTheRecordsValues)
     const CapturedFrame& captured = platform_.Frames().back();
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0xCBE82667C1E46126,
+    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0x519F7553CF76B646,
                               std::string(ZARVO_GOLDEN_DIR) + "/telemetry-demo-laps.bmp"));
     recorder.ReleaseResources();
 }
@@ -783,7 +783,7 @@ TEST_F(SetupScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
     EXPECT_TRUE(MatchesGolden(
         "telemetry-pulldowns",
         {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-        0xF1FE4265B4E2CAD3, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
+        0x41B9F0E25DC01EC9, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
     click(tc::kHeaderX[4] + 20, 12);
     EXPECT_EQ(click(tc::kExitButton.left + 5, tc::kExitButton.top + 5), 1u);
     recorder.ReleaseResources();
@@ -858,7 +858,7 @@ TEST_F(SetupScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSample)
     EXPECT_TRUE(
         MatchesGolden("telemetry-3d",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0xF10D48328952C9E0, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
+                      0xCB21C2670619D4C9, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
 
     // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
     const float height = recorder.ViewSlider(1).value;

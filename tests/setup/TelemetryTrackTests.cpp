@@ -97,7 +97,7 @@ TEST_F(TelemetryTrackTest, ALongSectionHasAHundredSegmentsInWhole256thsOfANode)
 TEST_F(TelemetryTrackTest, SampleNodesMapToTheMainLapOrToNone)
 {
     EXPECT_EQ(track_.MainNode(7), 7);
-    EXPECT_EQ(track_.MainNode(static_cast<uint16_t>(mainLap_ + 7)), 7);  // a parallel line
+    EXPECT_EQ(track_.MainNode(static_cast<uint16_t>(line_->pitLaneEndNode + 7)), 7);  // a lane
     EXPECT_EQ(track_.MainNode(line_->nodeCount), TelemetryTrack::kNoNode);
     EXPECT_EQ(track_.MainNode(0xFFFF), TelemetryTrack::kNoNode);
     // A section needs two main-lap nodes; a single node is one point.

@@ -22,13 +22,15 @@ struct ShapeCase
     kit::CircuitShape shape;
 };
 
-kit::CircuitShape Shape(float lap, int bends, float radius, float halfWidth = 6.0f)
+kit::CircuitShape Shape(float lap, int bends, float radius, float halfWidth = 6.0f,
+                        float longToShort = 1.0f)
 {
     kit::CircuitShape shape;
     shape.lapLengthMetres = lap;
     shape.bends = bends;
     shape.bendRadiusMetres = radius;
     shape.trackHalfWidthMetres = halfWidth;
+    shape.longToShort = longToShort;
     return shape;
 }
 
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BuiltShapeTest,
                          ::testing::Values(ShapeCase{"Demo", kit::DemoCircuitShape()},
                                            ShapeCase{"Oval", kit::CircuitShape{}},
                                            ShapeCase{"Triangle", Shape(1500, 3, 40)},
-                                           ShapeCase{"TightSquare", Shape(1200, 4, 25)},
+                                           ShapeCase{"TightSquare", Shape(1300, 4, 25)},
+                                           ShapeCase{"LongAndShort", Shape(4000, 6, 40, 6, 2.5f)},
                                            ShapeCase{"WideOctagon", Shape(4000, 8, 70, 10)},
                                            ShapeCase{"LongOval", Shape(5000, 2, 120)}),
                          [](const ::testing::TestParamInfo<ShapeCase>& info)
@@ -80,6 +83,7 @@ TEST(CircuitGeneratorTest, RefusesShapesItCannotBuild)
         {Shape(500, 2, 60), "the straights are too short for the grid"},
         {Shape(977, 2, 60, 4), "the lanes do not fit on the track"},
         {Shape(977, 2, 15), "the run-off reaches past the centre of the bends"},
+        {Shape(1200, 4, 25), "the start straight is too short for the pit lane"},
     };
     for (const auto& c : cases)
     {
@@ -96,23 +100,70 @@ TEST(CircuitGeneratorTest, TheLineHasItsLanesGridAndSpeeds)
     ASSERT_TRUE(circuit.has_value()) << error;
     const RacingLine& line = *circuit->line;
     const uint16_t lap = line.pitLaneFirstNode;
-    EXPECT_EQ(line.nodeCount, 3 * lap);
+    const uint16_t pit = line.pitLaneEndNode - lap;
+    EXPECT_EQ(line.nodeCount, 3 * lap + pit);
     EXPECT_EQ(line.linkLimit, line.nodeCount);
-    EXPECT_EQ(line.startSlots.count, 27);
+    EXPECT_EQ(line.startSlots.count, kit::kGridSlots + kit::kPitBoxes);
     for (uint16_t node = 0; node < line.nodeCount; ++node)
     {
-        ASSERT_EQ(line.CanonicalNode(node), node % lap) << "node " << node;
+        const bool inPit = node >= lap && node < line.pitLaneEndNode;
+        const int expected = node < lap || inPit ? node : (node - lap - pit) % lap;
+        ASSERT_EQ(line.CanonicalNode(node), expected) << "node " << node;
     }
     // Fast on the straights, slower in the bends and on their inside, braking before them.
     const auto [slowest, fastest] =
         std::minmax_element(line.nodes.begin(), line.nodes.begin() + lap,
                             [](const RacingLineNode& a, const RacingLineNode& b)
                             { return a.speedFactor < b.speedFactor; });
-    EXPECT_EQ(fastest->speedFactor, 80.0f);
+    EXPECT_GT(fastest->speedFactor, 80.0f);
     EXPECT_NEAR(slowest->speedFactor, std::sqrt(12.0f * 60.0f), 0.01f);
     const auto bendNode = static_cast<uint16_t>(slowest - line.nodes.begin());
-    EXPECT_LT(line.nodes[2 * lap + bendNode].speedFactor, slowest->speedFactor) << "inside";
-    EXPECT_GT(line.nodes[lap + bendNode].speedFactor, slowest->speedFactor) << "outside";
+    EXPECT_LT(line.nodes[line.pitLaneEndNode + lap + bendNode].speedFactor, slowest->speedFactor)
+        << "inside";
+    EXPECT_GT(line.nodes[line.pitLaneEndNode + bendNode].speedFactor, slowest->speedFactor)
+        << "outside";
+}
+
+// The pit lane: entered from the node after the last bend on the line and both lanes, out along
+// the start straight to the boxes at the pit-lane speed, back onto the inside lane, its ground
+// the pit lane's own.
+TEST(CircuitGeneratorTest, ThePitLaneRunsFromTheEntryPastTheBoxesBackOntoTheLine)
+{
+    std::string error;
+    const auto circuit = kit::GenerateCircuit(kit::DemoCircuitShape(), BikeClass::Class250, error);
+    ASSERT_TRUE(circuit.has_value()) << error;
+    const RacingLine& line = *circuit->line;
+    const uint16_t lap = line.pitLaneFirstNode;
+    const uint16_t entry = line.timingNodes[0];
+    ASSERT_LT(entry, lap);
+    EXPECT_EQ(line.CanonicalNode(line.timingNodes[1]), entry);
+    EXPECT_EQ(line.CanonicalNode(line.timingNodes[2]), entry);
+    EXPECT_EQ(line.timingNodes[3], RacingLine::kNoNode);
+    EXPECT_EQ(line.aidZoneByNode[(entry + lap - 3) % lap] & 0x80, 0x80) << "just after a bend";
+    EXPECT_EQ(line.nodes[lap].previous, RacingLine::kNoNode);
+    const auto apart = [&](uint16_t a, uint16_t b)
+    { return std::hypot(line.nodes[a].x - line.nodes[b].x, line.nodes[a].z - line.nodes[b].z); };
+    EXPECT_LT(apart(entry, lap), 10.0f);
+
+    const StartSlots& slots = line.startSlots;
+    ASSERT_EQ(slots.firstPracticeSlot, kit::kGridSlots);
+    for (uint16_t box = 0; box < kit::kPitBoxes; ++box)
+    {
+        const uint16_t node = slots.node[slots.firstPracticeSlot + box];
+        EXPECT_EQ(node, slots.node[slots.firstPracticeSlot] + box) << "consecutive";
+        EXPECT_NEAR(line.nodes[node].speedFactor, 60.0f / 3.6f, 0.01f);
+        EXPECT_GT(apart(node, line.nodes[node].section), 9.0f) << "clear of the track";
+        EXPECT_EQ(line.nodes[node].sideLink0, RacingLine::kNoNode);
+        EXPECT_EQ(line.nodes[node].sideLink1, RacingLine::kNoNode);
+    }
+    const uint16_t exit = line.nodes[line.pitLaneEndNode - 1].next;
+    EXPECT_GE(exit, line.pitLaneEndNode);
+    EXPECT_LT(apart(line.pitLaneEndNode - 1, exit), 10.0f);
+    EXPECT_LT(line.CanonicalNode(exit), lap);
+    const auto pitGround = std::count_if(circuit->ground.begin(), circuit->ground.end(),
+                                         [](const kit::TrackTriangle& t)
+                                         { return t.surface == kit::kPitLaneSurface; });
+    EXPECT_GT(pitGround, 0);
 }
 
 // Damage the checks must find.
@@ -180,6 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
                   std::swap(c.head.lineOffset[1], c.head.lineOffset[2]);
               },
               "are not crossed in lap order"},
+        Fault{"PitBoxOffThePitLane",
+              [](kit::GeneratedCircuit& c)
+              { c.line->startSlots.node[c.line->startSlots.count - 1] = 3; },
+              "pit box 52 is not in the pit lane"},
+        Fault{"PitLaneMappedOntoTheLine",
+              [](kit::GeneratedCircuit& c)
+              { c.line->nodes[c.line->pitLaneFirstNode + 5].sideLink1 = 5; },
+              "maps onto the line"},
+        Fault{"PitLaneLeadingNowhere",
+              [](kit::GeneratedCircuit& c)
+              { c.line->nodes[c.line->pitLaneEndNode - 1].next = RacingLine::kNoNode; },
+              "does not lead back to the line"},
         Fault{"UnusableLine", [](kit::GeneratedCircuit& c) { c.line->nodes[3].next = 9000; },
               "not usable"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });

@@ -17,6 +17,8 @@
 #include "core/files/FileSystem.h"
 #include "core/util/LittleEndian.h"
 #include "core/world/MeshRecords.h"
+#include "frontend/season/CircuitStems.h"
+#include "frontend/toolkit/CircuitTexts.h"
 #include "kit/race/CircuitGenerator.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/race/DemoRace.h"
@@ -75,6 +77,61 @@ TEST_F(DemoRaceFilesTest, EveryClassAndLevelLoadsItsLineByteForByte)
         }
     }
     EXPECT_GT(context_->race.nodeCount, 0);
+}
+
+// Every circuit of the calendar and the network list, as the game loads it: a lap as long as
+// its information page says, a pit lane with its entry and a box per rider, trackside cameras
+// near every stretch of the lap, and a top-speed reference that a 500 passes 250 km/h towards.
+TEST_F(DemoRaceFilesTest, EveryCircuitHasItsLengthPitLaneCamerasAndTopSpeedReference)
+{
+    std::vector<uint8_t> texts = Member(data_, "MainMenu/streckendaten.txt");
+    ASSERT_FALSE(texts.empty());
+    texts.push_back(0);
+    auto table = std::make_unique<CircuitTextTable>();
+    auto* begin = reinterpret_cast<char*>(texts.data());
+    ParseCircuitTexts(begin, begin + texts.size() - 1, *table);
+    constexpr float kCameraReachSq = 250.0f * 250.0f;
+    for (size_t circuit = 0; circuit < kCircuitCount; ++circuit)
+    {
+        const std::string name(CircuitStem(static_cast<CircuitId>(circuit)));
+        context_->current.circuitName = name;
+        for (const BikeClass bikeClass : kClasses)
+        {
+            SCOPED_TRACE(name + " class " + std::to_string(ToIndex(bikeClass)));
+            context_->current.bikeClass = bikeClass;
+            ASSERT_TRUE(context_->LoadRacingLine(&data_));
+            const RacingLine& line = context_->race;
+            const uint16_t lap = line.pitLaneFirstNode;
+            double length = 0.0;
+            for (uint16_t node = 0; node < lap; ++node)
+            {
+                const RacingLineNode& a = line.nodes[node];
+                const RacingLineNode& b = line.nodes[a.next];
+                length += std::hypot(b.x - a.x, b.z - a.z);
+                const uint8_t camera = line.tvCameraByNode[node];
+                ASSERT_LT(camera, line.tvCameraCount) << "node " << node;
+                const float dx = line.tvCameras[camera].x - a.x;
+                const float dz = line.tvCameras[camera].z - a.z;
+                EXPECT_LT(dx * dx + dz * dz, kCameraReachSq) << "node " << node;
+            }
+            EXPECT_NEAR(length, table->at(circuit).lengthMetres, 0.01 * length);
+
+            EXPECT_LT(lap, line.pitLaneEndNode);
+            EXPECT_LT(line.timingNodes[0], lap);
+            const StartSlots& slots = line.startSlots;
+            EXPECT_EQ(slots.count - slots.firstPracticeSlot, kRiderCount);
+            for (uint16_t slot = slots.firstPracticeSlot; slot < slots.count; ++slot)
+            {
+                EXPECT_GE(slots.node[slot], lap);
+                EXPECT_LT(slots.node[slot], line.pitLaneEndNode);
+            }
+            EXPECT_EQ(line.lineConstant, 65.0f);
+            if (bikeClass == BikeClass::Class500)
+            {
+                EXPECT_GT(line.telemetryLimit, 250.0f);
+            }
+        }
+    }
 }
 
 TEST_F(DemoRaceFilesTest, RiderDataLoadsByteForByte)

@@ -15,8 +15,11 @@ AiRig::AiRig(uint32_t riders, BikeClass bikeClass, uint32_t difficulty)
       riders(riders)
 {
     std::string error;
+    kit::CircuitShape shape = kit::DemoCircuitShape();
+    shape.pitLane = false;
+    shape.nodeSpacingMetres = 5.0f;
     const std::optional<kit::GeneratedCircuit> circuit =
-        kit::GenerateCircuit(kit::DemoCircuitShape(), bikeClass, error);
+        kit::GenerateCircuit(shape, bikeClass, error);
     if (!circuit)
     {
         throw std::runtime_error(error);

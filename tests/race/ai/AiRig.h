@@ -1,8 +1,8 @@
 #pragma once
 
-// A race object on the demo circuit's racing line (a main lap with a passing lane either side
-// and no pit lane) with a field of computer riders on the grid, for the computer-rider rules
-// that need no step of the dynamics.
+// A race object on the demo circuit's racing line without its pit lane (a main lap with a
+// passing lane either side, nodes 5 m apart) with a field of computer riders on the grid, for the
+// computer-rider rules that need no step of the dynamics.
 
 #include <cstdint>
 #include <memory>

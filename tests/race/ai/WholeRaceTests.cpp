@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t kRiders = 26;
 constexpr uint32_t kLaps = 5;
 constexpr uint32_t kStepLimit = 5 * 60 * 25 * kLaps;  // five minutes a lap at most
-constexpr uint64_t kOneLapChecksum = 0x026BC48CACB9E907;
+constexpr uint64_t kOneLapChecksum = 0xCEAAB104173F0264;
 
 struct RaceOutcome
 {
@@ -141,5 +141,31 @@ TEST(WholeRaceTest, WithFallsAndAttritionTheRaceRepeatsAndEveryRiderEndsInAKnown
                                      std::end(kKnownOut))
             << "rider " << rider << " ends as " << rank;
     }
+}
+// The demo circuit's pit lane in a race: a rider the drop-out schedule retires rides into the
+// pit lane at its entry and stops in its own box, where its crew waits.
+TEST(WholeRaceTest, ARetiredRiderRidesDownThePitLaneIntoItsBox)
+{
+    HeadlessRaceOptions options = FullField();
+    options.fallsAndAttrition = true;
+    HeadlessRace race(options);
+    const RacingLine& line = race.Line();
+    ASSERT_LT(line.pitLaneFirstNode, line.pitLaneEndNode);
+    std::vector<bool> inBox(kRiders, false);
+    while (race.Sim().TicksDone() < kStepLimit && !race.AllDone())
+    {
+        race.Step();
+        for (uint32_t rider = 0; rider < kRiders; ++rider)
+        {
+            const BikeRecord& bike = race.Race().bikes[rider];
+            const uint16_t box = line.startSlots.node[line.startSlots.firstPracticeSlot + rider];
+            if (bike.raceStatus == 3 && bike.aiTargetNode == box &&
+                bike.positionX == line.nodes[box].x && bike.positionZ == line.nodes[box].z)
+            {
+                inBox[rider] = true;
+            }
+        }
+    }
+    EXPECT_NE(std::find(inBox.begin(), inBox.end(), true), inBox.end());
 }
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(RaceViewFrameTest, ChaseViewBehindTheViewedRider)
     race_->current.viewedRider = 3;
     camera_->SetChaseView();
     camera_->Update(0.04f);
-    EXPECT_TRUE(MatchesGolden("race-chase", Frame(), 0x32E5F606F8C209B8, Reference("race-chase")));
+    EXPECT_TRUE(MatchesGolden("race-chase", Frame(), 0x5BBF94473DC12954, Reference("race-chase")));
 }
 
 // One step of the race on: the machine stands on its shadow, seen from its right.
@@ -75,7 +75,7 @@ TEST_F(RaceViewFrameTest, TheMachineStandsOnItsShadow)
               {bike.positionX, ground + 0.4f, bike.positionZ});
     g_renderDevice.SetFieldOfView(600.0f, 1.0f);
     EXPECT_TRUE(
-        MatchesGolden("race-shadow", DrawFrame(), 0xD8753E1AE8C986F6, Reference("race-shadow")));
+        MatchesGolden("race-shadow", DrawFrame(), 0xE3FCAF3E60B000C7, Reference("race-shadow")));
 }
 
 TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)
@@ -83,7 +83,7 @@ TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)
     camera_->SetTvView(-1);
     camera_->tvZoomTracks = true;  // the zoom follows the rider's distance
     camera_->Update(0.04f);
-    EXPECT_TRUE(MatchesGolden("race-tv", Frame(), 0x38AFC25DBE8B1EFB, Reference("race-tv")));
+    EXPECT_TRUE(MatchesGolden("race-tv", Frame(), 0x68FB403BE17BD5FA, Reference("race-tv")));
 }
 
 TEST_F(RaceViewFrameTest, TheMarshalsFlagWavesOverTheWorld)
@@ -101,7 +101,7 @@ TEST_F(RaceViewFrameTest, TheMarshalsFlagWavesOverTheWorld)
     const CapturedFrame& captured = platform_.Frames().back();
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("race-flag", frame, 0xB10871A337CDEDD5, Reference("race-flag")));
+    EXPECT_TRUE(MatchesGolden("race-flag", frame, 0x5EEE4837E3B144F4, Reference("race-flag")));
     flags.Free();
 }
 
@@ -123,6 +123,6 @@ TEST_F(RaceViewFrameTest, TheLensFlareOfTheSunAhead)
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
     EXPECT_TRUE(
-        MatchesGolden("race-lens-flare", frame, 0x2BE2E0D6C791BA72, Reference("race-lens-flare")));
+        MatchesGolden("race-lens-flare", frame, 0x715745ED332459B6, Reference("race-lens-flare")));
 }
 }  // namespace

@@ -88,6 +88,12 @@ MainMenu::MainMenu(NetLobby& lobby, NetSession& session) : session_(&session)
                 { return CircuitTexts()[circuit].climate; },
                 RuntimeRand);
         });
+    lobbyPages_->SetClassApplier(
+        [](uint32_t bikeClass)
+        {
+            g_bikeClass = static_cast<BikeClass>(bikeClass);
+            g_raceContext.LoadRiderProfiles();
+        });
 }
 
 MainMenu::~MainMenu()
@@ -414,6 +420,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     ++frameCounter_;
     if (IsOnLobbyPage())
     {
+        lobbyPages_->PointAt(pointer_.X(), pointer_.Y());
         lobbyPages_->Update(frameCounter_);
         FollowLobby();
     }

@@ -100,6 +100,21 @@ ScreenRect ServerRowAt(uint32_t row)
     return {kServerFrameArea.left, top, kServerFrameArea.right, top + kServerRowHeight};
 }
 
+ScreenRect RiderListRowAt(uint32_t rider)
+{
+    const int32_t column = static_cast<int32_t>(rider / 13);
+    const int32_t row = static_cast<int32_t>(rider % 13);
+    const int32_t left = kChoiceFrameArea.left + 4 + column * 138;
+    const int32_t top = kChoiceFrameArea.top + 8 + row * 18;
+    return {left, top, left + 134, top + 18};
+}
+
+ScreenRect RideAidRowAt(uint32_t aid)
+{
+    const int32_t top = kChoiceFrameArea.top + 8 + static_cast<int32_t>(aid) * 24;
+    return {kChoiceFrameArea.left + 4, top, kChoiceFrameArea.right - 4, top + 24};
+}
+
 ScreenRect PlayerRowAt(uint32_t slot)
 {
     const int32_t column = static_cast<int32_t>(slot / 13);

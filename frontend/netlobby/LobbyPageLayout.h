@@ -22,10 +22,19 @@ inline constexpr ScreenRect kCalendarReturnArea{540, 440, 620, 466};
 // The rider choice page: a cell per rider of the class (25 or 26), ending at its x.
 ScreenRect RiderCellArea(uint32_t rider, uint32_t riderCount);
 
-// The player page.
+// The player page: the player's name, the chosen rider's portrait (which opens the rider
+// choice page), the rider choice (which opens the rider list) and the ride aids (which open
+// their switches). The two frames take the left side while open.
 inline constexpr ScreenRect kPlayerNameArea{300, 104, 460, 124};
-inline constexpr ScreenRect kRiderChoiceArea{300, 150, 460, 170};
+inline constexpr ScreenRect kRiderChoiceArea{300, 152, 404, 235};
+inline constexpr ScreenRect kRiderListArea{300, 300, 460, 320};
 inline constexpr ScreenRect kRideAidArea{300, 338, 460, 358};
+inline constexpr ScreenRect kChoiceFrameArea{10, 100, 290, 440};
+// The rider list: two columns of 13 riders.
+ScreenRect RiderListRowAt(uint32_t rider);
+// The ride-aid frame: a row per switch, and its OK.
+ScreenRect RideAidRowAt(uint32_t aid);
+inline constexpr ScreenRect kRideAidOkArea{200, 404, 280, 428};
 inline constexpr ScreenRect kSearchArea{20, 104, 120, 124};
 inline constexpr int32_t kServerRowTop = 130;
 inline constexpr int32_t kServerRowHeight = 18;

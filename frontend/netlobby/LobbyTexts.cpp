@@ -27,6 +27,9 @@ constexpr LobbyTexts kGerman{
     "Startaufstellung:",
     "Fahreranzahl:",
     "Strecken:",
+    {"Schaltautomatik", "Motortuning", "Zeitstrafe", "Bremsautomatik", "Autom. Kupplung",
+     "Lenkhilfe"},
+    "OK",
     "busy",
     "ready",
 };
@@ -56,6 +59,8 @@ constexpr LobbyTexts kEnglish{
     "Starting Grid:",
     "No. of Riders:",
     "Tracks:",
+    {"Auto Gear", "Engine Tuning", "Time Penalty", "Auto Braking", "Auto Clutch", "Steering Aid"},
+    "OK",
     "busy",
     "ready",
 };

@@ -32,6 +32,9 @@ struct LobbyTexts
     const char* grid;
     const char* riderCount;
     const char* tracks;
+    // The ride-aid frame: a caption per switch, in the order of kRideAidOffsets, and its OK.
+    std::array<const char*, 6> rideAids;
+    const char* ok;
     // The waiting frame's player states.
     const char* playerBusy;
     const char* playerReady;

@@ -150,19 +150,48 @@ void NetLobbyPages::DrawCalendarPage() const
     }
 }
 
+// The rider under the pointer in yellow, the chosen one in blue, the players' in white, the
+// rest in grey.
+uint32_t NetLobbyPages::RiderColour(uint32_t rider) const
+{
+    const auto& players = lobby_.Players();
+    return hoveredRider_ == rider                                           ? kYellow
+           : rider == settings_.U32At(MenuState::kNetworkRiderChoiceOffset) ? kBlue
+           : rider < players.size() && players[rider].player                ? kWhite
+                                                                            : kGrey;
+}
+
 void NetLobbyPages::DrawRiderChoicePage() const
 {
     const uint32_t riders = RidersOfClass();
-    const uint32_t chosen = settings_.U32At(MenuState::kNetworkRiderChoiceOffset);
-    const auto& players = lobby_.Players();
     for (uint32_t rider = 0; rider < riders; ++rider)
     {
         const ScreenRect cell = RiderCellArea(rider, riders);
-        const uint32_t colour = rider == chosen                                   ? kBlue
-                                : rider < players.size() && players[rider].player ? kWhite
-                                                                                  : kGrey;
-        TwoLines(cell.right, cell.top, session_.RiderName(rider).View(), colour);
+        TwoLines(cell.right, cell.top, session_.RiderName(rider).View(), RiderColour(rider));
     }
+}
+
+void NetLobbyPages::DrawRiderList() const
+{
+    for (uint32_t rider = 0; rider < RidersOfClass(); ++rider)
+    {
+        const ScreenRect row = RiderListRowAt(rider);
+        Text(row.left, row.top, std::string(session_.RiderName(rider).View()), RiderColour(rider));
+    }
+}
+
+void NetLobbyPages::DrawRideAids() const
+{
+    const LobbyTexts& texts = Texts();
+    for (uint32_t aid = 0; aid < aidSwitches_.size(); ++aid)
+    {
+        const ScreenRect row = RideAidRowAt(aid);
+        Text(row.left + 4, row.top + 4, texts.rideAids[aid]);
+        Text(row.right - 4, row.top + 4, aidSwitches_[aid] == 0 ? texts.on : texts.off, kYellow,
+             kAlignRight);
+    }
+    Text((kRideAidOkArea.left + kRideAidOkArea.right) / 2, kRideAidOkArea.top + 4, texts.ok, kWhite,
+         kAlignCentre);
 }
 
 void NetLobbyPages::DrawPlayerPage() const
@@ -171,19 +200,36 @@ void NetLobbyPages::DrawPlayerPage() const
     DrawField(300, 106, std::string(settings_.PlayerName()), playerName_.IsEditing());
     const uint32_t ownSlot =
         session_.IsActive() ? session_.OwnSlot() : settings_.U32At(MenuState::kNetworkSlotOffset);
-    Text(300, 152, std::string(session_.RiderName(ownSlot).View()));
-    const bool anyAidOn = std::any_of(kRideAidOffsets.begin(), kRideAidOffsets.end(),
-                                      [&](size_t offset) { return settings_.U8At(offset) == 0; });
+    const std::string ownName(session_.RiderName(ownSlot).View());
     if (confirmed_)
     {
+        // The waiting frame takes the portrait's place.
+        Text(300, 152, ownName);
         DrawWaitingFrame();
         return;
     }
+    if (portrait_ != nullptr)
+    {
+        DrawBitmapClipped(portrait_, 0, 0, kRiderChoiceArea.left, kRiderChoiceArea.top,
+                          kRiderChoiceArea.right - kRiderChoiceArea.left,
+                          kRiderChoiceArea.bottom - kRiderChoiceArea.top, 0);
+    }
+    Text(kRiderChoiceArea.right + 8, kRiderChoiceArea.top, ownName);
+    const bool anyAidOn = std::any_of(kRideAidOffsets.begin(), kRideAidOffsets.end(),
+                                      [&](size_t offset) { return settings_.U8At(offset) == 0; });
     Text(300, 302,
          std::string(
              session_.RiderName(settings_.U32At(MenuState::kNetworkRiderChoiceOffset)).View()));
     Text(300, 340, anyAidOn ? texts.on : texts.off);
-    if (!session_.IsActive())
+    if (frame_ == PlayerFrame::RiderList)
+    {
+        DrawRiderList();
+    }
+    else if (frame_ == PlayerFrame::RideAids)
+    {
+        DrawRideAids();
+    }
+    else if (!session_.IsActive())
     {
         DrawServerFrame();
     }

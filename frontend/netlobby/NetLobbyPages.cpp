@@ -1,6 +1,7 @@
 #include "frontend/netlobby/NetLobbyPages.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/game/GameEnums.h"
 #include "frontend/netlobby/LobbyPageLayout.h"
@@ -37,12 +38,29 @@ NetLobbyPages::NetLobbyPages(NetLobby& lobby, NetSession& session, MenuState& se
 {
 }
 
+NetLobbyPages::~NetLobbyPages()
+{
+    if (portrait_ != nullptr)
+    {
+        g_renderDevice.FreeMemoryTexture(&portrait_);
+    }
+}
+
 void NetLobbyPages::OpenServerPage()
 {
     host_ = true;
     sessionStarted_ = false;
     port_.SetText(PortTextOf(settings_.I32At(MenuState::kNetworkChoiceOffset)));
+    ApplyClass(MenuState::kNetworkClassOffset);
     ShowPage(kServerPage, kServerBackground);
+}
+
+void NetLobbyPages::ApplyClass(size_t offset)
+{
+    if (applyClass_)
+    {
+        applyClass_(std::min<uint32_t>(settings_.U32At(offset), 2));
+    }
 }
 
 void NetLobbyPages::OpenPlayerPage()
@@ -62,8 +80,37 @@ void NetLobbyPages::ShowPage(int32_t page, const char* background)
     port_.EndEditing();
     playerName_.EndEditing();
     page_ = page;
+    frame_ = PlayerFrame::None;
+    hoveredRider_.reset();
+    if (page == kPlayerPage)
+    {
+        LoadPortrait();
+    }
     SetMenuBackground(background);
     RepaintAll();
+}
+
+void NetLobbyPages::LoadPortrait()
+{
+    constexpr std::array<int32_t, 3> kClassSizes = {125, 250, 500};
+    const uint32_t bikeClass =
+        std::min<uint32_t>(settings_.U32At(MenuState::kNetworkClassOffset), 2);
+    const uint32_t rider = settings_.U32At(MenuState::kNetworkRiderChoiceOffset);
+    if (rider >= ::RidersOfClass(static_cast<BikeClass>(bikeClass)))
+    {
+        return;
+    }
+    std::array<char, 40> name{};
+    std::snprintf(name.data(), name.size(), "fressen/%dfressen/%.2u.bmp", kClassSizes[bikeClass],
+                  rider + 1);
+    if (portrait_ == nullptr)
+    {
+        g_renderDevice.LoadMemoryTexture(name.data(), &portrait_);
+    }
+    else
+    {
+        g_renderDevice.ReLoadMemoryTexture(name.data(), &portrait_);
+    }
 }
 
 void NetLobbyPages::Repaint(const ScreenRect& area)
@@ -91,6 +138,11 @@ void NetLobbyPages::Click(int32_t x, int32_t y)
             ClickServerPage(x, y);
             break;
         case kPlayerPage:
+            if (frame_ != PlayerFrame::None)
+            {
+                ClickChoiceFrame(x, y);
+                break;
+            }
             ClickPlayerPage(x, y);
             break;
         case kRiderChoicePage:
@@ -122,6 +174,10 @@ void NetLobbyPages::ServerPageCommand(int32_t command)
     if (IsSettingStep(command))
     {
         StepLobbySetting(settings_, static_cast<LobbySetting>(command));
+        if (static_cast<LobbySetting>(command) == LobbySetting::BikeClass)
+        {
+            ApplyClass(MenuState::kNetworkClassOffset);
+        }
     }
     else if (command == kEditServerName || command == kEditServerNameToo)
     {
@@ -150,6 +206,7 @@ void NetLobbyPages::ServerPageCommand(int32_t command)
     }
     else if (command == kBack)
     {
+        ApplyClass(MenuState::kBikeClassOffset);
         session_.Shutdown();
         ShowPage(kStartPage, kStartBackground);
         return;
@@ -261,6 +318,7 @@ void NetLobbyPages::Update(uint32_t frameCounter)
     if (!lobby_.Update())
     {
         // The host closed the session, dropped this machine, or was lost.
+        ApplyClass(MenuState::kBikeClassOffset);
         ShowPage(host_ ? kServerPage : kStartPage, host_ ? kServerBackground : kStartBackground);
         return;
     }
@@ -297,16 +355,17 @@ void NetLobbyPages::ClickPlayerPage(int32_t x, int32_t y)
         ShowPage(kRiderChoicePage, kOverviewBackgrounds[std::min<uint32_t>(
                                        settings_.U32At(MenuState::kNetworkClassOffset), 2)]);
     }
+    else if (Contains(kRiderListArea, x, y) && !confirmed_)
+    {
+        OpenFrame(PlayerFrame::RiderList);
+    }
     else if (Contains(kRideAidArea, x, y) && !confirmed_)
     {
-        // All six aids on, or all off.
-        const bool anyOn = std::any_of(kRideAidOffsets.begin(), kRideAidOffsets.end(),
-                                       [&](size_t offset) { return settings_.U8At(offset) == 0; });
-        for (const size_t offset : kRideAidOffsets)
+        for (size_t aid = 0; aid < kRideAidOffsets.size(); ++aid)
         {
-            settings_.SetU8At(offset, anyOn ? 1 : 0);
+            aidSwitches_[aid] = settings_.U8At(kRideAidOffsets[aid]);
         }
-        Repaint(kRideAidArea);
+        OpenFrame(PlayerFrame::RideAids);
     }
     else if (Contains(kLeaveArea, x, y))
     {
@@ -357,6 +416,84 @@ void NetLobbyPages::ClickPlayerPage(int32_t x, int32_t y)
     }
 }
 
+void NetLobbyPages::OpenFrame(PlayerFrame frame)
+{
+    frame_ = frame;
+    hoveredRider_.reset();
+    Repaint(kChoiceFrameArea);
+}
+
+// An open frame takes every click until it is closed: a rider chosen from the list, or the
+// ride aids' OK, which keeps the switches.
+void NetLobbyPages::ClickChoiceFrame(int32_t x, int32_t y)
+{
+    if (frame_ == PlayerFrame::RiderList)
+    {
+        if (const std::optional<uint32_t> rider = RiderAt(x, y))
+        {
+            settings_.SetU32At(MenuState::kNetworkRiderChoiceOffset, *rider);
+            LoadPortrait();
+            frame_ = PlayerFrame::None;
+            RepaintAll();
+        }
+        return;
+    }
+    for (uint32_t aid = 0; aid < aidSwitches_.size(); ++aid)
+    {
+        if (Contains(RideAidRowAt(aid), x, y))
+        {
+            aidSwitches_[aid] = aidSwitches_[aid] == 0 ? 1 : 0;
+            Repaint(RideAidRowAt(aid));
+        }
+    }
+    if (Contains(kRideAidOkArea, x, y))
+    {
+        for (size_t aid = 0; aid < kRideAidOffsets.size(); ++aid)
+        {
+            settings_.SetU8At(kRideAidOffsets[aid], aidSwitches_[aid]);
+        }
+        frame_ = PlayerFrame::None;
+        RepaintAll();
+    }
+}
+
+void NetLobbyPages::PointAt(int32_t x, int32_t y)
+{
+    const std::optional<uint32_t> hovered = RiderAt(x, y);
+    if (hovered == hoveredRider_)
+    {
+        return;
+    }
+    for (const std::optional<uint32_t>& rider : {hoveredRider_, hovered})
+    {
+        if (rider)
+        {
+            Repaint(RiderArea(*rider));
+        }
+    }
+    hoveredRider_ = hovered;
+}
+
+std::optional<uint32_t> NetLobbyPages::RiderAt(int32_t x, int32_t y) const
+{
+    const bool riders =
+        page_ == kRiderChoicePage || (page_ == kPlayerPage && frame_ == PlayerFrame::RiderList);
+    for (uint32_t rider = 0; riders && rider < RidersOfClass(); ++rider)
+    {
+        if (Contains(RiderArea(rider), x, y))
+        {
+            return rider;
+        }
+    }
+    return std::nullopt;
+}
+
+ScreenRect NetLobbyPages::RiderArea(uint32_t rider) const
+{
+    return page_ == kRiderChoicePage ? RiderCellArea(rider, RidersOfClass())
+                                     : RiderListRowAt(rider);
+}
+
 void NetLobbyPages::SearchServers()
 {
     servers_.clear();
@@ -400,6 +537,7 @@ void NetLobbyPages::StartSession()
 void NetLobbyPages::Leave()
 {
     lobby_.Leave();
+    ApplyClass(MenuState::kBikeClassOffset);
     confirmed_ = false;
     if (host_)
     {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/device/RenderDevice.h"
 #include "app/window/KeyListeners.h"
@@ -14,6 +17,8 @@
 #include "frontend/toolkit/ClippedDrawing.h"
 #include "frontend/toolkit/MenuClip.h"
 #include "frontend/toolkit/MenuFonts.h"
+#include "kit/menu/MenuCanvas.h"
+#include "kit/picture/BmpWriter.h"
 #include "platform/VirtualKeys.h"
 #include "tests/frontend/toolkit/ToolkitScreen.h"
 #include "tests/net/NetTestWorld.h"
@@ -61,6 +66,8 @@ protected:
     {
         host_ = std::make_unique<Pages>(world_.Add(0, "Host"));
         client_ = std::make_unique<Pages>(world_.Add(1, "Gast"));
+        host_->pages.SetClassApplier([this](uint32_t bikeClass)
+                                     { appliedClasses_.push_back(bikeClass); });
         host_->pages.OpenServerPage();
         client_->pages.OpenPlayerPage();
     }
@@ -120,6 +127,7 @@ protected:
     NetTestWorld world_;
     std::unique_ptr<Pages> host_;
     std::unique_ptr<Pages> client_;
+    std::vector<uint32_t> appliedClasses_;  // what the host's lobby did to the race
 };
 }  // namespace
 
@@ -138,6 +146,8 @@ TEST_F(NetLobbyPagesTest, AHostSetsUpItsSessionAndAClientJoinsChoosesAndIsStarte
     EXPECT_EQ(hostSettings.U32At(MenuState::kNetworkRiderCountOffset), 25u);
     host_->Command(4);
     host_->Command(4);  // back to 250 ccm
+    // Every class the host chose went to the race at once.
+    EXPECT_EQ(appliedClasses_, (std::vector<uint32_t>{1, 2, 0, 1, 2, 0, 1}));
 
     // The calendar may not be left empty.
     host_->Command(12);
@@ -167,6 +177,70 @@ TEST_F(NetLobbyPagesTest, AHostSetsUpItsSessionAndAClientJoinsChoosesAndIsStarte
     host_->ClickIn(kStartArea);
     EXPECT_TRUE(host_->pages.SessionStarted());
     EXPECT_EQ(world_.At(0).session.SessionState(), NetSessionState::Running);
+}
+
+TEST_F(NetLobbyPagesTest, BackFromTheServerPageGivesTheRaceThePlayersOwnClassAgain)
+{
+    OpenLobby();
+    world_.At(0).link.settings.SetU32At(MenuState::kBikeClassOffset, 2);
+    host_->Command(4);  // 250 -> 500 ccm
+    host_->Command(13);
+    EXPECT_EQ(appliedClasses_, (std::vector<uint32_t>{1, 2, 2}));
+    EXPECT_EQ(host_->pages.CurrentPage(), NetLobbyPages::kStartPage);
+}
+
+// Each switch of the ride-aid frame changes its own aid, and only once the OK keeps it.
+TEST_F(NetLobbyPagesTest, TheRideAidFrameSwitchesEachAidAndKeepsThemWithItsOK)
+{
+    OpenLobby();
+    MenuState& settings = world_.At(1).link.settings;
+    for (uint32_t aid = 0; aid < kRideAidOffsets.size(); ++aid)
+    {
+        SCOPED_TRACE(aid);
+        const MenuState before = settings;
+        client_->ClickIn(kRideAidArea);
+        ASSERT_EQ(client_->pages.OpenFrame(), NetLobbyPages::PlayerFrame::RideAids);
+        client_->ClickIn(RideAidRowAt(aid));
+        EXPECT_EQ(client_->pages.RideAidSwitches()[aid], before.U8At(kRideAidOffsets[aid]) ^ 1);
+        client_->ClickIn(kLeaveArea);  // the open frame takes every click
+        EXPECT_EQ(client_->pages.CurrentPage(), NetLobbyPages::kPlayerPage);
+        EXPECT_TRUE(settings == before) << "nothing kept before the OK";
+        client_->ClickIn(kRideAidOkArea);
+        EXPECT_EQ(client_->pages.OpenFrame(), NetLobbyPages::PlayerFrame::None);
+        for (uint32_t other = 0; other < kRideAidOffsets.size(); ++other)
+        {
+            EXPECT_EQ(settings.U8At(kRideAidOffsets[other]),
+                      before.U8At(kRideAidOffsets[other]) ^ (other == aid ? 1 : 0))
+                << other;
+        }
+    }
+}
+
+TEST_F(NetLobbyPagesTest, TheRiderListChoosesTheRiderAndThePointerHighlightsOne)
+{
+    OpenLobby();
+    client_->ClickIn(kRiderListArea);
+    ASSERT_EQ(client_->pages.OpenFrame(), NetLobbyPages::PlayerFrame::RiderList);
+    client_->ClickIn(RiderListRowAt(17));
+    EXPECT_EQ(world_.At(1).link.settings.U32At(MenuState::kNetworkRiderChoiceOffset), 17u);
+    EXPECT_EQ(client_->pages.OpenFrame(), NetLobbyPages::PlayerFrame::None);
+
+    // On the rider choice page the cell under the pointer is repainted as it comes and goes.
+    client_->ClickIn(kRiderChoiceArea);
+    ASSERT_EQ(client_->pages.CurrentPage(), NetLobbyPages::kRiderChoicePage);
+    const ScreenRect cell = RiderCellArea(4, 26);
+    const auto repainted = [&](int32_t x, int32_t y)
+    {
+        client_->first.Clear();
+        client_->pages.PointAt(x, y);
+        ScreenRect rect{};
+        int32_t index = 0;
+        return client_->first.Count() == 1 && client_->first.GetNext(&rect, &index) ? rect
+                                                                                    : ScreenRect{};
+    };
+    EXPECT_EQ(repainted(cell.left + 2, cell.top + 2), cell);
+    EXPECT_EQ(repainted(cell.left + 3, cell.top + 2), ScreenRect{}) << "still the same rider";
+    EXPECT_EQ(repainted(0, 0), cell);
 }
 
 TEST_F(NetLobbyPagesTest, APlayerMovesSlotsAndTheClientLeavesWhenTheHostCloses)
@@ -202,7 +276,25 @@ TEST_F(NetLobbyPagesTest, APlayerMovesSlotsAndTheClientLeavesWhenTheHostCloses)
 
 TEST_F(NetLobbyPagesTest, ThePagesAsTheyAreDrawn)
 {
-    OpenScreen();
+    // A portrait of each rider of the 250 class, its number on it.
+    OpenScreen(true,
+               [](kit::CprWriter& menu, std::string& error)
+               {
+                   for (int rider = 1; rider <= 26; ++rider)
+                   {
+                       kit::MenuCanvas face(104, 83,
+                                            0x203040 + static_cast<uint32_t>(rider * 0x050302));
+                       face.Label({0, 60, 104, 83}, std::to_string(rider), 1, 0xF0F0F0);
+                       char name[40];
+                       std::snprintf(name, sizeof(name), "fressen/250fressen/%.2d.bmp", rider);
+                       if (!menu.Add(name, kit::WriteBmp24(face.Picture()),
+                                     kit::MemberStorage::Stored, error))
+                       {
+                           return false;
+                       }
+                   }
+                   return true;
+               });
     LoadMenuFonts();
     ASSERT_EQ(g_renderDevice.BeginDraw(), 1);
     OpenLobby();
@@ -225,16 +317,23 @@ TEST_F(NetLobbyPagesTest, ThePagesAsTheyAreDrawn)
     other.ClickIn(ServerRowAt(0));
     DrawFrame(other);
     client_->ClickIn(kRiderChoiceArea);
+    const ScreenRect hovered = RiderCellArea(8, 26);
+    client_->pages.PointAt(hovered.left + 4, hovered.top + 4);
     DrawFrame(*client_);
     client_->ClickIn(RiderCellArea(3, 26));
+    client_->ClickIn(kRideAidArea);
+    client_->ClickIn(RideAidRowAt(1));
+    DrawFrame(*client_);
+    client_->ClickIn(kRideAidOkArea);
     client_->ClickIn(kConfirmArea);
     DrawFrame(*client_);
     g_renderDevice.EndDraw();
 
-    ExpectGolden("lobby_host_players", 0, kScreenWidth, kScreenHeight, 0xC567AB2528276375);
+    ExpectGolden("lobby_host_players", 0, kScreenWidth, kScreenHeight, 0xB06AFC3BEBC9F319);
     ExpectGolden("lobby_server", 1, kScreenWidth, kScreenHeight, 0x2C2BA4E506E57025);
     ExpectGolden("lobby_calendar", 2, kScreenWidth, kScreenHeight, 0x2243CD7461CB2EDD);
-    ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0x934C88009647EDA9);
-    ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0xF8A7C52905A915CD);
-    ExpectGolden("lobby_waiting", 5, kScreenWidth, kScreenHeight, 0x7B1A8F09D5C5E7AD);
+    ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0xFB05F822B204076D);
+    ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0x3FB812A1F2CA6D3D);
+    ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0x8877E915DA153F2D);
+    ExpectGolden("lobby_waiting", 6, kScreenWidth, kScreenHeight, 0x7B1A8F09D5C5E7AD);
 }

@@ -41,9 +41,18 @@ bool AddTestPictures(kit::CprWriter& menu, std::string& error)
 
 void ToolkitScreen::OpenScreen(bool withDemoMenuFiles)
 {
+    OpenScreen(withDemoMenuFiles, nullptr);
+}
+
+void ToolkitScreen::OpenScreen(bool withDemoMenuFiles, const ExtraPictures& extra)
+{
     kit::DemoArchives archives;
     std::string error;
     ASSERT_TRUE(AddTestPictures(archives.menu, error)) << error;
+    if (extra)
+    {
+        ASSERT_TRUE(extra(archives.menu, error)) << error;
+    }
     if (withDemoMenuFiles)
     {
         ASSERT_TRUE(kit::AddDemoFonts(archives, error)) << error;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ protected:
     // Mounts a menu archive with the test pictures and, unless told otherwise, the demo
     // installation's menu fonts and toolkit pictures; then opens the screen.
     void OpenScreen(bool withDemoMenuFiles = true);
+    // The same, with pictures of the test's own added to the menu archive.
+    using ExtraPictures = std::function<bool(kit::CprWriter& menu, std::string& error)>;
+    void OpenScreen(bool withDemoMenuFiles, const ExtraPictures& extra);
     void TearDown() override;
 
     FrameView565 Frame(size_t index) const;

@@ -11,6 +11,7 @@
 #include "platform/VirtualKeys.h"
 #include "program/GameWindow.h"
 #include "race/BikeRecord.h"
+#include "race/RaceContext.h"
 
 GameNetLink::GameNetLink(GameWindow& window) : window_(window), race_(g_net, *this) {}
 
@@ -79,6 +80,8 @@ MenuState& GameNetLink::Settings()
 void GameNetLink::TakeSessionSettings(const NetSessionSettings& settings)
 {
     g_bikeClass = settings.bikeClass;
+    // Every machine races the session class's riders, whatever class its own menu had.
+    g_raceContext.LoadRiderProfiles();
     g_difficulty = settings.Strength();
     race_.SetLaps(settings.laps);
     // The changeable and the random weather are rolled per race by the session start.

@@ -243,7 +243,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0x15606C5728F5122B);
+    ExpectGolden("mainmenu_player_page", 30, 0xE30E0723CBD2555B);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }

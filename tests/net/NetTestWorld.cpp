@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "net/NetSettings.h"
@@ -104,7 +105,10 @@ NetTestWorld::NetTestWorld(uint32_t seed)
 }
 
 NetTestWorld::NetTestWorld(NetworkFactory networkFor, int32_t portChoice)
-    : hub_(1), networkFor_(std::move(networkFor)), portChoice_(portChoice)
+    : hub_(1),
+      networkFor_(std::move(networkFor)),
+      portChoice_(portChoice),
+      realTimePerTick_(std::chrono::microseconds(100))
 {
 }
 
@@ -133,6 +137,10 @@ NetTestWorld::Machine& NetTestWorld::Add(uint32_t playerRider, std::string_view 
 
 void NetTestWorld::Tick()
 {
+    if (realTimePerTick_.count() > 0)
+    {
+        std::this_thread::sleep_for(realTimePerTick_);
+    }
     nowMs_ += 2;
     hub_.AdvanceTo(nowMs_);
     for (const auto& machine : machines_)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -128,7 +129,8 @@ public:
 
     explicit NetTestWorld(uint32_t seed = 1);
     // Machines on another network than the hub (real sockets), hosting and searching on the
-    // given port choice (-1: the probe ports).
+    // given port choice (-1: the probe ports). Each tick then also lets some real time pass,
+    // so that virtual time cannot outrun a busy kernel's delivery of the datagrams.
     NetTestWorld(NetworkFactory networkFor, int32_t portChoice);
     ~NetTestWorld();
 
@@ -156,6 +158,7 @@ private:
     DatagramHub hub_;
     NetworkFactory networkFor_;
     int32_t portChoice_ = -1;
+    std::chrono::microseconds realTimePerTick_{0};
     std::vector<std::unique_ptr<Machine>> machines_;
     uint32_t nowMs_ = 0;
     bool timedOut_ = false;

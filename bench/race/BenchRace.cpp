@@ -3,22 +3,30 @@
 // must repeat), clean and with falls and attrition, over 1, 8, 16 and 26 riders; and the time
 // of one step on the same ground meshed coarse (about 400 triangles) and fine (about 40,000):
 // the wheels walk from their cached triangles, so the step time must not grow with the mesh.
-// And the cost of falls: the field crashing and sliding against the clean race.
+// And the cost of falls: the field crashing and sliding against the clean race. Each of these two
+// comparisons also runs with its sides taking turns (FineOverCoarse, FallsOverClean), whose
+// counter B/A is the median ratio of the turns' times with its spread q1-q3 beside it (cpuB/A
+// and cpu_q1-cpu_q3 the same by processor time).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "bench/support/AlternatingRounds.h"
 #include "tests/race/support/HeadlessRace.h"
 #include "tests/race/support/TestRace.h"
 
 namespace
 {
 constexpr uint32_t kStepsPerFrame = 50;  // 2 s of race time per call
+constexpr uint32_t kRestartSteps = 20000;
 
 void RaceField(benchmark::State& state, float cellSize, bool falls = false,
-               uint32_t restartSteps = 20000)
+               uint32_t restartSteps = kRestartSteps)
 {
     const auto riders = static_cast<uint32_t>(state.range(0));
     TestRace race(riders, cellSize, falls);
@@ -63,6 +71,61 @@ void OpeningWithFalls(benchmark::State& state)
     RaceField(state, 57.0f, true, kOpeningSteps);
 }
 
+// Two races of the given riders in turns of kStepsPerFrame steps each (A B, then B A), each
+// restarted after its given steps outside the timing.
+void Alternate(benchmark::State& state, float cellA, bool fallsA, uint32_t restartA, float cellB,
+               bool fallsB, uint32_t restartB)
+{
+    const auto riders = static_cast<uint32_t>(state.range(0));
+    TestRace a(riders, cellA, fallsA);
+    TestRace b(riders, cellB, fallsB);
+    // Wall and processor seconds of one turn.
+    const auto turn = [](TestRace& race, uint32_t restartSteps)
+    {
+        if (race.Sim().TicksDone() >= restartSteps)
+        {
+            race.Restart();
+        }
+        const double processorStart = ProcessCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        race.TickSteps(kStepsPerFrame);
+        return std::pair{
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ProcessCpuSeconds() - processorStart};
+    };
+    std::vector<double> wallRatios;
+    std::vector<double> processorRatios;
+    for (auto _ : state)
+    {
+        const bool aFirst = wallRatios.size() % 2 == 0;
+        const auto first = aFirst ? turn(a, restartA) : turn(b, restartB);
+        const auto second = aFirst ? turn(b, restartB) : turn(a, restartA);
+        const auto& [timeA, timeB] = aFirst ? std::pair{first, second} : std::pair{second, first};
+        wallRatios.push_back(timeB.first / timeA.first);
+        processorRatios.push_back(timeB.second / timeA.second);
+    }
+    const RatioSpread wall = RatioSpread::Of(wallRatios);
+    const RatioSpread processor = RatioSpread::Of(processorRatios);
+    state.counters["B/A"] = wall.median;
+    state.counters["q1"] = wall.low;
+    state.counters["q3"] = wall.high;
+    // By processor time, which the machine's other loads do not reach.
+    state.counters["cpuB/A"] = processor.median;
+    state.counters["cpu_q1"] = processor.low;
+    state.counters["cpu_q3"] = processor.high;
+}
+
+// A: the coarse ground, B: the fine one.
+void FineOverCoarse(benchmark::State& state)
+{
+    Alternate(state, 57.0f, false, kRestartSteps, 5.7f, false, kRestartSteps);
+}
+// A: the clean opening, B: the one with falls.
+void FallsOverClean(benchmark::State& state)
+{
+    Alternate(state, 57.0f, false, kOpeningSteps, 57.0f, true, kOpeningSteps);
+}
+
 // A whole race of the given riders over 20 laps: args riders, falls and attrition (0/1).
 constexpr uint32_t kRaceLaps = 20;
 constexpr uint32_t kRaceStepLimit = kRaceLaps * 5 * 60 * 25;
@@ -105,4 +168,6 @@ BENCHMARK(CoarseGround)->Arg(1)->Arg(8)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FineGround)->Arg(1)->Arg(8)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpeningClean)->Arg(8)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpeningWithFalls)->Arg(8)->Arg(26)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FineOverCoarse)->Arg(1)->Arg(8)->Arg(26)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FallsOverClean)->Arg(8)->Arg(26)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -82,7 +82,7 @@ public:
     // box unless told otherwise); null restores the game's own.
     void SetRaceScreens(RaceScreens* screens)
     {
-        screens_ = screens != nullptr ? screens : &noScreens_;
+        screens_ = screens != nullptr ? screens : &hudScreens_;
     }
     void SetInRaceMenu(InRaceMenu* menu) { raceMenu_ = menu != nullptr ? menu : &pitBoxMenu_; }
 
@@ -163,7 +163,6 @@ private:
     ParticleTable particles_;
     EffectMeshes effectMeshes_;
     RaceSoundFrameBuilder soundFrame_;
-    HeadlessRaceScreens noScreens_;
     PitBoxRaceMenu pitBoxMenu_;
     GameRaceScreens hudScreens_{start_, g_raceCamera, g_marshalFlags};
     RaceScreens* screens_ = &hudScreens_;

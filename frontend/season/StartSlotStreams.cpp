@@ -8,7 +8,7 @@
 namespace
 {
 constexpr double kHeadingUnitsPerRadian = 651.8986469044033;  // 4096 per turn
-constexpr float kCompactUnitsPerMetre = 25.0f;
+constexpr double kCompactUnitsPerMetre = 25.0;
 constexpr size_t kHeadSize = 8;
 constexpr size_t kBytesPerSlot = 4 + 4 + 2;
 
@@ -90,11 +90,11 @@ std::vector<uint8_t> StoreStartSlotsCompact(const StartSlots& slots)
     FieldWriter writer(6 + used * 6);
     writer.Field(static_cast<uint16_t>(used));
     writer.Field(slots.firstPracticeSlot);
-    writer.Field(CompactWord(slots.gridHeading * kHeadingUnitsPerRadian));
+    writer.Field(CompactWord(static_cast<double>(slots.gridHeading) * kHeadingUnitsPerRadian));
     for (size_t slot = 0; slot < used; ++slot)
     {
-        writer.Field(CompactWord(slots.x[slot] * kCompactUnitsPerMetre));
-        writer.Field(CompactWord(slots.z[slot] * kCompactUnitsPerMetre));
+        writer.Field(CompactWord(static_cast<double>(slots.x[slot]) * kCompactUnitsPerMetre));
+        writer.Field(CompactWord(static_cast<double>(slots.z[slot]) * kCompactUnitsPerMetre));
         writer.Field(slots.node[slot]);
     }
     return writer.Take();

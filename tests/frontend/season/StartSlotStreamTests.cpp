@@ -90,6 +90,14 @@ TEST(StartSlotStreams, CompactFormTruncatesToItsUnits)
     EXPECT_EQ(LoadLe16(&bytes[16]), 8);
     EXPECT_EQ(LoadLe16(&bytes[18]), 0xFFFF) << "held at the largest integer";
     EXPECT_EQ(LoadLe16(&bytes[20]), 0) << "no number";
+
+    // The stored value times 25, taken exactly: 0.04 as stored lies just below 0.04, so a
+    // slot there is 0 units out, on either side, however the product would round.
+    slots.x[0] = 0.04f;
+    slots.z[0] = -0.04f;
+    const std::vector<uint8_t> near = StoreStartSlotsCompact(slots);
+    EXPECT_EQ(LoadLe16(&near[6]), 0);
+    EXPECT_EQ(LoadLe16(&near[8]), 0);
 }
 
 TEST(StartSlotStreams, CopyTakesTheCountedEntriesOnly)

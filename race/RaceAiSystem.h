@@ -5,6 +5,7 @@
 // file when it is made and writes it back when it goes, and only when a record changed. Main
 // thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     bool recordsDirty = false;
     CircuitRecords records;
     uint32_t sessionsToSkip = 0;  // set by the session menu, taken by the next session start
+    // Per rider the text the starting grid shows under his name, set by the session start: his
+    // best qualifying time of the weekend before its race, else empty.
+    std::array<std::array<char, 16>, kRiderCount> resultSlots{};
 
 private:
     std::string recordFilePath_;

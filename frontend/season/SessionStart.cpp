@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
+#include "core/util/FormatRaceTime.h"
 #include "core/util/RuntimeRandom.h"
 #include "frontend/season/CircuitStems.h"
 #include "frontend/season/RiderShuffle.h"
@@ -65,6 +67,35 @@ std::array<int32_t, 3> ReferenceSectors(CircuitId circuit, BikeClass bikeClass)
     return {sector, sector, sector};
 }
 
+// Each rider's best qualifying time of the weekend, for the starting grid; a practice time
+// counts an hour more and shows nothing.
+void FillResultSlots(const MenuState& settings, RaceAiSystem& race)
+{
+    constexpr uint32_t kPracticeOffsetMs = 3600000;
+    for (uint32_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        const uint32_t best = WeekendBest(settings, rider);
+        auto& slot = race.resultSlots[rider];
+        slot = {};
+        if (best < kPracticeOffsetMs)
+        {
+            const RaceTimeText text = FormatRaceTime(static_cast<int32_t>(best));
+            std::copy(text.begin(), text.end(), slot.begin());
+        }
+    }
+}
+
+// The riders the session's field holds, one bit each.
+uint32_t FieldMaskOf(std::span<const uint32_t, kRiderCount> status)
+{
+    uint32_t mask = 0;
+    for (uint32_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        mask |= status[rider] != kStatusNotTakingPart ? 1u << rider : 0u;
+    }
+    return mask;
+}
+
 struct Field
 {
     uint32_t size = 0;
@@ -105,6 +136,7 @@ Field WeekendField(RaceContext& race, MenuState& settings, GameMode mode, uint32
     if (start.isRace)
     {
         start.laps = RaceLaps(settings, race);
+        FillResultSlots(settings, race.race);
         return field;
     }
     start.flyingStart = settings.U8At(MenuState::kStartPointOffset) != 0;
@@ -132,6 +164,7 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
         race.race.ghostTag = RaceAi::kNoGhost;
     }
     RuntimeSeed(timeOfDayMs);
+    race.race.resultSlots = {};
     start.options = SessionOptionsOf(settings);
     race.race.cautionDistanceSq = CautionDistanceSq(settings);
     CurrentRace& current = race.current;
@@ -219,6 +252,11 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
         }
     }
     const TrimmedField trimmed = TrimField(field.size, field.positions, field.status, ranks);
+    if (!weekend)
+    {
+        // A weekend keeps the field it chose; a test ride or a single race is its own field.
+        settings.SetU32At(MenuState::kFieldMaskOffset, FieldMaskOf(field.status));
+    }
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
     {
         race.bikes[rider].raceStatus = field.status[rider];

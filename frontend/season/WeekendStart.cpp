@@ -124,6 +124,12 @@ WeekendSessionStart StartWeekendSession(MenuState& settings, GameMode mode,
                                         const RandomSource& random)
 {
     WeekendSessionStart start;
+    // A weekend under way locks the menus' free choice and every choice they allow.
+    for (size_t offset = MenuState::kFreeChoiceOffset;
+         offset < MenuState::kChoiceAllowedOffset + MenuState::kChoiceAllowedCount; ++offset)
+    {
+        settings.SetU8At(offset, 0);
+    }
     start.session = settings.U32At(MenuState::kSessionOffset);
     if (start.session > kRaceSession)
     {

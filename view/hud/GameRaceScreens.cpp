@@ -41,6 +41,7 @@ const HudFrame& GameRaceScreens::GatherFrame()
     frame.bikeClass = g_bikeClass;
     frame.circuit = g_circuitIndex;
     frame.circuitName = g_circuitName;
+    frame.gridTexts = g_race.resultSlots;
     frame.weather = g_weather;
     frame.isRaceSession = session.isRace;
     frame.isQualifying = session.isQualifying;

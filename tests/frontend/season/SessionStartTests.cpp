@@ -242,6 +242,71 @@ TEST_F(SessionStartTest, OneTimeOfDayOneField)
     EXPECT_EQ(again, settings);
 }
 
+TEST_F(SessionStartTest, ATestRideOrASingleRaceIsItsOwnField)
+{
+    SetMode(GameMode::TestRide);
+    StartSession(*race, settings, 1000, nullptr, nullptr);
+    EXPECT_EQ(settings.U32At(MenuState::kFieldMaskOffset), 1u << kPlayer);
+
+    SetMode(GameMode::Race);
+    settings.SetU32At(MenuState::kOpponentsOffset, 4);
+    settings.SetU32At(MenuState::kGridPositionOffset, 7);
+    StartSession(*race, settings, 2000, nullptr, nullptr);
+    uint32_t onGrid = 0;
+    for (uint32_t rider = 0; rider < 26; ++rider)
+    {
+        onGrid |= race->standings.gridOrder[rider] <= 7 ? 1u << rider : 0u;
+    }
+    EXPECT_EQ(settings.U32At(MenuState::kFieldMaskOffset), onGrid);
+    EXPECT_NE(onGrid & 1u << kPlayer, 0u);
+}
+
+// The menus' free choice and the five choices they allow stay locked while a weekend runs.
+TEST_F(SessionStartTest, AWeekendLocksTheMenusChoices)
+{
+    for (const auto& [mode, locked] : {std::pair{GameMode::TestRide, false},
+                                       {GameMode::Race, false},
+                                       {GameMode::GrandPrix, true},
+                                       {GameMode::Championship, true}})
+    {
+        SCOPED_TRACE(ToIndex(mode));
+        SetMode(mode);
+        for (size_t offset = 36; offset <= 41; ++offset)
+        {
+            settings.SetU8At(offset, 1);
+        }
+        StartSession(*race, settings, 1000, nullptr, nullptr);
+        for (size_t offset = 36; offset <= 41; ++offset)
+        {
+            EXPECT_EQ(settings.U8At(offset), locked ? 0 : 1) << offset;
+        }
+    }
+}
+
+// Before a weekend's race each rider's best qualifying time goes to the grid; a practice time
+// (an hour more) and no time show nothing, and the next session start clears them.
+TEST_F(SessionStartTest, TheRaceGridShowsTheWeekendsQualifyingTimes)
+{
+    SetMode(GameMode::GrandPrix);
+    settings.SetU32At(MenuState::kOpponentsOffset, 9);
+    StartSession(*race, settings, 5000, nullptr, nullptr);
+    settings.SetU32At(MenuState::kWeekendBestOffset + 4 * 3, 95250);
+    settings.SetU32At(MenuState::kWeekendBestOffset + 4 * 4, 3600000 + 90000);
+    settings.SetU32At(MenuState::kWeekendBestOffset + 4 * kPlayer, 3599999);
+    settings.SetU32At(MenuState::kSessionOffset, kRaceSession);
+    StartSession(*race, settings, 6000, nullptr, nullptr);
+    const auto text = [&](uint32_t rider)
+    { return std::string(race->race.resultSlots[rider].data()); };
+    EXPECT_EQ(text(3), "01:35:250");
+    EXPECT_EQ(text(kPlayer), "59:59:999");
+    EXPECT_EQ(text(4), "") << "a practice time";
+    EXPECT_EQ(text(5), "") << "no time";
+
+    SetMode(GameMode::TestRide);
+    StartSession(*race, settings, 7000, nullptr, nullptr);
+    EXPECT_EQ(text(3), "");
+}
+
 TEST_F(SessionStartTest, ANetworkRaceGetsNoFieldHere)
 {
     SetMode(GameMode::NetworkRace);

@@ -214,12 +214,12 @@ void DeviceSetupDialog::OnOK(DialogHost& host)
     m_config.SetU8At(ConfigBlock::kDisplayOptionOffset, host.GetCheck(kFullScreen) ? 1 : 0);
     m_config.SetU8At(ConfigBlock::kSampleOptionOffset, host.GetCheck(kInterpolated) ? 1 : 0);
     m_config.SetU8At(ConfigBlock::kSoundOffOffset, host.GetCheck(kSoundOff) ? 1 : 0);
-    m_probe.Release();
+    m_probe.Bind(std::string(m_config.RenderLibraryName()));
     host.End(DialogResult::Ok);
 }
 
 void DeviceSetupDialog::OnCancel(DialogHost& host)
 {
-    m_probe.Release();
+    m_probe.Bind(std::string(m_config.RenderLibraryName()));
     host.End(DialogResult::Cancel);
 }

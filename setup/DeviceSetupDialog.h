@@ -3,7 +3,8 @@
 // The 3D-device dialog: which render library, which of its devices and which 16-bit display
 // mode and refresh rate the game starts with, and the sound choices; all of it lands in the 3D
 // set-up record on OK and nothing on Cancel. The libraries' devices and modes come from a probe
-// that loads a library and releases it again.
+// that loads each chosen library in turn; the dialog ends with the library of the record loaded:
+// the newly chosen one on OK, the one it was opened with on Cancel.
 
 #include <array>
 #include <cstdint>
@@ -32,10 +33,12 @@ class RenderLibraryProbe
 {
 public:
     virtual ~RenderLibraryProbe() = default;
-    // Loads the library (releasing one loaded before) and lists its devices; none when it
+    // Loads the library (releasing the one loaded before) and lists its devices; none when it
     // cannot be loaded.
     virtual std::vector<RenderDeviceChoice> Devices(const std::string& library) = 0;
-    virtual void Release() = 0;
+    // Loads the library the game goes on with (releasing the one loaded before); false when it
+    // cannot be loaded.
+    virtual bool Bind(const std::string& library) = 0;
 };
 
 class DeviceSetupDialog

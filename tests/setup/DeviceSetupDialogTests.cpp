@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/device/RenderBindings.h"
+#include "app/device/RenderDevice.h"
+#include "platform/scripted/ScriptedPlatform.h"
+#include "setup/BoundRenderLibraryProbe.h"
 #include "setup/DeviceSetupDialog.h"
 #include "tests/setup/FakeRenderLibraryProbe.h"
 #include "tests/setup/ScriptedDialogHost.h"
@@ -70,6 +74,9 @@ TEST(DeviceSetupDialog, OkWritesTheChoicesAndCancelNothing)
         EXPECT_EQ(host.result, DialogResult::Cancel);
     }
     EXPECT_EQ(cancelled, opened);
+    EXPECT_EQ(probe.bound, std::vector<std::string>{"ZarvoGlide2.so"})
+        << "the game goes on with the library it had";
+    probe.bound.clear();
 
     ConfigBlock config = opened;
     DeviceSetupDialog dialog(config, {"other.so", "ZarvoGlide2.so"}, probe, Language::German);
@@ -83,7 +90,6 @@ TEST(DeviceSetupDialog, OkWritesTheChoicesAndCancelNothing)
     host.SetSel(DeviceSetupDialog::kVoices, 2);
     host.SetCheck(DeviceSetupDialog::kSoundOff, true);
     host.SetCheck(DeviceSetupDialog::kFullScreen, false);
-    const int releasesBefore = probe.releases;
     dialog.OnOK(host);
 
     EXPECT_EQ(host.result, DialogResult::Ok);
@@ -99,7 +105,51 @@ TEST(DeviceSetupDialog, OkWritesTheChoicesAndCancelNothing)
     EXPECT_EQ(config.I32At(ConfigBlock::kEngineVoiceIndexOffset), 2);
     EXPECT_EQ(config.U8At(ConfigBlock::kSoundOffOffset), 1);
     EXPECT_EQ(config.U8At(ConfigBlock::kDisplayOptionOffset), 0);
-    EXPECT_EQ(probe.releases, releasesBefore + 1);
+    EXPECT_EQ(probe.bound, std::vector<std::string>{"other.so"}) << "the game takes the new one";
+}
+
+// The game's render library itself: its adapter's modes and rates are listed, a library that
+// cannot be loaded offers nothing, and OK leaves the game with the chosen library loaded.
+TEST(DeviceSetupDialog, TheRenderLibraryOffersItsAdaptersModesAndOkLoadsIt)
+{
+    ScriptedPlatform platform;
+    const ScopedPlatform installed(platform);
+    const std::string library = ZARVO_RENDER_LIBRARY;
+    ConfigBlock config;
+    config.SetRenderLibraryName("missing-library.so");
+    config.SetDisplayMode({800, 600, 16, 85, 0});
+    BoundRenderLibraryProbe probe;
+    DeviceSetupDialog dialog(config, {"missing-library.so", library}, probe, Language::English);
+    ScriptedDialogHost host;
+    dialog.OnInitDialog(host);
+    EXPECT_TRUE(host.items.at(DeviceSetupDialog::kDevices).empty());
+    EXPECT_FALSE(IsRenderDllLoaded());
+
+    host.SetSel(DeviceSetupDialog::kLibraries, 1);
+    dialog.OnLibraryChanged(host);
+    ASSERT_EQ(host.items.at(DeviceSetupDialog::kDevices).size(), 1u);
+    const std::vector<std::string>& modes = host.items.at(DeviceSetupDialog::kModes);
+    ASSERT_EQ(modes.size(), 8u);
+    EXPECT_EQ(modes[0], "0  512 x 384");
+    EXPECT_EQ(modes[7], "7  1600 x 1200");
+    EXPECT_EQ(host.GetSel(DeviceSetupDialog::kModes), 2) << "800 x 600 of the record";
+    const std::vector<std::string>& rates = host.items.at(DeviceSetupDialog::kRefreshRates);
+    ASSERT_EQ(rates.size(), 9u);
+    EXPECT_EQ(rates[0], "60 Hz");
+    EXPECT_EQ(host.GetSel(DeviceSetupDialog::kRefreshRates), 5) << "85 Hz of the record";
+
+    host.SetSel(DeviceSetupDialog::kModes, 1);
+    dialog.OnModeChanged(host);
+    host.SetSel(DeviceSetupDialog::kRefreshRates, 3);
+    g_renderDevice.ShotDown();  // the game's library goes, to see OK load it again
+    dialog.OnOK(host);
+    EXPECT_EQ(config.RenderLibraryName(), library);
+    EXPECT_EQ(config.DisplayMode().width, 640);
+    EXPECT_EQ(config.DisplayMode().refreshHz, 75);
+    EXPECT_TRUE(IsRenderDllLoaded());
+    AdapterInfo* adapters = nullptr;
+    EXPECT_EQ(g_renderDevice.GetAdapterInfos(&adapters), 1) << "its hardware started";
+    g_renderDevice.ShotDown();
 }
 
 TEST(DeviceSetupDialog, AnUnusableLibraryNameBecomesTheBuiltInOne)

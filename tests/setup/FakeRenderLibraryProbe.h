@@ -1,7 +1,6 @@
 #pragma once
 
-// Render libraries as the 3D-device dialog's tests see them, with the loads and releases
-// recorded.
+// Render libraries as the 3D-device dialog's tests see them, with the loads recorded.
 
 #include <string>
 #include <vector>
@@ -27,8 +26,12 @@ public:
         }
         return {};
     }
-    void Release() override { ++releases; }
+    bool Bind(const std::string& library) override
+    {
+        bound.push_back(library);
+        return library == "ZarvoGlide2.so" || library == "other.so";
+    }
 
-    std::vector<std::string> loaded;
-    int releases = 0;
+    std::vector<std::string> loaded;  // to list its devices
+    std::vector<std::string> bound;   // for the game
 };

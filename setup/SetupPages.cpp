@@ -327,6 +327,12 @@ std::string SetupPages::CoolingLabel() const
 
 void SetupPages::ReadSuspension(bool rear)
 {
+    // The rear page's picture has its lower three tracks one pixel further down.
+    for (size_t i = 0; i < m_suspensionSliders.size(); ++i)
+    {
+        m_suspensionSliders[i].y =
+            static_cast<uint16_t>(kSuspensionPlaces[i].y + (rear && i > 0 ? 1 : 0));
+    }
     const BikeSetup& setup = m_player.setup;
     SetSliderValue(m_suspensionSliders[0], rear ? setup.rearLevelA : setup.frontLevelA);
     SetSliderValue(m_suspensionSliders[1], rear ? setup.rearLevelB : setup.frontLevelB);

@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/archive/ArchiveSet.h"
 #include "app/clock/RaceClock.h"
+#include "app/device/RenderBindings.h"
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
 #include "app/settings/MenuState.h"
-#include "core/files/FileSystem.h"
+#include "frontend/framework/MenuFlag.h"
+#include "frontend/framework/MenuSounds.h"
 #include "frontend/toolkit/FileRequester.h"
 #include "frontend/toolkit/MenuClip.h"
 #include "frontend/toolkit/MenuFonts.h"
 #include "platform/VirtualKeys.h"
-#include "race/laps/LapFile.h"
+#include "setup/WorldSwap.h"
+#include "setup/telemetry/TelemetryLaps.h"
 
 namespace
 {
 constexpr uint32_t kRepeatDelayMs = 600;
 constexpr int kBothBuffers = 2;
+constexpr uint32_t kIconSound = 45;
+constexpr int32_t kPointerSize = 32;
 
 int ControlOffset(SetupControl control, SetupControl first)
 {
@@ -47,7 +53,7 @@ SetupScreen::SetupScreen(const SetupScreenContext& context)
                   .circuitName = context.race->circuitName,
                   .bikeClass = context.race->bikeClass,
                   .language = context.language,
-                  .slotChannels = &m_telemetryChannels})
+                  .settings = context.settings})
 {
 }
 
@@ -61,10 +67,14 @@ int32_t SetupScreen::Load()
     g_renderDevice.SetArchive(g_archiveMenu);
     ClearAllKeys();
     m_leave = 0;
+    if (!HasMenuFlag())
+    {
+        CreateOwnScene();
+    }
     m_icons = {};
-    // Telemetry needs a recorded lap of the session.
+    // Telemetry needs a recorded lap of the session that can be read.
     m_icons[static_cast<size_t>(kTelemetryIcon)].disabled =
-        !files::IsFile(SessionLapPath(1)) || CountdownShown();
+        !SessionLapReadable(1) || CountdownShown();
     m_icons[static_cast<size_t>(kCircuitIcon)].disabled = CountdownShown();
     m_pages->Open();
     m_pages->SetLanguage(m_context.language);
@@ -89,9 +99,48 @@ int32_t SetupScreen::Load()
     LoadPicture(LargeTyrePicture(bikeClass), &m_largeTyres);
     LoadPicture(kTyreTexts, &m_tyreTexts);
     BuildPanels();
+    if (m_context.settings != nullptr)
+    {
+        g_menuFlag.ShowNationOf(m_context.settings->U32At(MenuState::kCircuitOffset));
+    }
+    m_glideWasActive = g_renderDevice.IsGlideActive() != 0;
+    g_renderDevice.SetViewport(0, 0, 640, 480, 0.11f, 6000.0f);
+    if (m_ownScene)
+    {
+        g_renderDevice.SaveState(m_screenWorld.data(), true);
+        g_renderDevice.RestoreState(m_ownerWorld.data());
+    }
     m_loaded = true;
     m_redraw = kBothBuffers;
     return 1;
+}
+
+// The owner's world and textures are set aside whole; the flag starts a world of its own.
+void SetupScreen::CreateOwnScene()
+{
+    m_ownScene = true;
+    g_renderDevice.SaveState(m_ownerWorld.data(), true);
+    m_ownerRenderState =
+        g_renderSlots.rdll_SaveRenderState != nullptr ? g_renderSlots.rdll_SaveRenderState() : 0;
+    g_menuFlag.Create();
+}
+
+void SetupScreen::DestroyOwnScene()
+{
+    if (!m_ownScene)
+    {
+        return;
+    }
+    g_renderDevice.SaveState(m_ownerWorld.data(), false);
+    g_renderDevice.RestoreState(m_screenWorld.data());
+    DestroyMenuFlag();
+    if (m_ownerRenderState != 0 && g_renderSlots.rdll_ResetRenderState != nullptr)
+    {
+        g_renderSlots.rdll_ResetRenderState(m_ownerRenderState);
+    }
+    g_renderDevice.RestoreState(m_ownerWorld.data());
+    m_ownerRenderState = 0;
+    m_ownScene = false;
 }
 
 void SetupScreen::ReleaseResources()
@@ -122,6 +171,7 @@ void SetupScreen::ReleaseResources()
             g_renderDevice.FreeMemoryTexture(&picture);
         }
     }
+    DestroyOwnScene();
     m_context.race->engineConditions = m_context.engineConditionsAfterwards ? 1 : 0;
     m_loaded = false;
 }
@@ -388,10 +438,10 @@ void SetupScreen::HandleInput()
     g_renderDevice.GetCursorData(cursor.data());
     if (cursor[0] != m_cursorX || cursor[1] != m_cursorY)
     {
-        Mark(m_cursorX, m_cursorY, m_cursorX + 32, m_cursorY + 32);
+        Mark(m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize);
         m_cursorX = cursor[0];
         m_cursorY = cursor[1];
-        Mark(m_cursorX, m_cursorY, m_cursorX + 32, m_cursorY + 32);
+        Mark(m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize);
     }
 
     if (HandleCircuitInput(press))
@@ -415,7 +465,14 @@ void SetupScreen::HandleInput()
             const bool inside = m_cursorX > left && m_cursorX < left + kIconSize &&
                                 m_cursorY > kIconTop && m_cursorY < kIconTop + kIconSize;
             icon.underMouse = iconUnderMouse < 0 && inside && !icon.disabled && !icon.selected;
-            iconUnderMouse = icon.underMouse ? i : iconUnderMouse;
+            if (icon.underMouse)
+            {
+                iconUnderMouse = i;
+                if (!icon.lit)
+                {
+                    PlayMenuSound(kIconSound, 1);
+                }
+            }
         }
     }
 
@@ -439,7 +496,12 @@ void SetupScreen::HandleInput()
                 break;
             }
         }
-        UpdateGadgetHover(m_panelLists[static_cast<size_t>(page)], hit, m_listA, m_listB);
+        const Gadget* lit =
+            UpdateGadgetHover(m_panelLists[static_cast<size_t>(page)], hit, m_listA, m_listB);
+        if (lit != nullptr && m_activeSlider < 0)
+        {
+            PlayGadgetSound(*lit, 1);
+        }
     }
 
     if (m_buttonHeld && m_activeSlider >= 0)
@@ -453,11 +515,17 @@ void SetupScreen::HandleInput()
     m_buttonHeld = true;
     if (iconUnderMouse >= 0)
     {
+        PlayMenuSound(kIconSound, 0);
         PressIcon(iconUnderMouse);
     }
     else if (hit != nullptr)
     {
         RunControl(hitControl);
+        // The brake arrows, which step every frame they are held, click without a sound.
+        if (hitControl != SetupControl::Leave && m_buttonHeld)
+        {
+            PlayGadgetSound(*hit, 0);
+        }
     }
 }
 
@@ -493,17 +561,10 @@ void SetupScreen::AnimateIcons(uint32_t steps)
     }
 }
 
-// The channel choices live in the settings; the telemetry sees them as four bytes.
 bool SetupScreen::StepTelemetry(float dt)
 {
-    MenuState* settings = m_context.settings;
     if (m_telemetryRequested && !m_telemetryOpen)
     {
-        for (size_t slot = 0; slot < m_telemetryChannels.size(); ++slot)
-        {
-            m_telemetryChannels[slot] =
-                settings != nullptr ? settings->U8At(MenuState::kTelemetrySlotsOffset + slot) : 0;
-        }
         m_recorder.Load();
         m_telemetryOpen = true;
     }
@@ -517,10 +578,6 @@ bool SetupScreen::StepTelemetry(float dt)
     }
     m_recorder.ReleaseResources();
     m_telemetryOpen = m_telemetryRequested = false;
-    for (size_t slot = 0; settings != nullptr && slot < m_telemetryChannels.size(); ++slot)
-    {
-        settings->SetU8At(MenuState::kTelemetrySlotsOffset + slot, m_telemetryChannels[slot]);
-    }
     ClearAllKeys();
     MarkAll();
     return true;
@@ -545,6 +602,11 @@ uint32_t SetupScreen::Update(float dt)
         m_redraw = kBothBuffers;
         return m_leave;
     }
+    std::optional<WorldSwap> ownScene;
+    if (m_ownScene)
+    {
+        ownScene.emplace(m_screenWorld);
+    }
     if (m_redraw > 0)
     {
         MarkAll();
@@ -556,16 +618,29 @@ uint32_t SetupScreen::Update(float dt)
         FinishRequester();
     }
     AnimateIcons(steps);
-    if (g_renderDevice.IsGlideActive() != 0)
+    g_menuFlag.Wave(dt);
+    Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
+    // The buffer shown next gets the pointer, the other one the page under it.
+    Mark(m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize);
+
+    // A screen given up and taken back has lost what it showed.
+    const bool active = g_renderDevice.IsGlideActive() != 0;
+    if (active != m_glideWasActive)
     {
-        DrawPage(m_listA);
+        m_glideWasActive = active;
+        MarkAll();
+    }
+    if (active)
+    {
+        DrawPage(m_listA, true);
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
-        DrawPage(m_listB);
+        DrawPage(m_listB, false);
     }
     m_listA.Clear();
     m_listB.Clear();
     SetActiveRectList(nullptr);
+    ownScene.reset();
     g_renderDevice.EndDraw();
     return m_leave;
 }

@@ -103,7 +103,13 @@ private:
     // False while the telemetry screen has the frame.
     bool StepTelemetry(float dt);
 
-    void DrawPage(const DirtyRectList& list);
+    // The screen's own flag when its owner showed none, its world and the owner's apart.
+    void CreateOwnScene();
+    void DestroyOwnScene();
+
+    // The first list is drawn before the flip: it alone gets the waving flag and the pointer.
+    void DrawPage(const DirtyRectList& list, bool first);
+    void DrawPointer() const;
     void DrawPageContent();
     void DrawIcons();
     void DrawSummary();
@@ -113,7 +119,6 @@ private:
 
     SetupScreenContext m_context;
     std::unique_ptr<SetupPages> m_pages;
-    std::array<uint8_t, 4> m_telemetryChannels{};
     DataRecorder m_recorder;
     bool m_telemetryRequested = false;
     bool m_telemetryOpen = false;
@@ -142,4 +147,9 @@ private:
     uint32_t m_leave = 0;
     int m_redraw = 0;
     bool m_loaded = false;
+    bool m_glideWasActive = false;
+    bool m_ownScene = false;
+    std::array<uint32_t, 24> m_ownerWorld{};
+    std::array<uint32_t, 24> m_screenWorld{};
+    uint32_t m_ownerRenderState = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/settings/MenuState.h"
+#include "frontend/framework/MenuFlag.h"
 #include "frontend/toolkit/CircuitInfoScreen.h"
 #include "frontend/toolkit/ClippedDrawing.h"
 #include "frontend/toolkit/FileRequester.h"
@@ -24,6 +25,8 @@ namespace
 {
 constexpr uint32_t kSummaryColour = 0x412a12;
 constexpr uint32_t kTitleColour = 0xFFFFFF;
+constexpr uint32_t kNameColour = 0xFFFFFF;
+constexpr int32_t kClassStripHeight = 31;
 constexpr uint32_t kCoolingColour = 0x7bc3be;
 constexpr uint32_t kAirColour = 0xffb26a;
 constexpr uint32_t kScaleColour = 0x402911;
@@ -58,50 +61,70 @@ void Text(int32_t x, int32_t y, uint32_t colour, const std::string& text,
 }
 }  // namespace
 
-void SetupScreen::DrawPage(const DirtyRectList& list)
+void SetupScreen::DrawPage(const DirtyRectList& list, bool first)
 {
     SetActiveRectList(&list);
     const SetupPage page = m_pages->Page();
     if (page == SetupPage::CircuitInfo)
     {
         CircuitInfoScreen::Draw();
-        DrawCountdown();
-        return;
     }
-    // The requester pages lie over the main picture.
-    const SetupPage pictured = page > SetupPage::Gearbox ? SetupPage::Main : page;
-    Texture* picture = m_pagePictures[static_cast<size_t>(pictured)];
-    if (picture != nullptr)
+    else
     {
-        DrawBitmapClipped(picture, 0, 0, 0, 0, 640, 480, 0);
-    }
-    DrawPanel(SetupPage::Main);
-    SetTextFont(GetMenuFont(MenuFont::Menu18));
-    Text(18, 60, 0xFFFFFF, m_context.riderName);
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    Text(18, 80, 0xFFFFFF, m_context.riderTeam);
-    DrawPageContent();
-    DrawSummary();
-    DrawIcons();
-    const auto bikeClass = static_cast<int32_t>(ToIndex(m_context.race->bikeClass));
-    Texture* classes = GetMenuPicture(MenuPicture::ClassPicture);
-    if (classes != nullptr)
-    {
-        DrawBitmapClipped(classes, 0, 31 * bikeClass, 403, 56, 160, 31, 1);
-    }
-    if (m_context.settings != nullptr)
-    {
+        // The requester pages lie over the main picture.
+        const SetupPage pictured = page > SetupPage::Gearbox ? SetupPage::Main : page;
+        Texture* picture = m_pagePictures[static_cast<size_t>(pictured)];
+        if (picture != nullptr)
+        {
+            DrawBitmapClipped(picture, 0, 0, 0, 0, 640, 480, 0);
+        }
+        DrawPanel(SetupPage::Main);
+        SetTextFont(GetRaceFont(RaceFont::Balmoral));
+        Text(18, 60, kNameColour, m_context.riderName);
         SetTextFont(GetMenuFont(MenuFont::Menu16));
-        DrawCircuitTitleLines(m_context.language,
-                              m_context.settings->U32At(MenuState::kCircuitOffset), 568, 56,
-                              kTitleColour, kAlignCentre);
+        Text(18, 80, kNameColour, m_context.riderTeam);
+        DrawPageContent();
+        DrawSummary();
+        DrawIcons();
+        DrawDiagrams(list);
+        if (page == SetupPage::LoadSetup || page == SetupPage::SaveSetup)
+        {
+            g_fileRequester.Draw();
+        }
     }
-    DrawDiagrams(list);
-    if (page == SetupPage::LoadSetup || page == SetupPage::SaveSetup)
+    if (first)
     {
-        g_fileRequester.Draw();
+        DrawMenuScene();
     }
     DrawCountdown();
+    if (page != SetupPage::CircuitInfo)
+    {
+        const auto bikeClass = static_cast<int32_t>(ToIndex(m_context.race->bikeClass));
+        if (Texture* classes = GetMenuPicture(MenuPicture::ClassPicture))
+        {
+            DrawBitmapClipped(classes, 0, kClassStripHeight * bikeClass, 403, 56, classes->width,
+                              kClassStripHeight, 1);
+        }
+        if (m_context.settings != nullptr)
+        {
+            SetTextFont(GetMenuFont(MenuFont::Menu16));
+            DrawCircuitTitleLines(m_context.language,
+                                  m_context.settings->U32At(MenuState::kCircuitOffset), 568, 56,
+                                  kTitleColour, kAlignCentre);
+        }
+    }
+    if (first)
+    {
+        DrawPointer();
+    }
+}
+
+void SetupScreen::DrawPointer() const
+{
+    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
+    {
+        DrawBitmapClipped(pointer, 0, 0, m_cursorX, m_cursorY, pointer->width, pointer->height, 1);
+    }
 }
 
 void SetupScreen::DrawCountdown() const

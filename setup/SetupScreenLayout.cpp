@@ -54,27 +54,42 @@ constexpr std::array kCoolingPanel = {
     SetupGadgetPlace{C::SliderKnob0, 118, 388, 401, 6, -1, -1, 0, 0},
 };
 
-constexpr SetupGadgetPlace Knob(int slider, uint16_t x, uint16_t y, uint16_t track)
+constexpr SetupGadgetPlace Knob(int slider, int x, int y, int track)
 {
-    return {Plus(C::SliderKnob0, slider), x, y, track, 6, -1, -1, 0, 0};
+    return {Plus(C::SliderKnob0, slider),
+            static_cast<uint16_t>(x),
+            static_cast<uint16_t>(y),
+            static_cast<uint16_t>(track),
+            6,
+            -1,
+            -1,
+            0,
+            0};
 }
 
-constexpr std::array kFrontSuspensionPanel = {
-    Knob(0, 374, 245, 152),
-    Knob(1, 358, 290, 168),
-    Knob(2, 342, 336, 184),
-    Knob(3, 326, 382, 200),
-    Sheet(Plus(C::SliderLess0, 0), 530, 231, 34, 18, true),
-    Sheet(Plus(C::SliderMore0, 0), 564, 231, 34, 18, true),
-    Sheet(Plus(C::SliderLess0, 1), 530, 277, 34, 18, true),
-    Sheet(Plus(C::SliderMore0, 1), 564, 277, 34, 18, true),
-    Sheet(Plus(C::SliderLess0, 2), 530, 323, 34, 18, true),
-    Sheet(Plus(C::SliderMore0, 2), 564, 323, 34, 18, true),
-    Sheet(Plus(C::SliderLess0, 3), 530, 369, 34, 18, true),
-    Sheet(Plus(C::SliderMore0, 3), 564, 369, 34, 18, true),
-    kOk,
-    kCancel,
-};
+// The rear page's picture has its lower three tracks one pixel further down.
+constexpr std::array<SetupGadgetPlace, 14> SuspensionPanel(int lowerTracksDown)
+{
+    return {
+        Knob(0, 374, 245, 152),
+        Knob(1, 358, 290 + lowerTracksDown, 168),
+        Knob(2, 342, 336 + lowerTracksDown, 184),
+        Knob(3, 326, 382 + lowerTracksDown, 200),
+        Sheet(Plus(C::SliderLess0, 0), 530, 231, 34, 18, true),
+        Sheet(Plus(C::SliderMore0, 0), 564, 231, 34, 18, true),
+        Sheet(Plus(C::SliderLess0, 1), 530, 277, 34, 18, true),
+        Sheet(Plus(C::SliderMore0, 1), 564, 277, 34, 18, true),
+        Sheet(Plus(C::SliderLess0, 2), 530, 323, 34, 18, true),
+        Sheet(Plus(C::SliderMore0, 2), 564, 323, 34, 18, true),
+        Sheet(Plus(C::SliderLess0, 3), 530, 369, 34, 18, true),
+        Sheet(Plus(C::SliderMore0, 3), 564, 369, 34, 18, true),
+        kOk,
+        kCancel,
+    };
+}
+
+constexpr std::array kFrontSuspensionPanel = SuspensionPanel(0);
+constexpr std::array kRearSuspensionPanel = SuspensionPanel(1);
 
 constexpr std::array kIgnitionPanel = {
     Knob(0, 103, 388, 166),
@@ -140,8 +155,9 @@ std::span<const SetupGadgetPlace> PanelGadgets(SetupPage page)
         case SetupPage::Cooling:
             return kCoolingPanel;
         case SetupPage::FrontSuspension:
-        case SetupPage::RearSuspension:
             return kFrontSuspensionPanel;
+        case SetupPage::RearSuspension:
+            return kRearSuspensionPanel;
         case SetupPage::Ignition:
             return kIgnitionPanel;
         case SetupPage::Gearbox:

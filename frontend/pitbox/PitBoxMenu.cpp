@@ -28,6 +28,7 @@
 #include "race/RaceContext.h"
 #include "setup/SetupScreenEntry.h"
 #include "setup/telemetry/DataRecorder.h"
+#include "setup/telemetry/TelemetryLaps.h"
 #include "sound/SoundManager.h"
 #include "view/camera/RaceCamera.h"
 
@@ -41,7 +42,6 @@ constexpr std::string_view kCalendarBackground = "boxenmenu/training1.jpg";
 constexpr std::string_view kPointsBackground = "boxenmenu/PunkteStand.jpg";
 constexpr std::string_view kGhostBackground = "ghost/ghostinfo.jpg";
 constexpr std::string_view kSaveFolder = "save/wm";
-constexpr const char* kFirstLapFile = "Tempdaten/Daten_Runde1.fhr";
 constexpr int32_t kListRowHeight = 21;
 constexpr size_t kSeriesLastCircuit = 17;
 constexpr int32_t kRefreshMs = 1000;
@@ -367,7 +367,7 @@ void PitBoxMenu::BuildTimesPage()
     {
         pageButtons_[kContinueButton].visible = 0;
     }
-    if (!files::IsFile(kFirstLapFile))
+    if (!SessionLapReadable(1))
     {
         pageButtons_[kTelemetryButton].visible = 0;
     }
@@ -745,17 +745,12 @@ void PitBoxMenu::OpenSetupScreen()
 
 void PitBoxMenu::OpenTelemetry()
 {
-    MenuState& settings = *context_.settings;
-    for (size_t slot = 0; slot < telemetryChannels_.size(); ++slot)
-    {
-        telemetryChannels_[slot] = settings.U8At(MenuState::kTelemetrySlotsOffset + slot);
-    }
     DataRecorderContext recorder;
     recorder.circuit = static_cast<uint32_t>(context_.race->current.circuitIndex);
     recorder.circuitName = context_.race->current.circuitName;
     recorder.bikeClass = context_.race->current.bikeClass;
     recorder.language = g_language;
-    recorder.slotChannels = &telemetryChannels_;
+    recorder.settings = context_.settings;
     dataRecorder_ = std::make_unique<DataRecorder>(recorder);
     SetClockRate(1);
     dataRecorder_->Load();
@@ -780,11 +775,6 @@ void PitBoxMenu::CloseSubScreens()
         dataRecorder_->ReleaseResources();
         dataRecorder_.reset();
         telemetryRequested_ = false;
-        for (size_t slot = 0; slot < telemetryChannels_.size(); ++slot)
-        {
-            context_.settings->SetU8At(MenuState::kTelemetrySlotsOffset + slot,
-                                       telemetryChannels_[slot]);
-        }
     }
     SetClockRate(ClockRateOf(clockRateIndex_));
 }

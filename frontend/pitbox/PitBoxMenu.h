@@ -187,7 +187,6 @@ private:
     bool telemetryRequested_ = false;
     std::unique_ptr<SetupScreen> setupScreen_;
     std::unique_ptr<DataRecorder> dataRecorder_;
-    std::array<uint8_t, 4> telemetryChannels_{};
     uint32_t raceRenderState_ = 0;
     uint32_t menuRenderState_ = 0;
     std::array<uint32_t, 24> raceWorldState_{};

@@ -10,8 +10,10 @@
 #include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
+#include "app/settings/MenuState.h"
 #include "app/window/FrameTime.h"
 #include "core/archive/DAFile.h"
+#include "frontend/framework/MenuSounds.h"
 #include "frontend/toolkit/ClippedDrawing.h"
 #include "frontend/toolkit/KnobDrawing.h"
 #include "frontend/toolkit/MenuClip.h"
@@ -49,6 +51,9 @@ constexpr int32_t kAxisLabelY = 304;
 constexpr int32_t kLabelSpacing = 11;
 constexpr int32_t kLabelColumn = 42;
 constexpr float kIconFramesPerSecond = 8.0f;
+constexpr int32_t kPointerSize = 32;
+constexpr uint32_t kChannelChosenSound = 63;
+constexpr uint32_t kLapChosenSound = 64;
 constexpr int32_t kTitleX = 620;
 constexpr int32_t kTitleY = 344;
 
@@ -94,7 +99,9 @@ int32_t DataRecorder::Load()
     for (int slot = 0; slot < kSlots; ++slot)
     {
         const uint8_t stored =
-            m_context.slotChannels != nullptr ? (*m_context.slotChannels)[slot] : kNoChannel;
+            m_context.settings != nullptr
+                ? m_context.settings->U8At(MenuState::kTelemetrySlotsOffset + slot)
+                : kNoChannel;
         m_slots[static_cast<size_t>(slot)].channel = std::min(stored, kNoChannel);
     }
     m_window = GraphWindow{};
@@ -114,6 +121,7 @@ int32_t DataRecorder::Load()
     }
     m_result = 0;
     m_redraw = kBothBuffers;
+    m_glideWasActive = g_renderDevice.IsGlideActive() != 0;
     Layout();
     return 1;
 }
@@ -148,9 +156,10 @@ const LapRecord* DataRecorder::LapOf(const Slot& slot) const
 void DataRecorder::SetSlotChannel(int slot, uint8_t channel)
 {
     m_slots[static_cast<size_t>(slot)].channel = std::min(channel, kNoChannel);
-    if (m_context.slotChannels != nullptr)
+    if (m_context.settings != nullptr)
     {
-        (*m_context.slotChannels)[static_cast<size_t>(slot)] = m_slots[slot].channel;
+        m_context.settings->SetU8At(MenuState::kTelemetrySlotsOffset + slot,
+                                    m_slots[static_cast<size_t>(slot)].channel);
     }
     Layout();
 }
@@ -213,7 +222,7 @@ void DataRecorder::Layout()
                 m_window, std::span(axis).first(static_cast<size_t>(lap->sampleCount)));
         }
     }
-    m_list.Add(0, 0, 640, 480);
+    MarkAll();
 }
 
 std::string DataRecorder::Readout(int slot) const
@@ -235,6 +244,10 @@ void DataRecorder::HandleInput(float dt)
     g_renderDevice.GetCursorData(cursor.data());
     const int32_t dx = m_cursorX < 0 ? 0 : cursor[0] - m_cursorX;
     const int32_t dy = m_cursorY < 0 ? 0 : cursor[1] - m_cursorY;
+    if (dx != 0 || dy != 0)
+    {
+        Mark({m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
+    }
     m_cursorX = cursor[0];
     m_cursorY = cursor[1];
     const uint8_t left = ReadKey(vk::LeftButton);
@@ -249,7 +262,7 @@ void DataRecorder::HandleInput(float dt)
     {
         for (const ScreenRect& button : {tc::kAxisSwitch, tc::kView3dButton, tc::kExitButton})
         {
-            m_list.AddRect(button);
+            Mark(button);
         }
     }
 
@@ -259,7 +272,7 @@ void DataRecorder::HandleInput(float dt)
         if (hover != m_hoverEntry)
         {
             m_hoverEntry = hover;
-            m_list.AddRect(tc::ListBox(m_openPulldown));
+            Mark(tc::ListBox(m_openPulldown));
         }
     }
     if ((left & kKeyHeld) == 0)
@@ -301,14 +314,14 @@ void DataRecorder::Press(const TelemetryHit& hit)
     if (wasOpen >= 0 && hit.control != TelemetryControl::PulldownEntry)
     {
         m_openPulldown = -1;  // a click anywhere else closes the list
-        m_list.Add(0, 0, 640, 480);
+        MarkAll();
     }
     switch (hit.control)
     {
         case TelemetryControl::Pulldown:
             m_openPulldown = hit.index == wasOpen ? -1 : hit.index;
             m_hoverEntry = -1;
-            m_list.Add(0, 0, 640, 480);
+            MarkAll();
             break;
         case TelemetryControl::PulldownEntry:
             ChooseEntry(hit.index);
@@ -318,7 +331,7 @@ void DataRecorder::Press(const TelemetryHit& hit)
             break;
         case TelemetryControl::SlotSelector:
             m_activeSlot = (m_activeSlot + 1) % kSlots;
-            m_list.Add(0, 0, 640, 480);
+            MarkAll();
             break;
         case TelemetryControl::AxisSwitch:
             SetDistanceAxis(!m_distanceAxis);
@@ -346,10 +359,12 @@ void DataRecorder::ChooseEntry(int32_t entry)
     if (tc::IsChannelList(pulldown))
     {
         SetSlotChannel(slot, static_cast<uint8_t>(entry));
+        PlayMenuSound(kChannelChosenSound, 0);
     }
     else if (entry < m_offered.lapsShown)
     {
         SetSlotLap(slot, entry);
+        PlayMenuSound(kLapChosenSound, 0);
     }
     else
     {
@@ -357,7 +372,7 @@ void DataRecorder::ChooseEntry(int32_t entry)
     }
     m_openPulldown = -1;
     m_hoverEntry = -1;
-    m_list.Add(0, 0, 640, 480);
+    MarkAll();
 }
 
 uint32_t DataRecorder::Update(float dt)
@@ -374,29 +389,69 @@ uint32_t DataRecorder::Update(float dt)
     }
     if (m_redraw > 0)
     {
-        m_list.Add(0, 0, 640, 480);
+        MarkAll();
         --m_redraw;
     }
     HandleInput(dt);
     // The marker moves every frame; the 3D view is drawn whole.
     if (m_view3d)
     {
-        m_list.Add(0, 0, 640, 480);
+        MarkAll();
     }
     else
     {
-        m_list.AddRect(tc::kMapArea);
+        Mark(tc::kMapArea);
     }
-    if (g_renderDevice.IsGlideActive() != 0)
+    // The buffer shown next gets the pointer, the other one what lies under it.
+    Mark({m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
+
+    // A screen given up and taken back has lost what it showed.
+    const bool active = g_renderDevice.IsGlideActive() != 0;
+    if (active != m_glideWasActive)
     {
-        m_view3d ? Draw3d(m_list) : Draw(m_list);
+        m_glideWasActive = active;
+        MarkAll();
+    }
+    if (active)
+    {
+        // The 3D view is drawn whole every frame, into the buffer shown next only.
+        m_view3d ? Draw3d(m_lists[0]) : Draw(m_lists[0]);
+        DrawPointer();
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
+        if (!m_view3d)
+        {
+            Draw(m_lists[1]);
+        }
     }
-    m_list.Clear();
+    for (DirtyRectList& list : m_lists)
+    {
+        list.Clear();
+    }
     SetActiveRectList(nullptr);
     g_renderDevice.EndDraw();
     return m_result;
+}
+
+void DataRecorder::Mark(const ScreenRect& rect)
+{
+    for (DirtyRectList& list : m_lists)
+    {
+        list.AddRect(rect);
+    }
+}
+
+void DataRecorder::MarkAll()
+{
+    Mark({0, 0, 640, 480});
+}
+
+void DataRecorder::DrawPointer() const
+{
+    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
+    {
+        DrawBitmapClipped(pointer, 0, 0, m_cursorX, m_cursorY, pointer->width, pointer->height, 1);
+    }
 }
 
 // The view's picture; without it a plain colour.

@@ -25,6 +25,7 @@
 #include "setup/telemetry/TelemetryTrack.h"
 #include "setup/telemetry/TelemetryWorld.h"
 
+class MenuState;
 struct Texture;
 
 struct DataRecorderContext
@@ -35,8 +36,8 @@ struct DataRecorderContext
     std::string_view circuitName;
     BikeClass bikeClass = BikeClass::Class125;
     Language language = Language::German;
-    // The settings' four channel bytes: read on loading, written when a slot's channel changes.
-    std::array<uint8_t, 4>* slotChannels = nullptr;
+    // Holds the four slots' channels: read on loading, written whenever a slot's changes.
+    MenuState* settings = nullptr;
 };
 
 class DataRecorder
@@ -129,6 +130,9 @@ private:
     void DrawBackground();
     void DrawButton(telemetry_controls::ButtonFace face, const ScreenRect& rect,
                     TelemetryControl control) const;
+    void Mark(const ScreenRect& rect);
+    void MarkAll();
+    void DrawPointer() const;
     // Follows the mouse over the buttons; true when the lit one changed.
     bool TrackHover(TelemetryControl under);
     float ViewDistance() const;
@@ -162,7 +166,9 @@ private:
     std::array<Slider, 2> m_viewSliders{};
     std::array<int32_t, 2> m_compareLap{};
     float m_markerPhase = 0.0f;
-    DirtyRectList m_list;
+    // Marks go into both: the first is drawn before the flip, the second after it.
+    std::array<DirtyRectList, 2> m_lists;
     int m_redraw = 0;
+    bool m_glideWasActive = false;
     uint32_t m_result = 0;
 };

@@ -95,7 +95,7 @@ void DataRecorder::Enter3DView()
                      tc::TrackSlider(tc::kZoomTracks[1], 0.0f, 1.0f, m_zoomSliders[1].value)};
     m_background.Set(telemetry_files::SceneBackground(m_context.circuitName).c_str());
     m_world.Show(true);
-    m_list.Add(0, 0, 640, 480);
+    MarkAll();
 }
 
 void DataRecorder::EnterGraphView()
@@ -113,7 +113,7 @@ void DataRecorder::EnterGraphView()
         m_window.panOffsetX = axis - m_window.Step() * 280.5f - m_window.rangeMin;
         Layout();
     }
-    m_list.Add(0, 0, 640, 480);
+    MarkAll();
 }
 
 void DataRecorder::SetViewSlider(int slider, float value)
@@ -148,7 +148,7 @@ void DataRecorder::StepCompareLap(int which, int delta)
     const int32_t positions = m_offered.lapsShown + 1;
     int32_t& lap = m_compareLap[static_cast<size_t>(which)];
     lap = ((lap + delta) % positions + positions) % positions;
-    m_list.Add(0, 0, 640, 480);
+    MarkAll();
 }
 
 const LapRecord* DataRecorder::CompareRecord(int which) const

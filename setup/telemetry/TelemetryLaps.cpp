@@ -1,14 +1,22 @@
 #include "setup/telemetry/TelemetryLaps.h"
 
+#include <string>
+
 #include "core/files/FileSystem.h"
 #include "race/SimMath.h"
 #include "race/laps/LapFile.h"
+
+bool SessionLapReadable(uint32_t lap)
+{
+    const std::string path = SessionLapPath(lap);
+    return files::IsFile(path) && files::File(path, files::File::Mode::Read).IsOpen();
+}
 
 OfferedLaps FindOfferedLaps()
 {
     OfferedLaps offered;
     while (offered.count < OfferedLaps::kMaxCounted &&
-           files::IsFile(SessionLapPath(static_cast<uint32_t>(offered.count + 1))))
+           SessionLapReadable(static_cast<uint32_t>(offered.count + 1)))
     {
         ++offered.count;
     }

@@ -19,6 +19,9 @@ struct OfferedLaps
     int32_t lapsShown = 0;
 };
 
+// Whether the session's lap file opens for reading: one that merely exists is not enough.
+bool SessionLapReadable(uint32_t lap);
+
 // Counts from lap 1 until a lap file cannot be read.
 OfferedLaps FindOfferedLaps();
 

@@ -6,6 +6,7 @@
 #include "app/device/RenderDevice.h"
 #include "core/world/SceneLinks.h"
 #include "core/world/WorldObject.h"
+#include "setup/WorldSwap.h"
 #include "setup/telemetry/TelemetryFiles.h"
 
 namespace
@@ -29,28 +30,6 @@ void SetViewport(int32_t height)
 {
     g_renderDevice.SetViewport(0, 0, 640, height, kNearDistance, kFarDistance);
 }
-
-// Saves the game's world and makes the other one current until it ends.
-class WorldSwap
-{
-public:
-    explicit WorldSwap(std::array<uint32_t, 24>& other) : m_other(other)
-    {
-        g_renderDevice.SaveState(m_game.data(), false);
-        g_renderDevice.RestoreState(m_other.data());
-    }
-    ~WorldSwap()
-    {
-        g_renderDevice.SaveState(m_other.data(), false);
-        g_renderDevice.RestoreState(m_game.data());
-    }
-    WorldSwap(const WorldSwap&) = delete;
-    WorldSwap& operator=(const WorldSwap&) = delete;
-
-private:
-    std::array<uint32_t, 24>& m_other;
-    std::array<uint32_t, 24> m_game{};
-};
 }  // namespace
 
 bool TelemetryWorld::Load(std::string_view circuit, float mapAngle)

@@ -156,8 +156,11 @@ TEST_F(MainMenuTest, TheSetupButtonOpensTheSetupScreenAndLeavingItKeepsTheSetup)
     // are the bike's, which earlier games in this process leave as they like.)
     const std::optional<FrameView565> setup = MenuFrame(16);
     ASSERT_TRUE(setup.has_value());
-    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0xC9C8292A08646346,
+    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0xC0E3F4FC6D4AD02F,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_setup.bmp"));
+    const std::optional<FrameView565> later = MenuFrame(18);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_NE(FlagHash(*setup), FlagHash(*later)) << "the menu's flag waves over the set-up screen";
     EXPECT_TRUE(std::filesystem::exists(kept)) << "the set-up is kept on leaving";
     const std::optional<FrameView565> circuit = MenuFrame(6);
     const std::optional<FrameView565> back = MenuFrame(28);

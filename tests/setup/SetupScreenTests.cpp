@@ -1,11 +1,14 @@
 // The set-up screen drawn through the game's render library on the scripted platform, with the
-// kit's pictures: every page as a frozen frame in both languages, and the mouse driving it.
+// kit's pictures: every page as a frozen frame in both languages, and the mouse driving it; the
+// suspension and 3D-device dialogs as in-game panels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "core/archive/DAFile.h"
 #include "core/files/FileSystem.h"
 #include "core/world/WorldObject.h"
+#include "frontend/framework/MenuFlag.h"
 #include "frontend/toolkit/FileRequester.h"
 #include "frontend/toolkit/MenuBackground.h"
 #include "frontend/toolkit/MenuClip.h"
@@ -35,6 +39,7 @@
 #include "kit/race/DemoRace.h"
 #include "kit/setup/DemoTelemetry.h"
 #include "kit/setup/SetupPictures.h"
+#include "kit/sound/WaveWriter.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "race/RaceContext.h"
@@ -50,178 +55,18 @@
 #include "setup/telemetry/TelemetryFiles.h"
 #include "setup/telemetry/TelemetryWorld.h"
 #include "sound/CdMusic.h"
+#include "sound/MenuSoundTable.h"
+#include "sound/SoundManager.h"
 #include "tests/race/support/HeadlessRace.h"
 #include "tests/setup/FakeRenderLibraryProbe.h"
+#include "tests/setup/MenuSoundLevels.h"
+#include "tests/setup/SetupScreenFixture.h"
 #include "tests/support/GoldenFrame.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestDirectory.h"
 
 namespace
 {
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
-class SetupScreenTest : public testing::Test
-{
-protected:
-    // The kit's archives, written once for all the tests; each language has its menu archive.
-    static void SetUpTestSuite()
-    {
-        kit::DemoArchives archives;
-        std::string error;
-        ASSERT_TRUE(kit::AddDemoFonts(archives, error)) << error;
-        ASSERT_TRUE(kit::AddMenuPictures(archives.menu, error)) << error;
-        ASSERT_TRUE(kit::AddSetupPictures(archives, error)) << error;
-        ASSERT_TRUE(kit::AddMainMenuPictures(archives.menu, Language::German, error)) << error;
-        ASSERT_TRUE(kit::AddMainMenuPictures(archives.englishMenu, Language::English, error))
-            << error;
-        ASSERT_TRUE(kit::AddDemoTelemetry(archives, error)) << error;
-        ASSERT_TRUE(archives.englishMenu.AddMissingFrom(archives.menu, error)) << error;
-        // The demo circuit's racing line, which the telemetry's maps follow.
-        const std::optional<kit::GeneratedCircuit> circuit =
-            kit::GenerateCircuit(kit::DemoCircuitShape(), BikeClass::Class125, error);
-        ASSERT_TRUE(circuit) << error;
-        ASSERT_TRUE(archives.data.Add(RacingLine::MakeFileName(kit::kDemoRaceCircuitName, 0),
-                                      EncodeRacingLineFile(*circuit->line, circuit->head),
-                                      kit::MemberStorage::Smaller, error))
-            << error;
-        const std::vector<uint8_t> menu = archives.menu.Build();
-        const std::vector<uint8_t> englishMenu = archives.englishMenu.Build();
-        const std::vector<uint8_t> data = archives.data.Build();
-        s_menuArchive = std::string(menu.begin(), menu.end());
-        s_englishMenuArchive = std::string(englishMenu.begin(), englishMenu.end());
-        s_dataArchive = std::string(data.begin(), data.end());
-    }
-
-    void SetUp() override
-    {
-        directory_.WriteFile("menu.cpr", s_menuArchive);
-        directory_.WriteFile("english.cpr", s_englishMenuArchive);
-        directory_.WriteFile("data.cpr", s_dataArchive);
-        menuArchive_ = std::make_unique<CprArchive>();
-        ASSERT_TRUE(menuArchive_->Open("menu.cpr", true));
-        englishMenuArchive_ = std::make_unique<CprArchive>();
-        ASSERT_TRUE(englishMenuArchive_->Open("english.cpr", true));
-        g_archiveMenu = menuArchive_.get();
-        dataArchive_ = std::make_unique<CprArchive>();
-        ASSERT_TRUE(dataArchive_->Open("data.cpr", true));
-        g_archiveData = dataArchive_.get();
-        race_.circuitName = kit::kDemoRaceCircuitName;
-        ASSERT_TRUE(window_.Create(kWidth, kHeight));
-        ASSERT_TRUE(g_renderDevice.InitHardware(ZARVO_RENDER_LIBRARY));
-        const ScreenMode mode{kWidth, kHeight, 16, 60, 0};
-        ASSERT_EQ(g_renderDevice.InitScreen(window_.RenderTarget(), 0, "", &mode), 1);
-        LoadMenuFonts();
-        LoadRaceFonts();
-    }
-
-    void TearDown() override
-    {
-        screen_.reset();
-        FreeMenuBackground();  // the circuit page shows its picture there
-        FreeMenuFonts();
-        FreeRaceFonts();
-        SetActiveRectList(nullptr);
-        g_renderDevice.CleanUp();
-        g_renderDevice.ShotDown();
-        g_archiveMenu = nullptr;
-        g_archiveData = nullptr;
-        g_language = Language::German;
-    }
-
-    // The language's texts and its menu archive's pictures, as the game chooses them.
-    void UseLanguage(Language language)
-    {
-        g_language = language;
-        g_archiveMenu =
-            language == Language::English ? englishMenuArchive_.get() : menuArchive_.get();
-    }
-
-    void OpenScreen(BikeClass bikeClass, Language language)
-    {
-        UseLanguage(language);
-        race_.bikeClass = bikeClass;
-        bike_->setup = kit::ClassStandardSetup(bikeClass);
-        bike_->setup.frontTyre = 1;
-        bike_->setup.rearTyre = 2;
-        SetupScreenContext context;
-        context.player = bike_.get();
-        context.race = &race_;
-        context.language = language;
-        context.topSpeedReference = 200.0f;
-        context.riderName = "Karl Brenner";
-        context.riderTeam = "Team Zarvo";
-        context.settings = &settings_;
-        screen_ = std::make_unique<SetupScreen>(context);
-        ASSERT_EQ(screen_->Load(), 1);
-    }
-
-    // One frame: the whole screen is painted into the first buffer and presented.
-    FrameView565 DrawFrame()
-    {
-        window_.PumpMessages();
-        screen_->Update(0.04f);
-        const CapturedFrame& frame = platform_.Frames().back();
-        return {frame.pixels.data(), frame.width, frame.height, frame.width * 2};
-    }
-
-    void MoveMouse(int x, int y)
-    {
-        PlatformEvent move;
-        move.kind = PlatformEvent::Kind::MouseMove;
-        move.x = x;
-        move.y = y;
-        platform_.Push(move);
-    }
-    void Button(bool pressed)
-    {
-        PlatformEvent button;
-        button.kind = PlatformEvent::Kind::MouseButton;
-        button.button = 1;
-        button.pressed = pressed;
-        platform_.Push(button);
-    }
-
-    // One frame of a dialog panel drawn over the whole screen; its result.
-    template <class Panel>
-    DialogResult PanelFrame(Panel& panel, DirtyRectList& list)
-    {
-        window_.PumpMessages();
-        g_renderDevice.BeginDraw();
-        list.Add(0, 0, kWidth, kHeight);
-        const DialogResult result = panel.Step(list);
-        g_renderDevice.Wait(0);
-        g_renderDevice.Flip();
-        g_renderDevice.EndDraw();
-        list.Clear();
-        return result;
-    }
-    // A left click at the point: pressed for one frame, released for the next.
-    template <class Panel>
-    DialogResult PanelClick(Panel& panel, DirtyRectList& list, int x, int y)
-    {
-        MoveMouse(x, y);
-        Button(true);
-        PanelFrame(panel, list);
-        Button(false);
-        return PanelFrame(panel, list);
-    }
-
-    static inline std::string s_menuArchive;
-    static inline std::string s_englishMenuArchive;
-    static inline std::string s_dataArchive;
-    TestDirectory directory_;
-    ScriptedPlatform platform_;
-    ScopedPlatform installed_{platform_};
-    OutputWindow window_;
-    std::unique_ptr<CprArchive> menuArchive_;
-    std::unique_ptr<CprArchive> englishMenuArchive_;
-    std::unique_ptr<CprArchive> dataArchive_;
-    std::unique_ptr<BikeRecord> bike_ = std::make_unique<BikeRecord>();
-    CurrentRace race_;
-    MenuState settings_;
-    std::unique_ptr<SetupScreen> screen_;
-};
-
 struct PageFrame
 {
     const char* name;
@@ -251,28 +96,28 @@ TEST_P(SetupScreenPages, EveryPageAsFrozen)
 
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupScreenPages,
-    testing::Values(PageFrame{"main-de", -1, Language::German, 0x3625D4CE42233449},
-                    PageFrame{"tyres-de", 0, Language::German, 0x3CFDBE5B5E3F074C},
-                    PageFrame{"brakes-de", 1, Language::German, 0xA750CCF1E77A954A},
-                    PageFrame{"cooling-de", 2, Language::German, 0x3A794AD5015F467E},
-                    PageFrame{"front-de", 3, Language::German, 0x5947270360D42F71},
-                    PageFrame{"rear-de", 4, Language::German, 0x5D0D98655530F852},
-                    PageFrame{"gearbox-de", 5, Language::German, 0x909D910BB044BC5C},
-                    PageFrame{"ignition-de", 6, Language::German, 0xCB51BCADD13FED8F},
-                    PageFrame{"main-en", -1, Language::English, 0x2C8A0F76219B0B8B},
-                    PageFrame{"tyres-en", 0, Language::English, 0x0DC8E8227540B90B},
-                    PageFrame{"brakes-en", 1, Language::English, 0x0A502E231D082612},
-                    PageFrame{"cooling-en", 2, Language::English, 0x14D22315F51AF022},
-                    PageFrame{"front-en", 3, Language::English, 0x8684014CC3D9745F},
-                    PageFrame{"rear-en", 4, Language::English, 0x25BEBB84335D06E2},
-                    PageFrame{"gearbox-en", 5, Language::English, 0x69988040EE1FC68B},
-                    PageFrame{"ignition-en", 6, Language::English, 0x4F72494BF922BC79},
-                    PageFrame{"load-de", 9, Language::German, 0x4AF7CB79650C0123},
-                    PageFrame{"load-en", 9, Language::English, 0xB4B42BE1C37B84CA},
-                    PageFrame{"save-en", 10, Language::English, 0x46BB4BF7D35F2054},
-                    PageFrame{"save-de", 10, Language::German, 0xA5A1460863EC2BFB},
-                    PageFrame{"circuit-de", 7, Language::German, 0x9015DB1F2D0882C9},
-                    PageFrame{"circuit-en", 7, Language::English, 0x2F570CD49F271873}),
+    testing::Values(PageFrame{"main-de", -1, Language::German, 0xB7A138C780CE5D43},
+                    PageFrame{"tyres-de", 0, Language::German, 0x4BF3545D1235016A},
+                    PageFrame{"brakes-de", 1, Language::German, 0x6252F519960B7564},
+                    PageFrame{"cooling-de", 2, Language::German, 0x7594D0EE26F16DB8},
+                    PageFrame{"front-de", 3, Language::German, 0xAC134481BEFDFDA3},
+                    PageFrame{"rear-de", 4, Language::German, 0x6FD66C8091BF7BCC},
+                    PageFrame{"gearbox-de", 5, Language::German, 0xD922F88CC4689EF2},
+                    PageFrame{"ignition-de", 6, Language::German, 0x01C41EE1A2EAD329},
+                    PageFrame{"main-en", -1, Language::English, 0xCA13A2A172EE5E49},
+                    PageFrame{"tyres-en", 0, Language::English, 0xE83DC84A9B96A861},
+                    PageFrame{"brakes-en", 1, Language::English, 0x2BDB268AE8487230},
+                    PageFrame{"cooling-en", 2, Language::English, 0xF6AB343A1EBE841C},
+                    PageFrame{"front-en", 3, Language::English, 0xC1F8702D09D5FB89},
+                    PageFrame{"rear-en", 4, Language::English, 0x5FFB465E000C34C8},
+                    PageFrame{"gearbox-en", 5, Language::English, 0x15CF690A9D86A4DD},
+                    PageFrame{"ignition-en", 6, Language::English, 0xCFD4199A72C88E77},
+                    PageFrame{"load-de", 9, Language::German, 0xA0F840E7918D656D},
+                    PageFrame{"load-en", 9, Language::English, 0xDDF6B39D16C4AF58},
+                    PageFrame{"save-en", 10, Language::English, 0x6C34CAAC2D18EBEA},
+                    PageFrame{"save-de", 10, Language::German, 0x138517298FE0F539},
+                    PageFrame{"circuit-de", 7, Language::German, 0xDE45A4593D5504D3},
+                    PageFrame{"circuit-en", 7, Language::English, 0xDFDF4071B4647D81}),
     [](const testing::TestParamInfo<PageFrame>& info)
     {
         std::string name = info.param.name;
@@ -485,136 +330,6 @@ TEST_F(SetupScreenTest, ThePitBoxOpensThePlayersMachine)
     g_playerRider = 0;
 }
 
-// Two laps round the demo circuit's main lap as the race records them, at two paces.
-void WriteDemoLaps()
-{
-    std::string error;
-    const std::optional<kit::GeneratedCircuit> circuit =
-        kit::GenerateCircuit(kit::DemoCircuitShape(), BikeClass::Class125, error);
-    ASSERT_TRUE(circuit) << error;
-    std::vector<kit::LinePoint> points;
-    for (uint16_t node = 0; node < circuit->line->pitLaneFirstNode; ++node)
-    {
-        points.push_back({node, circuit->line->nodes[node].x, circuit->line->nodes[node].z});
-    }
-    const LapHeader header{0, 0, 1, 0, 0, 1013, 20, 65};
-    float start = 12.0f;
-    for (const float pace : {62.0f, 68.0f})
-    {
-        const std::vector<kit::RideState> ride = kit::RideLap(points, start, pace);
-        const int32_t lapMs = static_cast<int32_t>(ride.size()) * 40;
-        const kit::LapFileContent lap = kit::LapOfRide(ride, header, {-1, -1, -1, lapMs});
-        const uint32_t number = pace < 65.0f ? 1 : 2;
-        ASSERT_TRUE(kit::WriteLapFile(SessionLapPath(number), lap, error)) << error;
-        start += static_cast<float>(lapMs) / 1000.0f;
-    }
-}
-
-TEST_F(SetupScreenTest, TelemetryOfTheDemoLapsReadsTheRecordsValues)
-{
-    WriteDemoLaps();
-    UseLanguage(Language::English);
-    std::array<uint8_t, 4> channels = {4, 5, 1, kNoChannel};  // speed, revolutions, steering
-    DataRecorder recorder({.circuit = 0,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::English,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    ASSERT_EQ(recorder.Offered().lapsShown, 2);
-    EXPECT_NE(recorder.Maps().Project(0, 0.0f, 0.0f).x, 0);  // the demo's own map was read
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 1);
-    recorder.SetSlotLap(2, 0);
-
-    // The centre cursor on sample 300 of the first lap: the read-out is that sample's value.
-    LapRecord lap;
-    ASSERT_TRUE(ReadLapFile(SessionLapPath(1), lap));
-    GraphWindow& window = recorder.Window();
-    window.panOffsetX = 300 * 0.04f - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-    recorder.SetSlotLap(0, 0);
-    const int speed = static_cast<int>(lap.speed[300] * 0.0055384613f);
-    EXPECT_EQ(recorder.Readout(0), std::to_string(speed) + " km/h");
-    const int steering = static_cast<int>(static_cast<int16_t>(lap.steering[300]) * 0.003125f);
-    EXPECT_EQ(recorder.Readout(2), std::to_string(steering) + "%");
-    EXPECT_EQ(recorder.Readout(3), "");
-
-    recorder.SetSlotChannel(3, 9);
-    EXPECT_EQ(channels[3], 9);  // kept in the settings
-
-    MoveMouse(4, 4);
-    window_.PumpMessages();
-    recorder.Update(0.04f);
-    const CapturedFrame& captured = platform_.Frames().back();
-    const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
-                             captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0x519F7553CF76B646,
-                              std::string(ZARVO_GOLDEN_DIR) + "/telemetry-demo-laps.bmp"));
-    recorder.ReleaseResources();
-}
-
-// A lap as the race records it: the player's rider in a practice session on the demo circuit,
-// ridden by the computer; the read-out at chosen samples of its second lap is the record's
-// value there.
-TEST_F(SetupScreenTest, TelemetryOfALapTheDemoRaceRecordedReadsTheRecordsValues)
-{
-    ASSERT_TRUE(files::MakeDirectories("Tempdaten"));
-    {
-        HeadlessRaceOptions options;
-        options.riders = 2;
-        options.bikeClass = BikeClass::Class125;
-        HeadlessRace race(options);
-        StandingsSession practice;
-        practice.isRace = false;
-        practice.riderCount = 2;
-        practice.inRace = {1, 1};
-        practice.practiceFlag = {1, 1};
-        race.Race().standings.ResetForRace(practice);
-        race.Race().playerRider.store(0);
-        race.Sim().SetPlayerRider(0);
-        constexpr uint32_t kStepLimit = 3 * 5 * 60 * 25;  // three laps of five minutes
-        while (!files::IsFile(SessionLapPath(2)) && race.Sim().TicksDone() < kStepLimit)
-        {
-            race.Step();
-        }
-    }
-    LapRecord lap;
-    ASSERT_TRUE(ReadLapFile(SessionLapPath(2), lap));
-    ASSERT_GT(lap.sampleCount, 1000);
-
-    UseLanguage(Language::English);
-    std::array<uint8_t, 4> channels = {4, 5, 2, 0};  // speed, revolutions, gear, throttle
-    DataRecorder recorder({.circuit = 0,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::English,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    const int32_t entry = 2 - recorder.Offered().lapOffset - 1;
-    ASSERT_GE(entry, 0);
-    for (int slot = 0; slot < DataRecorder::kSlots; ++slot)
-    {
-        recorder.SetSlotLap(slot, entry);
-    }
-    GraphWindow& window = recorder.Window();
-    // The leading number of a read-out; the centre column lies a hair past the sample.
-    const auto shown = [&](int slot) { return std::stoi(recorder.Readout(slot)); };
-    for (const int32_t sample : {lap.sampleCount / 4, lap.sampleCount / 2, lap.sampleCount * 3 / 4})
-    {
-        const auto at = static_cast<size_t>(sample);
-        const float time = lap.raceTime[at] - lap.raceTime[0];
-        window.panOffsetX = time - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-        recorder.SetSlotLap(0, entry);
-        SCOPED_TRACE(sample);
-        EXPECT_GT(lap.speed[at], 0);
-        EXPECT_NEAR(shown(0), lap.speed[at] * 0.0055384613f, 1.0f);
-        EXPECT_NEAR(shown(1), lap.rpm[at] * 0.33333334f, 1.0f);
-        EXPECT_NEAR(shown(2), lap.gear[at], 1.0f);
-        EXPECT_NEAR(shown(3), lap.throttle[at] * 0.0015384615f, 1.0f);
-        EXPECT_NE(recorder.Readout(0).find(" km/h"), std::string::npos);
-        EXPECT_NE(recorder.Readout(1).find(" RPM"), std::string::npos);
-    }
-    recorder.ReleaseResources();
-}
-
 TEST_F(SetupScreenTest, TheTelemetryIconOpensTheTelemetryOverThePage)
 {
     WriteDemoLaps();
@@ -674,330 +389,196 @@ TEST_F(SetupScreenTest, TheSessionCountdownClosesTheScreenWhenTheDelayRunsOut)
     EXPECT_EQ(bike_->setup.brakeValueA, chosen);
 }
 
-TEST_F(SetupScreenTest, TelemetryWithoutLapsOrWithDamagedOnesDrawsNothingAndLeaves)
+// A screen lost in the middle of a frame, after the frame began to draw, is painted whole
+// again once it is back: both buffers show what the screen showed before.
+TEST_F(SetupScreenTest, AScreenTakenBackIsPaintedWhole)
 {
-    directory_.WriteFile("Tempdaten/Daten_Runde1.fhr", std::string(100, '\x7F'));
-    std::array<uint8_t, 4> channels = {200, 0, 0, 0};  // a damaged settings byte
-    DataRecorder recorder({.circuit = 99,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::German,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 5);
-    EXPECT_EQ(recorder.Readout(0), "");
-    window_.PumpMessages();
-    EXPECT_EQ(recorder.Update(0.04f), 0u);
-    PlatformEvent escape;
-    escape.kind = PlatformEvent::Kind::KeyDown;
-    escape.virtualKey = vk::Escape;
-    platform_.Push(escape);
-    window_.PumpMessages();
-    EXPECT_EQ(recorder.Update(0.04f), 1u);
-    recorder.ReleaseResources();
+    UseWindowThatLosesFocus();
+    OpenScreen(BikeClass::Class125, Language::German);
+    screen_->PressIcon(1);  // the brakes, with their diagram
+    MoveMouse(100, 100);
+    DrawFrame();
+    // Between the waving flag and the icons, whose page's icon moves.
+    const auto page = [](const FrameView565& frame)
+    { return HashFrame(frame.Region(0, 100, 640, kIconTop - 100)); };
+    const uint64_t shown = page(DrawFrame());
+    LoseFocusInNextFrame();
+    const size_t presented = platform_.Frames().size();
+    DrawFrame();
+    EXPECT_EQ(platform_.Frames().size(), presented) << "a lost screen shows nothing";
+    GiveFocusBack();
+    EXPECT_EQ(page(DrawFrame()), shown);
+    EXPECT_EQ(page(DrawFrame()), shown);
 }
 
-TEST_F(SetupScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
+// The flag's corner of a frame.
+uint64_t FlagCorner(const FrameView565& frame)
 {
-    WriteDemoLaps();
-    // The set-up screen has the knob loaded when it opens the telemetry.
-    g_renderDevice.LoadTexture(std::string(kKnobPicture).c_str(), kKnobTexture, 0, 0);
-    std::array<uint8_t, 4> channels = {4, kNoChannel, kNoChannel, kNoChannel};
-    DataRecorder recorder({.circuit = 0,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::German,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    const auto frame = [&]
-    {
-        window_.PumpMessages();
-        return recorder.Update(0.04f);
-    };
-    const auto click = [&](int x, int y)
-    {
-        MoveMouse(x, y);
-        Button(true);
-        frame();
-        Button(false);
-        return frame();
-    };
-    namespace tc = telemetry_controls;
-    // Slot 2: revolutions of the second lap; a lap that was not recorded cannot be chosen.
-    click(tc::kHeaderX[2] + 20, 12);
-    ASSERT_EQ(recorder.OpenPulldown(), 2);
-    const ScreenRect revolutions = tc::Entry(2, 5);
-    click(revolutions.left + 10, revolutions.top + 10);
-    EXPECT_EQ(recorder.SlotChannel(1), 5);
-    EXPECT_EQ(channels[1], 5);
-    EXPECT_EQ(recorder.OpenPulldown(), -1);
-    click(tc::kHeaderX[3] + 10, 12);
-    const ScreenRect missing = tc::Entry(3, 4);
-    click(missing.left + 10, missing.top + 10);
-    EXPECT_EQ(recorder.OpenPulldown(), 3);
-    EXPECT_EQ(recorder.SlotLap(1), -1);
-    const ScreenRect second = tc::Entry(3, 1);
-    click(second.left + 10, second.top + 10);
-    EXPECT_EQ(recorder.SlotLap(1), 1);
-    click(tc::kHeaderX[1] + 10, 12);
-    click(tc::Entry(1, 0).left + 10, tc::Entry(1, 0).top + 10);
-    EXPECT_EQ(recorder.SlotLap(0), 0);
-
-    // The horizontal zoom dragged half-way keeps the centre's axis value.
-    GraphWindow& window = recorder.Window();
-    const float centre = window.AxisValue(GraphWindow::kCentreColumn);
-    const Slider& zoom = recorder.ZoomSlider(1);
-    MoveMouse(zoom.knobPosition + zoom.knobWidth / 2, zoom.y + 3);
-    Button(true);
-    frame();
-    MoveMouse(zoom.x + zoom.width / 2 + 5, zoom.y + 3);
-    frame();
-    Button(false);
-    frame();
-    EXPECT_GT(zoom.value, 0.2f);
-    EXPECT_NEAR(window.xZoom, 1.0f - zoom.value * 0.98f, 1e-6f);
-    EXPECT_NEAR(window.AxisValue(GraphWindow::kCentreColumn), centre, 1e-3f);
-
-    // The right button drags the graphs up and down.
-    MoveMouse(300, 200);
-    PlatformEvent right;
-    right.kind = PlatformEvent::Kind::MouseButton;
-    right.button = 2;
-    right.pressed = true;
-    platform_.Push(right);
-    frame();
-    MoveMouse(300, 230);
-    frame();
-    right.pressed = false;
-    platform_.Push(right);
-    frame();
-    EXPECT_EQ(window.panOffsetY, 30.0f);
-
-    click(tc::kSlotSelector.left + 5, tc::kSlotSelector.top + 5);
-    EXPECT_EQ(recorder.ActiveSlot(), 1);
-    click(tc::kAxisSwitch.left + 5, tc::kAxisSwitch.top + 5);
-    EXPECT_TRUE(recorder.DistanceAxis());
-    click(tc::kHeaderX[4] + 20, 12);  // slot 3's channels left open
-    MoveMouse(tc::Entry(4, 3).left + 4, tc::Entry(4, 3).top + 4);
-    frame();
-    const CapturedFrame& captured = platform_.Frames().back();
-    EXPECT_TRUE(MatchesGolden(
-        "telemetry-pulldowns",
-        {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-        0x41B9F0E25DC01EC9, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
-    click(tc::kHeaderX[4] + 20, 12);
-    EXPECT_EQ(click(tc::kExitButton.left + 5, tc::kExitButton.top + 5), 1u);
-    recorder.ReleaseResources();
+    return HashFrame(frame.Region(MenuFlag::kLeft, MenuFlag::kTop,
+                                  MenuFlag::kRight - MenuFlag::kLeft,
+                                  MenuFlag::kBottom - MenuFlag::kTop));
 }
 
-TEST_F(SetupScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSample)
+// The screen waves the flag its owner shows (the main menu's, the pit box's), and where the
+// owner shows none, a flag of its own that goes with the screen.
+TEST_F(SetupScreenTest, TheFlagWavesWhetherTheOwnerShowsOneOrNot)
 {
-    WriteDemoLaps();
-    g_renderDevice.LoadTexture(std::string(kKnobPicture).c_str(), kKnobTexture, 0, 0);
-    std::array<uint8_t, 4> channels = {4, 5, kNoChannel, kNoChannel};
-    DataRecorder recorder({.circuit = 0,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::German,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 1);
-    GraphWindow& window = recorder.Window();
-    window.panOffsetX = 300 * 0.04f - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-    recorder.SetSlotLap(0, 0);
-    LapRecord first;
-    LapRecord second;
-    ASSERT_TRUE(ReadLapFile(SessionLapPath(1), first));
-    ASSERT_TRUE(ReadLapFile(SessionLapPath(2), second));
-    const auto frame = [&]
+    for (const bool ownerFlag : {false, true})
     {
-        window_.PumpMessages();
-        return recorder.Update(0.04f);
-    };
-    const auto click = [&](const ScreenRect& rect)
-    {
-        MoveMouse(rect.left + 4, rect.top + 4);
-        Button(true);
-        frame();
-        Button(false);
-        return frame();
-    };
-    namespace tc = telemetry_controls;
-    click(tc::kView3dButton);
-    ASSERT_TRUE(recorder.In3dView());
-    EXPECT_FLOAT_EQ(recorder.ViewSlider(0).value, 300.0f / static_cast<float>(first.sampleCount));
-    // The second compared lap starts empty; it steps past the empty place to the first lap.
-    EXPECT_EQ(recorder.CompareLapNumber(0), "01");
-    EXPECT_EQ(recorder.CompareLapNumber(1), "--");
-    EXPECT_EQ(recorder.CompareLapTime(1), "--:--:---");
-    click(tc::CompareArrow(1, 0));
-    EXPECT_EQ(recorder.CompareLap(1), 1);
-    click(tc::CompareArrow(1, 1));
-    click(tc::CompareArrow(1, 1));
-    EXPECT_EQ(recorder.CompareLap(1), 0);
-    click(tc::CompareArrow(1, 1));
-    const int32_t ms = second.times[static_cast<size_t>(LapTime::Lap)];
-    std::array<char, 32> expected{};
-    std::snprintf(expected.data(), expected.size(), "%d:%.2d:%.3d", ms / 60000, ms / 1000 % 60,
-                  ms % 1000);
-    EXPECT_EQ(recorder.CompareLapTime(1), expected.data());
-
-    // Height up, held for ten frames: 0.1 a second.
-    MoveMouse(tc::kHeightArrows[0].left + 4, tc::kHeightArrows[0].top + 4);
-    Button(true);
-    for (int i = 0; i < 10; ++i)
-    {
-        frame();
-    }
-    Button(false);
-    frame();
-    EXPECT_NEAR(recorder.ViewSlider(1).value, 0.04f, 0.0045f);
-    // Close above the marker: the flat track under the laps' traces.
-    recorder.SetViewSlider(1, 0.95f);
-    frame();
-    const CapturedFrame& captured = platform_.Frames().back();
-    EXPECT_TRUE(
-        MatchesGolden("telemetry-3d",
-                      {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0xCB21C2670619D4C9, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
-
-    // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
-    const float height = recorder.ViewSlider(1).value;
-    click(tc::kGraphViewButton);
-    EXPECT_FALSE(recorder.In3dView());
-    EXPECT_FLOAT_EQ(recorder.ZoomSlider(1).value, height);
-    const float centre = window.AxisValue(GraphWindow::kCentreColumn);
-    EXPECT_NEAR(centre, first.raceTime[300] - first.raceTime[0], window.Step() * 1.5f);
-    recorder.ReleaseResources();
-}
-
-// The 3D view's world is its own: loading, drawing and freeing it leave the game's world
-// current; a missing or damaged track object leaves a world without ground.
-TEST_F(SetupScreenTest, TheTelemetryWorldKeepsTheGamesWorldAndSurvivesADamagedTrackObject)
-{
-    std::string error;
-    kit::CprWriter menu;
-    const std::optional<std::vector<uint8_t>> read = ReadWholeIfPresent(
-        menuArchive_.get(), telemetry_files::FlatTrackObject(kit::kDemoRaceCircuitName));
-    ASSERT_TRUE(read);
-    const std::vector<uint8_t>& whole = *read;
-    ASSERT_TRUE(menu.Add(telemetry_files::FlatTrackObject("Cut"),
-                         std::span(whole).first(whole.size() / 3), kit::MemberStorage::Stored,
-                         error));
-    ASSERT_TRUE(menu.Add(telemetry_files::FlatTrackObject(kit::kDemoRaceCircuitName), whole,
-                         kit::MemberStorage::Stored, error));
-    const std::vector<uint8_t> bytes = menu.Build();
-    directory_.WriteFile("telemetry.cpr", std::string(bytes.begin(), bytes.end()));
-    CprArchive archive;
-    ASSERT_TRUE(archive.Open("telemetry.cpr", true));
-    g_archiveMenu = &archive;
-
-    g_renderDevice.CreateWorld(1 << 20);
-    WorldObject* const game = g_renderDevice.Root();
-    ASSERT_NE(game, nullptr);
-    TelemetryWorld world;
-    for (const char* circuit : {"Cut", "Missing", kit::kDemoRaceCircuitName})
-    {
-        const bool sound = std::string(circuit) == kit::kDemoRaceCircuitName;
-        EXPECT_EQ(world.Load(circuit, 0.5f), sound) << circuit;
-        EXPECT_TRUE(world.Loaded());
-        EXPECT_EQ(g_renderDevice.Root(), game);
-        EXPECT_GT(world.PixelsPerUnit(100.0f), 0.0f);
-        for (const bool shown : {true, false, true})
+        SCOPED_TRACE(ownerFlag ? "the owner's flag" : "a flag of its own");
+        if (ownerFlag)
         {
-            world.Show(shown);
-            EXPECT_EQ(world.CentreY(), shown ? 158.0f : 240.0f);
-            window_.PumpMessages();
-            ASSERT_NE(g_renderDevice.BeginDraw(), 0);
-            world.Draw(100.0f, 10.0f, -20.0f);
-            g_renderDevice.EndDraw();
-            EXPECT_EQ(g_renderDevice.Root(), game);
+            ASSERT_TRUE(g_menuFlag.Create());
         }
+        OpenScreen(BikeClass::Class250, Language::German);
+        EXPECT_TRUE(g_menuFlag.Visible());
+        MoveMouse(100, 100);
+        const uint64_t first = FlagCorner(DrawFrame());
+        DrawFrame();
+        EXPECT_NE(FlagCorner(DrawFrame()), first) << "the flag waves";
+        screen_->ReleaseResources();
+        EXPECT_EQ(HasMenuFlag(), ownerFlag) << "the owner's flag stays, the screen's own goes";
+        DestroyMenuFlag();
     }
-    world.Free();
-    EXPECT_FALSE(world.Loaded());
-    EXPECT_EQ(g_renderDevice.Root(), game);
-    g_archiveMenu = menuArchive_.get();
 }
 
-// Loading asks for one of the telemetry's music tracks; the track object is loaded hidden,
-// under linear fog from 1 to 465000, into a world whose viewport is the whole screen; the 3D
-// view shows it in the scene's part of the screen.
-TEST_F(SetupScreenTest, TheTrackObjectIsHiddenAndFoggedUntilThe3dViewShowsIt)
+TEST_F(SetupScreenTest, IconsAndGadgetsSoundWhenTheyLightUpAndWhenPressed)
 {
+    MenuSoundLevels sounds(directory_, platform_);
+    OpenScreen(BikeClass::Class125, Language::German);
+    MoveMouse(100, 100);
+    DrawFrame();
+    EXPECT_EQ(sounds.Level(), 0);
+
+    // An icon lights up once with its sound, and sounds again when pressed.
+    MoveMouse(IconLeft(1) + 20, kIconTop + 20);
+    DrawFrame();
+    const int lit = sounds.Level();
+    ASSERT_GT(lit, 0);
+    const auto expect = [&](int level, const char* what)
+    { EXPECT_NEAR(sounds.Level(), lit * level, lit * level / 50 + 2) << what; };
+    DrawFrame();
+    expect(0, "lit already");
+    Button(true);
+    DrawFrame();
+    expect(2, "the icon pressed");
+    Button(false);
+    DrawFrame();
+    ASSERT_EQ(screen_->Pages().Page(), SetupPage::Brakes);
+
+    // A gadget the same way, from its own entry of the table.
+    MoveMouse(530 + 10, 369 + 8);  // brake value B, one less
+    DrawFrame();
+    expect(3, "the arrow lit");
+    MoveMouse(605 + 8, 378 + 8);  // cancel
+    DrawFrame();
+    expect(3, "cancel lit");
+    Button(true);
+    DrawFrame();
+    expect(4, "cancel pressed");
+    Button(false);
+    DrawFrame();
+    EXPECT_EQ(screen_->Pages().Page(), SetupPage::Main);
+    screen_.reset();
+}
+
+// The cooling page's only control is its slider: a knob dragged follows the mouse while the
+// button is held, wherever the mouse goes, writes the opening at once and stays where it was
+// let go.
+TEST_F(SetupScreenTest, ADraggedKnobFollowsTheMouseUntilItIsLetGo)
+{
+    OpenScreen(BikeClass::Class125, Language::English);
+    screen_->PressIcon(2);
+    const Slider& slider = screen_->Pages().CoolingSlider();
+    MoveMouse(slider.knobPosition + slider.knobWidth / 2, slider.y + 2);
+    DrawFrame();
+    Button(true);
+    DrawFrame();
+    // The value the track gives the mouse's column.
+    const auto valueAt = [&](int x)
+    {
+        return static_cast<float>(std::clamp(x - slider.x, 0, static_cast<int>(slider.width))) *
+               10.0f / static_cast<float>(slider.width);
+    };
+    const std::array<std::pair<int, int>, 4> drags = {
+        {{slider.x + slider.width * 3 / 4, slider.y + 2},
+         {slider.x - 50, 100},
+         {slider.x + slider.width + 80, 440},
+         {slider.x + slider.width / 3, 20}}};
+    for (const auto& [x, y] : drags)
+    {
+        SCOPED_TRACE(x);
+        MoveMouse(x, y);
+        DrawFrame();
+        EXPECT_FLOAT_EQ(slider.value, valueAt(x));
+        EXPECT_FLOAT_EQ(bike_->setup.coolingOpening, std::trunc(slider.value) * 0.1f);
+    }
+    const float letGo = slider.value;
+    Button(false);
+    DrawFrame();
+    MoveMouse(slider.x + slider.width, slider.y + 2);
+    DrawFrame();
+    EXPECT_EQ(slider.value, letGo);
+    EXPECT_EQ(screen_->Pages().CoolingLabel(),
+              "Cooling " + std::to_string(static_cast<int>(letGo) * 10) + "%");
+}
+
+// The rear page's picture has the lower three tracks one pixel further down than the front
+// page's: the knobs are grabbed, and drawn, there.
+TEST_F(SetupScreenTest, TheRearSuspensionKnobsLieOnTheirPicturesTracks)
+{
+    OpenScreen(BikeClass::Class250, Language::German);
+    struct Page
+    {
+        int icon;
+        int slider;
+        int y;  // the track's last row
+        bool grabbed;
+    };
+    for (const Page& page : {Page{3, 1, 295, true}, Page{3, 1, 296, false}, Page{4, 1, 296, true},
+                             Page{4, 3, 388, true}, Page{4, 0, 250, true}, Page{4, 0, 251, false}})
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "icon " << page.icon << " slider " << page.slider << " row " << page.y);
+        screen_->PressIcon(page.icon);
+        const Slider& slider = screen_->Pages().SuspensionSlider(page.slider);
+        const float before = slider.value;
+        MoveMouse(slider.x + slider.width / 2, page.y);
+        Button(true);
+        DrawFrame();
+        // Towards the end further from the value.
+        const bool up = before < (slider.minimum + slider.maximum) / 2.0f;
+        MoveMouse(up ? slider.x + slider.width - 1 : slider.x, page.y);
+        DrawFrame();
+        Button(false);
+        DrawFrame();
+        EXPECT_EQ(slider.value != before, page.grabbed);
+    }
+}
+
+// Without a lap of the session that can be read the telemetry icon is disabled: a lap file
+// that merely exists is not enough.
+TEST_F(SetupScreenTest, TheTelemetryIconNeedsALapThatCanBeRead)
+{
+    const auto opens = [&]
+    {
+        OpenScreen(BikeClass::Class125, Language::German);
+        screen_->PressIcon(kTelemetryIcon);
+        MoveMouse(100, 100);
+        DrawFrame();
+        const bool open = screen_->TelemetryOpen();
+        screen_.reset();
+        return open;
+    };
+    EXPECT_FALSE(opens()) << "no lap";
     WriteDemoLaps();
-    DataRecorder recorder(
-        {.circuit = 0, .circuitName = kit::kDemoRaceCircuitName, .language = Language::German});
-    g_cdMusic.Request(CdMusic::kNoTrack);
-    ASSERT_EQ(recorder.Load(), 1);
-    const int32_t music = g_cdMusic.RequestedTrack();
-    EXPECT_TRUE(music == 3 || music == 5 || music == 7) << music;
-    g_cdMusic.Request(CdMusic::kNoTrack);
-    const TelemetryWorld& world = recorder.World();
-    const WorldObject* track = world.Track();
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(track->fogTable);
-    const uint8_t* linear = g_renderDevice.FogGenerateLinear(1.0f, 465000.0f);
-    EXPECT_TRUE(std::equal(linear, linear + 64, track->fogTable.get()));
-    constexpr uint16_t kHidden = object_flags::kNoOwnPolygons;
-    const auto expectShown = [&](bool shown)
+    std::filesystem::permissions(SessionLapPath(1), std::filesystem::perms::none);
     {
-        EXPECT_EQ(world.Shown(), shown);
-        EXPECT_EQ((track->flags & kHidden) == 0, shown);
-        EXPECT_EQ(world.CentreY(), shown ? 158.0f : 240.0f);
-    };
-    expectShown(false);
-    recorder.Enter3DView();
-    expectShown(true);
-    recorder.EnterGraphView();
-    expectShown(false);
-    recorder.ReleaseResources();
-}
-
-TEST_F(SetupScreenTest, TelemetryOfALapWithAbsurdValuesDrawsInBothViewsAndLeaves)
-{
-    kit::LapFileContent lap;
-    lap.header = {0, 0, 1, 0, 0, 1013, 20, 65};
-    for (int i = 0; i < 60; ++i)
-    {
-        LapSample sample;
-        sample.raceTime = i < 30 ? static_cast<float>(i) * 0.04f : 1e30f;
-        sample.groundX =
-            i % 7 == 0 ? std::numeric_limits<float>::quiet_NaN() : 1e20f * static_cast<float>(i);
-        sample.groundZ = -3e25f;
-        sample.speed = 65000;
-        sample.acceleration = std::numeric_limits<float>::infinity();
-        lap.samples.push_back(sample);
+        const ScopedOrdinaryUser user(directory_.path());
+        EXPECT_FALSE(opens()) << "a lap no one may read";
     }
-    std::string error;
-    ASSERT_TRUE(kit::WriteLapFile(SessionLapPath(1), lap, error)) << error;
-    UseLanguage(Language::English);
-    std::array<uint8_t, 4> channels = {4, 1, 10, 7};
-    DataRecorder recorder({.circuit = 0,
-                           .circuitName = kit::kDemoRaceCircuitName,
-                           .language = Language::English,
-                           .slotChannels = &channels});
-    ASSERT_EQ(recorder.Load(), 1);
-    ASSERT_EQ(recorder.Offered().lapsShown, 1);
-    for (int slot = 0; slot < DataRecorder::kSlots; ++slot)
-    {
-        recorder.SetSlotLap(slot, 0);
-    }
-    const auto frame = [&]
-    {
-        window_.PumpMessages();
-        return recorder.Update(0.04f);
-    };
-    EXPECT_EQ(frame(), 0u);
-    recorder.SetDistanceAxis(true);
-    recorder.SetZoomSlider(1, 1.0f);
-    EXPECT_EQ(frame(), 0u);
-    recorder.Enter3DView();
-    recorder.SetViewSlider(1, 1.0f);
-    recorder.StepCompareLap(1, -1);
-    EXPECT_EQ(frame(), 0u);
-    recorder.EnterGraphView();
-    EXPECT_EQ(frame(), 0u);
-    recorder.ReleaseResources();
+    std::filesystem::permissions(SessionLapPath(1), std::filesystem::perms::owner_read);
+    EXPECT_TRUE(opens());
 }
 
 TEST_F(SetupScreenTest, SuspensionPanelTakesTheMouseAndOkWritesTheRecord)
@@ -1093,6 +674,6 @@ TEST_F(SetupScreenTest, DevicePanelClosedWithEscapeChangesNothing)
     window_.PumpMessages();
     EXPECT_EQ(panel.Step(list), DialogResult::Cancel);
     EXPECT_EQ(config.RenderLibraryName(), before.RenderLibraryName());
-    EXPECT_EQ(probe.releases, 1);
+    EXPECT_EQ(probe.bound, std::vector<std::string>{"ZarvoGlide2.so"});
 }
 }  // namespace

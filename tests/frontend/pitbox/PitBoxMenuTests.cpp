@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -32,6 +33,7 @@
 #include "race/RaceContext.h"
 #include "race/laps/LapFile.h"
 #include "tests/frontend/toolkit/ToolkitScreen.h"
+#include "tests/support/OrdinaryUser.h"
 
 namespace
 {
@@ -296,7 +298,15 @@ TEST_F(PitBoxMenuTest, TelemetryAndContinueFollowTheSession)
     EXPECT_FALSE(Menu().IsButtonEnabled(kTelemetryButton));  // no lap file yet
     EXPECT_TRUE(Menu().IsButtonEnabled(kContinueButton));
 
+    // A lap file that is there but cannot be read is no lap either.
     directory_.WriteFile("Tempdaten/Daten_Runde1.fhr", "x");
+    std::filesystem::permissions("Tempdaten/Daten_Runde1.fhr", std::filesystem::perms::none);
+    {
+        const ScopedOrdinaryUser user(directory_.path());
+        Menu().EnterPage(PitBoxMenu::kTimesPage);
+        EXPECT_FALSE(Menu().IsButtonEnabled(kTelemetryButton));
+    }
+    std::filesystem::permissions("Tempdaten/Daten_Runde1.fhr", std::filesystem::perms::owner_read);
     g_raceContext.standings.Session().raceTime = 2000.0f;  // past the session's time
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     EXPECT_TRUE(Menu().IsButtonEnabled(kTelemetryButton));

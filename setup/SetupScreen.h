@@ -109,7 +109,6 @@ private:
 
     // The first list is drawn before the flip: it alone gets the waving flag and the pointer.
     void DrawPage(const DirtyRectList& list, bool first);
-    void DrawPointer() const;
     void DrawPageContent();
     void DrawIcons();
     void DrawSummary();

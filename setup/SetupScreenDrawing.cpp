@@ -16,6 +16,7 @@
 #include "frontend/toolkit/KnobDrawing.h"
 #include "frontend/toolkit/MenuClip.h"
 #include "frontend/toolkit/MenuFonts.h"
+#include "frontend/toolkit/MenuPointer.h"
 #include "setup/CircuitTitleLines.h"
 #include "setup/SetupDiagrams.h"
 #include "setup/SetupScreen.h"
@@ -115,15 +116,7 @@ void SetupScreen::DrawPage(const DirtyRectList& list, bool first)
     }
     if (first)
     {
-        DrawPointer();
-    }
-}
-
-void SetupScreen::DrawPointer() const
-{
-    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
-    {
-        DrawBitmapClipped(pointer, 0, 0, m_cursorX, m_cursorY, pointer->width, pointer->height, 1);
+        DrawMenuPointer(m_cursorX, m_cursorY);
     }
 }
 

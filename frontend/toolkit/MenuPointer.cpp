@@ -3,6 +3,8 @@
 #include "app/device/DirtyRectList.h"
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
+#include "frontend/toolkit/ClippedDrawing.h"
+#include "frontend/toolkit/MenuFonts.h"
 #include "platform/VirtualKeys.h"
 
 void MenuPointer::Update(int32_t pointerWidth, int32_t pointerHeight, bool shown,
@@ -34,4 +36,12 @@ bool MenuPointer::TakeClick()
     const bool click = (state & kKeyPressed) != 0 && !held_;
     held_ = (state & kKeyHeld) != 0;
     return click;
+}
+
+void DrawMenuPointer(int32_t x, int32_t y)
+{
+    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
+    {
+        DrawBitmapClipped(pointer, 0, 0, x, y, pointer->width, pointer->height, 1);
+    }
 }

@@ -30,3 +30,7 @@ private:
     int32_t y_ = 0;
     bool held_ = false;
 };
+
+// The pointer picture with its corner at the point, clipped to the active repaint list;
+// nothing while the picture is not loaded.
+void DrawMenuPointer(int32_t x, int32_t y);

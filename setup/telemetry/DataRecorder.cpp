@@ -18,6 +18,7 @@
 #include "frontend/toolkit/KnobDrawing.h"
 #include "frontend/toolkit/MenuClip.h"
 #include "frontend/toolkit/MenuFonts.h"
+#include "frontend/toolkit/MenuPointer.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
 #include "race/SimMath.h"
@@ -416,7 +417,7 @@ uint32_t DataRecorder::Update(float dt)
     {
         // The 3D view is drawn whole every frame, into the buffer shown next only.
         m_view3d ? Draw3d(m_lists[0]) : Draw(m_lists[0]);
-        DrawPointer();
+        DrawMenuPointer(m_cursorX, m_cursorY);
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
         if (!m_view3d)
@@ -444,14 +445,6 @@ void DataRecorder::Mark(const ScreenRect& rect)
 void DataRecorder::MarkAll()
 {
     Mark({0, 0, 640, 480});
-}
-
-void DataRecorder::DrawPointer() const
-{
-    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
-    {
-        DrawBitmapClipped(pointer, 0, 0, m_cursorX, m_cursorY, pointer->width, pointer->height, 1);
-    }
 }
 
 // The view's picture; without it a plain colour.

@@ -132,7 +132,6 @@ private:
                     TelemetryControl control) const;
     void Mark(const ScreenRect& rect);
     void MarkAll();
-    void DrawPointer() const;
     // Follows the mouse over the buttons; true when the lit one changed.
     bool TrackHover(TelemetryControl under);
     float ViewDistance() const;

@@ -26,6 +26,50 @@ packages=(
 
 say() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
+# Processor time (user + system, centiseconds) of every child this shell has waited for.
+children_cpu() {
+    local stat fields
+    read -r stat </proc/$$/stat
+    read -r -a fields <<<"${stat##*) }"
+    echo $(( (fields[13] + fields[14]) * 100 / clock_ticks ))
+}
+clock_ticks=$(getconf CLK_TCK)
+
+stage_rows=()
+stage_name="" stage_wall="" stage_cpu=""
+
+# stage NAME COMMAND...: runs one stage of the test run and notes its time for the table.
+stage() {
+    stage_name=$1
+    shift
+    say "$stage_name"
+    stage_wall=$EPOCHREALTIME stage_cpu=$(children_cpu)
+    "$@"
+    stage_rows+=("$(stage_row "$stage_name")")
+    stage_name=""
+}
+
+stage_row() {
+    local wall cpu
+    wall=$(( (${EPOCHREALTIME/./} - ${stage_wall/./}) / 10000 ))
+    cpu=$(( $(children_cpu) - stage_cpu ))
+    printf '%-44s %8s %8s' "$1" "$(minutes "$wall")" "$(minutes "$cpu")"
+}
+
+# minutes CENTISECONDS: m:ss.s
+minutes() {
+    printf '%d:%02d.%d' $(( $1 / 6000 )) $(( $1 % 6000 / 100 )) $(( $1 % 100 / 10 ))
+}
+
+# Where the time of a test run went, also when a stage failed.
+stage_table() {
+    (( ${#stage_rows[@]} )) || [ -n "$stage_name" ] || return 0
+    [ -z "$stage_name" ] || stage_rows+=("$(stage_row "$stage_name (failed)")")
+    printf '\n%-44s %8s %8s\n' "stage" "wall" "cpu"
+    printf '%s\n' "${stage_rows[@]}"
+    printf '%-44s %8s\n' "total" "$(minutes $(( SECONDS * 100 )))"
+}
+
 install_packages() {
     local missing=()
     for p in "${packages[@]}"; do
@@ -63,7 +107,6 @@ run_tests() {
 
 # build_release [targets...]: everything when none are named.
 build_release() {
-    say "building ${*:-everything}"
     configure build/release
     if (($#)); then
         build build/release --target "$@"
@@ -74,6 +117,7 @@ build_release() {
 
 play() {
     # The game, the kit that writes its installation and the render library it loads.
+    say "building the game"
     build_release zarvo zarvo-kit ZarvoGlide2
     say "writing the demo installation into demo/"
     rm -rf demo
@@ -100,10 +144,12 @@ fuzz_one() {
     rm -rf "$corpus" "$corpus.log"
 }
 
-fuzz() {
-    say "fuzzing (${fuzz_seconds}s per target, $jobs side by side)"
+fuzz_build() {
     CC=clang CXX=clang++ configure build/fuzz -DZARVO_FUZZ=ON
     build build/fuzz --target fuzzers
+}
+
+fuzz_runs() {
     local targets=(build/fuzz/bin/fuzz_*)
     if [ ! -x "${targets[0]}" ]; then
         echo "no fuzz targets"
@@ -114,37 +160,49 @@ fuzz() {
     printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
 }
 
-test_all() {
-    build_release
-    # One demo installation for every test program of every build: writing one takes seconds,
-    # and many times that under the sanitizers.
-    say "writing the demo installation the tests copy"
+# One demo installation for every test program of every build: writing one takes seconds, and
+# many times that under the sanitizers.
+write_test_demo() {
     rm -rf build/demo
     build/release/bin/zarvo-kit demo build/demo
-    export ZARVO_DEMO_INSTALLATION="$root/build/demo"
+}
 
-    say "tests"
-    run_tests build/release
-
-    say "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+asan_build() {
     # Line tables are all a sanitizer report needs; less optimisation builds faster.
     configure build/asan -DZARVO_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
     build build/asan
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan
+}
 
-    say "threaded tests under ThreadSanitizer"
+tsan_build() {
     CC=clang CXX=clang++ configure build/tsan -DZARVO_SANITIZE=thread \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
     build build/tsan --target threaded-tests
-    TSAN_OPTIONS=halt_on_error=1 run_tests build/tsan -L threaded --no-tests=ignore
+}
 
-    fuzz
+test_all() {
+    trap stage_table EXIT
+    stage "installing what is missing" install_packages
+    stage "release build" build_release
+    stage "demo installation" write_test_demo
+    export ZARVO_DEMO_INSTALLATION="$root/build/demo"
+    stage "tests" run_tests build/release
+
+    stage "ASan+UBSan build" asan_build
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        stage "tests under ASan+UBSan" run_tests build/asan
+
+    stage "TSan build (threaded tests)" tsan_build
+    TSAN_OPTIONS=halt_on_error=1 \
+        stage "threaded tests under TSan" run_tests build/tsan -L threaded --no-tests=ignore
+
+    stage "fuzz build" fuzz_build
+    stage "fuzzing (${fuzz_seconds}s per target, $jobs side by side)" fuzz_runs
     say "all tests passed"
 }
 
 case "${1:-}" in
 play) install_packages && play ;;
-test) install_packages && test_all ;;
+test) test_all ;;
 *)
     echo "usage: $0 play|test" >&2
     exit 2

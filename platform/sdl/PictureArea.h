@@ -17,6 +17,17 @@ struct PictureArea
     int height = 0;
 };
 
+// Right and bottom are exclusive.
+struct PixelRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool operator==(const PixelRect&) const = default;
+};
+
 constexpr PictureArea FitPicture(int outerWidth, int outerHeight, int pictureWidth,
                                  int pictureHeight)
 {
@@ -56,4 +67,30 @@ constexpr PicturePoint WindowToPicture(int windowX, int windowY, const PictureAr
     };
     return {scale(windowX - area.x, area.width, pictureWidth),
             scale(windowY - area.y, area.height, pictureHeight)};
+}
+
+// The window pixels whose filtered colour a rectangle of the picture reaches: the rectangle
+// scaled into the area, widened by a picture pixel on each side for the neighbours that
+// filtering blends in (and a window pixel for rounding), and clipped to the area.
+constexpr PixelRect WindowRectOf(const PixelRect& rect, const PictureArea& area, int pictureWidth,
+                                 int pictureHeight)
+{
+    if (area.width <= 0 || area.height <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+    {
+        return {};
+    }
+    const auto low = [](int position, int areaSize, int pictureSize)
+    {
+        const int64_t start = (int64_t{position} - 1) * areaSize / pictureSize - 1;
+        return static_cast<int>(std::max<int64_t>(start, 0));
+    };
+    const auto high = [](int position, int areaSize, int pictureSize)
+    {
+        const int64_t end = std::min<int64_t>(position + 1, pictureSize);
+        return static_cast<int>((end * areaSize + pictureSize - 1) / pictureSize);
+    };
+    return {area.x + low(rect.left, area.width, pictureWidth),
+            area.y + low(rect.top, area.height, pictureHeight),
+            area.x + high(rect.right, area.width, pictureWidth),
+            area.y + high(rect.bottom, area.height, pictureHeight)};
 }

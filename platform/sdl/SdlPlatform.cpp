@@ -8,7 +8,6 @@
 #include <cassert>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -152,6 +151,9 @@ SdlPlatform::SdlPlatform()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The game reads its joystick whether or not its window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // A window surface is drawn by the processor and shown by the display's own means, never
+    // through an OpenGL texture: it is used where OpenGL would be emulated in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     BringUp(SDL_INIT_EVENTS);  // the quit request of SIGINT arrives through it
     BringUpVideo();
@@ -240,15 +242,9 @@ bool SdlPlatform::CreateGameWindow(std::string_view title, int pictureWidth, int
         ReportSdlError("cannot create the window");
         return false;
     }
-    // In step with the display's retrace; SDL keeps to it by waiting where the driver cannot.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr)
+    presenter_ = CreateWindowPresenter(window_);
+    if (presenter_ == nullptr)
     {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ == nullptr)
-    {
-        ReportSdlError("cannot draw into the window");
         DestroyGameWindow();
         return false;
     }
@@ -257,8 +253,9 @@ bool SdlPlatform::CreateGameWindow(std::string_view title, int pictureWidth, int
                                                                              : 0);
     pictureWidth_ = pictureWidth;
     pictureHeight_ = pictureHeight;
+    presenter_->SetPictureSize(pictureWidth, pictureHeight);
     SDL_SetWindowGrab(window_, mouseCaptured_ ? SDL_TRUE : SDL_FALSE);
-    ShowPicture();  // black until the first frame
+    presenter_->ShowAgain({});  // black until the first frame
     return true;
 }
 
@@ -302,24 +299,13 @@ void SdlPlatform::CoverDisplay()
 
 void SdlPlatform::DestroyGameWindow()
 {
-    if (texture_ != nullptr)
-    {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr)
-    {
-        SDL_DestroyRenderer(renderer_);
-    }
+    presenter_.reset();
     if (window_ != nullptr)
     {
         SDL_DestroyWindow(window_);
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
-    shownPixels_.clear();
-    textureWidth_ = 0;
-    textureHeight_ = 0;
+    shown_.Forget();
 }
 
 void SdlPlatform::Present(const FrameView& frame)
@@ -327,96 +313,17 @@ void SdlPlatform::Present(const FrameView& frame)
     const bool valid = frame.pixels != nullptr && frame.width > 0 && frame.height > 0 &&
                        frame.pitchBytes >= frame.width * 2;
     assert(valid && "a frame needs pixels and a pitch of at least one row");
+    if (presenter_ == nullptr || !valid)
+    {
+        return;
+    }
     // A screen that stands still presents the same picture again and again; the display
-    // still shows it, so only a changed picture is drawn.
-    if (renderer_ == nullptr || !valid || IsShowing(frame) ||
-        !PrepareTexture(frame.width, frame.height))
+    // still shows it, so only what changed is drawn.
+    const std::vector<PixelRect> changed = shown_.Take(frame);
+    if (!changed.empty() && !presenter_->Show(shown_.View(), changed))
     {
-        return;
+        shown_.Forget();
     }
-    if (SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitchBytes) != 0)
-    {
-        ReportSdlError("cannot take the picture");
-        shownPixels_.clear();
-        return;
-    }
-    NoteShown(frame);
-    ShowPicture();
-}
-
-bool SdlPlatform::IsShowing(const FrameView& frame) const
-{
-    if (texture_ == nullptr || frame.width != textureWidth_ || frame.height != textureHeight_ ||
-        shownPixels_.size() != static_cast<size_t>(frame.width) * frame.height)
-    {
-        return false;
-    }
-    const auto* rows = reinterpret_cast<const uint8_t*>(frame.pixels);
-    const size_t rowBytes = static_cast<size_t>(frame.width) * sizeof(uint16_t);
-    for (int row = 0; row < frame.height; ++row)
-    {
-        const uint16_t* shownRow = shownPixels_.data() + static_cast<size_t>(row) * frame.width;
-        if (std::memcmp(rows + static_cast<size_t>(row) * frame.pitchBytes, shownRow, rowBytes) !=
-            0)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-void SdlPlatform::NoteShown(const FrameView& frame)
-{
-    const auto* rows = reinterpret_cast<const uint8_t*>(frame.pixels);
-    const size_t rowBytes = static_cast<size_t>(frame.width) * sizeof(uint16_t);
-    shownPixels_.resize(static_cast<size_t>(frame.width) * frame.height);
-    for (int row = 0; row < frame.height; ++row)
-    {
-        std::memcpy(shownPixels_.data() + static_cast<size_t>(row) * frame.width,
-                    rows + static_cast<size_t>(row) * frame.pitchBytes, rowBytes);
-    }
-}
-
-bool SdlPlatform::PrepareTexture(int width, int height)
-{
-    if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_)
-    {
-        return true;
-    }
-    if (texture_ != nullptr)
-    {
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    if (texture_ == nullptr)
-    {
-        ReportSdlError("cannot hold the picture");
-        textureWidth_ = 0;
-        textureHeight_ = 0;
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    textureWidth_ = width;
-    textureHeight_ = height;
-    return true;
-}
-
-void SdlPlatform::ShowPicture()
-{
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    if (texture_ != nullptr)
-    {
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-        const PictureArea area =
-            FitPicture(outputWidth, outputHeight, pictureWidth_, pictureHeight_);
-        const SDL_Rect target{area.x, area.y, area.width, area.height};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_);
 }
 
 bool SdlPlatform::PollEvent(PlatformEvent& event)
@@ -446,15 +353,15 @@ bool SdlPlatform::TranslateEvent(const SDL_Event& sdlEvent, PlatformEvent& event
                 event.kind = PlatformEvent::Kind::Close;
                 return true;
             }
-            if (renderer_ != nullptr && (sdlEvent.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                         sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            if (presenter_ != nullptr && (sdlEvent.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             {
-                ShowPicture();
+                presenter_->ShowAgain(shown_.View());
             }
             return false;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            shownPixels_.clear();  // the texture may have lost the picture: take the next one
+            shown_.Forget();  // the texture may have lost the picture: take the next one whole
             return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -1,10 +1,10 @@
 #pragma once
 
 // The real machine through SDL2: one window over the whole desktop that shows the game's
-// picture scaled with its aspect kept to whatever size the window really has, presented in
-// step with the display; keyboard and mouse as Windows virtual-key codes, periodic timers on
-// threads of their own, joysticks, message boxes and shared libraries. Yield keeps the game's
-// frame loops to the display's refresh rate, so that an idle screen does not spin.
+// picture scaled with its aspect kept to whatever size the window really has, drawing only the
+// parts of a frame that changed (WindowPresenter); keyboard and mouse as Windows virtual-key codes,
+// periodic timers on threads of their own, joysticks, message boxes and shared libraries. Yield
+// keeps the game's frame loops to the display's refresh rate, so that an idle screen does not spin.
 //
 // SDL is process-wide, so only one SdlPlatform may exist at a time. It can be built on a
 // machine without a display, joystick or audio device; what is missing fails where it is
@@ -16,16 +16,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/PeriodicTimer.h"
 #include "platform/Platform.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/ShownPicture.h"
+#include "platform/sdl/WindowPresenter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 class SdlPlatform final : public Platform
@@ -78,10 +79,6 @@ private:
     void CoverDisplay();
     bool TranslateEvent(const SDL_Event& sdlEvent, PlatformEvent& event);
     PicturePoint WindowToPicture(int windowX, int windowY) const;
-    bool IsShowing(const FrameView& frame) const;
-    void NoteShown(const FrameView& frame);
-    bool PrepareTexture(int width, int height);
-    void ShowPicture();
 
     std::vector<uint32_t> initialisedSubsystems_;  // in the order they came up
     bool videoReady_ = false;
@@ -89,11 +86,8 @@ private:
     bool joysticksReady_ = false;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;  // the last picture, shown again when the window is exposed
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
-    std::vector<uint16_t> shownPixels_;  // the picture in the texture, rows without padding
+    std::unique_ptr<WindowPresenter> presenter_;
+    ShownPicture shown_;  // shown again when the window is exposed
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     bool mouseCaptured_ = false;

@@ -181,6 +181,15 @@ size_t ShownFrameCount(const std::string& directory)
         { return entry.path().filename().string().starts_with("SDL_window"); }));
 }
 
+// A 565 colour as the display shows it, widened to 8-bit channels as SDL widens it for a
+// graphics card: 0xRRGGBB.
+uint32_t Widened(uint16_t colour)
+{
+    uint32_t rgb = 0;
+    SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB565, &colour, 2, SDL_PIXELFORMAT_RGB888, &rgb, 4);
+    return rgb & 0xFFFFFF;
+}
+
 // True when every pixel of the shown frame has the colour (0xRRGGBB).
 bool ShowsOnly(const ShownFrame& frame, uint32_t rgb)
 {
@@ -215,11 +224,9 @@ TEST_F(SdlPlatformTest, ShowsAPaddedFrameWithoutItsPaddingOverTheWholeScreen)
         int height;
         int pitchPixels;
         uint16_t colour;
-        uint32_t shownAs;
     };
     // The second frame has another size: the picture still fills the same area.
-    const Case cases[] = {{640, 480, 650, kBlue565, 0x0000FF},
-                          {320, 240, 333, kGreen565, 0x00FF00}};
+    const Case cases[] = {{640, 480, 650, kBlue565}, {320, 240, 333, kGreen565}};
     for (const Case& c : cases)
     {
         const std::vector<uint16_t> pixels =
@@ -234,7 +241,7 @@ TEST_F(SdlPlatformTest, ShowsAPaddedFrameWithoutItsPaddingOverTheWholeScreen)
         // The dummy desktop has the picture's aspect, so the picture covers every pixel.
         const auto wrong =
             std::count_if(shown.pixels.begin(), shown.pixels.end(),
-                          [&](uint32_t rgb) { return (rgb & 0xFFFFFF) != c.shownAs; });
+                          [&](uint32_t rgb) { return (rgb & 0xFFFFFF) != Widened(c.colour); });
         EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
     }
 }
@@ -260,7 +267,7 @@ TEST_F(SdlPlatformTest, LaysThePictureOutForTheSizeTheWindowHasNow)
         const ShownFrame shown = LatestShownFrame(directory_.path());
         EXPECT_EQ(shown.width, step.width);
         EXPECT_EQ(shown.height, step.height);
-        EXPECT_TRUE(ShowsOnly(shown, 0x0000FF)) << step.width << "x" << step.height;
+        EXPECT_TRUE(ShowsOnly(shown, Widened(0x001F))) << step.width << "x" << step.height;
     }
 }
 
@@ -281,6 +288,32 @@ TEST_F(SdlPlatformTest, DrawsOnlyAPictureThatChanged)
     picture[640 * 479 + 639] = 0xFFFF;  // one pixel in the last row's last column
     platform_.Present({picture.data(), 640, 480, 640 * 2});
     EXPECT_EQ(ShownFrameCount(directory_.path()), blackFrame + 2);
+}
+
+TEST_F(SdlPlatformTest, DrawsTheChangedPartsAsAWholeDrawingWouldShowThem)
+{
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    ASSERT_TRUE(platform_.CreateGameWindow("Zarvo", 640, 480));
+    std::vector<uint16_t> picture(640 * 480);
+    for (size_t i = 0; i < picture.size(); ++i)
+    {
+        picture[i] = static_cast<uint16_t>((i * 2654435761u) >> 13);
+    }
+    platform_.Present({picture.data(), 640, 480, 640 * 2});
+    // A flag and a cursor move.
+    for (int y = 10; y < 60; ++y)
+    {
+        std::fill_n(picture.begin() + y * 640 + 520, 100, static_cast<uint16_t>(0xF800 + y));
+    }
+    picture[240 * 640 + 320] = 0xFFFF;
+    platform_.Present({picture.data(), 640, 480, 640 * 2});
+    const ShownFrame updated = LatestShownFrame(directory_.path());
+
+    platform_.DestroyGameWindow();
+    ASSERT_TRUE(platform_.CreateGameWindow("Zarvo", 640, 480));
+    platform_.Present({picture.data(), 640, 480, 640 * 2});
+    const ShownFrame whole = LatestShownFrame(directory_.path());
+    EXPECT_TRUE(updated.pixels == whole.pixels);
 }
 
 TEST_F(SdlPlatformTest, YieldKeepsAFrameLoopToTheDisplaysPace)

@@ -1,7 +1,8 @@
 // Preloaded into the game by bench_startup: notes when the first frame that shows something
 // (not all black) reaches the screen, writes that moment (CLOCK_MONOTONIC, nanoseconds, as
 // text) to the descriptor named by ZARVO_BENCH_FRAME_FD, and then asks the game to end as
-// Ctrl+C does. It wraps two SDL calls and changes nothing they do.
+// Ctrl+C does. It wraps the SDL calls that show a frame, through a renderer or through the
+// window's surface, and changes nothing they do.
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -42,6 +43,28 @@ bool ShowsSomething(SDL_Texture* texture, const void* pixels, int pitchBytes)
     return false;
 }
 
+bool SurfaceShowsSomething(SDL_Window* window)
+{
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4)
+    {
+        return false;
+    }
+    for (int y = 0; y < surface->h; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+        {
+            if ((row[x] & 0xFFFFFF) != 0)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Report()
 {
     timespec now{};
@@ -59,6 +82,15 @@ void Report()
         }
     }
     raise(SIGINT);
+}
+
+void ReportWhenShowing(SDL_Window* window)
+{
+    if (!g_reported && SurfaceShowsSomething(window))
+    {
+        g_reported = true;
+        Report();
+    }
 }
 }  // namespace
 
@@ -81,4 +113,23 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
         g_reported = true;
         Report();
     }
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count)
+{
+    using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
+    static const auto next =
+        reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    const int result = next(window, rects, count);
+    ReportWhenShowing(window);
+    return result;
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window)
+{
+    using Update = int (*)(SDL_Window*);
+    static const auto next = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    const int result = next(window);
+    ReportWhenShowing(window);
+    return result;
 }

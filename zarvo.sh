@@ -17,7 +17,7 @@ fuzz_seconds=${ZARVO_FUZZ_SECONDS:-$(( jobs > 2 ? 20 : 10 ))}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 
 packages=(
-    build-essential cmake ninja-build ccache git pkg-config
+    build-essential cmake ninja-build ccache git pkg-config mold
     clang libclang-rt-14-dev
     libsdl2-dev libjpeg62-turbo-dev zlib1g-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
@@ -90,7 +90,15 @@ configure() {
     shift
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_WERROR=$werror "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -G Ninja -DZARVO_WERROR=$werror "$@" >/dev/null
+}
+
+# Sanitizer builds, with clang: line tables are all a report needs, less optimisation builds
+# faster, and each starts from scratch, where precompiled headers pay.
+configure_sanitized() {
+    CC=clang CXX=clang++ configure "$@" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+        -DZARVO_PRECOMPILED_HEADERS=ON
 }
 
 build() {
@@ -105,9 +113,11 @@ run_tests() {
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@"
 }
 
-# build_release [targets...]: everything when none are named.
+# build_release [targets...]: everything when none are named. Without debug information: no
+# report of a plain build reads it.
 build_release() {
-    configure build/release
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
     if (($#)); then
         build build/release --target "$@"
     else
@@ -144,13 +154,8 @@ fuzz_one() {
     rm -rf "$corpus" "$corpus.log"
 }
 
-fuzz_build() {
-    CC=clang CXX=clang++ configure build/fuzz -DZARVO_FUZZ=ON
-    build build/fuzz --target fuzzers
-}
-
 fuzz_runs() {
-    local targets=(build/fuzz/bin/fuzz_*)
+    local targets=(build/asan/bin/fuzz_*)
     if [ ! -x "${targets[0]}" ]; then
         echo "no fuzz targets"
         return
@@ -167,15 +172,15 @@ write_test_demo() {
     build/release/bin/zarvo-kit demo build/demo
 }
 
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz targets: one
+# build serves both.
 asan_build() {
-    # Line tables are all a sanitizer report needs; less optimisation builds faster.
-    configure build/asan -DZARVO_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-    build build/asan
+    configure_sanitized build/asan -DZARVO_SANITIZE=address -DZARVO_FUZZ=ON
+    build build/asan --target test-programs fuzzers
 }
 
 tsan_build() {
-    CC=clang CXX=clang++ configure build/tsan -DZARVO_SANITIZE=thread \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+    configure_sanitized build/tsan -DZARVO_SANITIZE=thread
     build build/tsan --target threaded-tests
 }
 
@@ -187,16 +192,14 @@ test_all() {
     export ZARVO_DEMO_INSTALLATION="$root/build/demo"
     stage "tests" run_tests build/release
 
-    stage "ASan+UBSan build" asan_build
+    stage "ASan+UBSan build with the fuzz targets" asan_build
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         stage "tests under ASan+UBSan" run_tests build/asan
+    stage "fuzzing (${fuzz_seconds}s per target, $jobs side by side)" fuzz_runs
 
     stage "TSan build (threaded tests)" tsan_build
     TSAN_OPTIONS=halt_on_error=1 \
         stage "threaded tests under TSan" run_tests build/tsan -L threaded --no-tests=ignore
-
-    stage "fuzz build" fuzz_build
-    stage "fuzzing (${fuzz_seconds}s per target, $jobs side by side)" fuzz_runs
     say "all tests passed"
 }
 

@@ -3,6 +3,10 @@
 option(ZARVO_WERROR "Treat warnings as errors" OFF)
 set(ZARVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address, thread, or empty")
 option(ZARVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# A precompiled header differs from build to build, so that nothing compiled with it is ever
+# found in a shared compiler cache: worth it for a build from scratch only, and with clang
+# (GCC's loses the system-header status of what it holds, and warns inside the standard library).
+option(ZARVO_PRECOMPILED_HEADERS "Precompile the headers every test program reads (clang)" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -15,10 +19,20 @@ if(ZARVO_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# Linking dozens of test programs dominates a build that changed little; mold is much faster
+# than the default linker where the system has it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold ZARVO_HAVE_MOLD)
+if(ZARVO_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
 # Lock-step network play needs the same float results on every peer.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
-if(ZARVO_SANITIZE STREQUAL "address")
+# The fuzz targets share the AddressSanitizer build: everything they reach carries the coverage
+# that guides them, which the tests built beside them do without.
+if(ZARVO_SANITIZE STREQUAL "address" OR ZARVO_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(ZARVO_SANITIZE STREQUAL "thread")
@@ -32,9 +46,10 @@ if(ZARVO_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ZARVO_FUZZ needs clang")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    if(ZARVO_SANITIZE STREQUAL "thread")
+        message(FATAL_ERROR "ZARVO_FUZZ goes with AddressSanitizer, not ThreadSanitizer")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # zarvo_render_library(NAME EXPORTS [SOURCES...]): the render library as a shared library that
@@ -42,7 +57,12 @@ endif()
 function(zarvo_render_library name exports)
     add_library(${name} SHARED ${ARGN} ${exports})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zarvo_render>")
-    target_link_options(${name} PRIVATE "-Wl,--version-script=${exports}" -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${exports}")
+    # Every symbol resolved within the library; but clang's sanitizer runtimes live in the
+    # program alone, where the library finds them when it is loaded.
+    if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ZARVO_SANITIZE OR ZARVO_FUZZ)))
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         LINKER_LANGUAGE CXX

@@ -6,6 +6,7 @@
 #include "app/clock/RaceClock.h"
 #include "app/input/JoystickReader.h"
 #include "net/NetSession.h"
+#include "platform/VirtualKeys.h"
 #include "race/BikeRecord.h"
 #include "race/PlayerInputState.h"
 #include "race/RaceContext.h"
@@ -15,6 +16,7 @@ namespace
 constexpr int kSensitivityBase = 100;
 constexpr int kButtonThreshold = 63;  // a control counts as pressed above this
 constexpr float kSteerLimit = 127.0f;
+constexpr uint8_t kStartKey = vk::Space;
 
 // The throttle rises and falls towards the pressed controls at the rate of their
 // sensitivities, and never beyond what is pressed.
@@ -142,6 +144,12 @@ void InputStep::SampleInput(bool network)
     controls_.buttons |= ButtonBit(map.shiftDown, joystick_, InputFrame::kShiftDown);
     controls_.buttons |= ButtonBit(map.wheelie, joystick_, InputFrame::kWheelie);
     controls_.buttons |= ButtonBit(map.lookBack, joystick_, InputFrame::kLookBack);
+    // The start key, or any button of the joystick, lets the rider out of its pit box.
+    controls_.buttons |= ButtonBit(kStartKey, joystick_, InputFrame::kStart);
+    if (joystickEnabled && joystick_.buttons != 0)
+    {
+        controls_.buttons |= InputFrame::kStart;
+    }
     g_lookBack.store((controls_.buttons & InputFrame::kLookBack) != 0, std::memory_order_relaxed);
 
     // Offline the input is used by the very next simulation step; in network play it waits

@@ -24,6 +24,7 @@ struct InputFrame
     static constexpr uint8_t kShiftDown = 2;
     static constexpr uint8_t kWheelie = 4;
     static constexpr uint8_t kLookBack = 8;
+    static constexpr uint8_t kStart = 16;  // the start key or a joystick button
 
     int8_t steer = 0;          // -127..127, positive = right
     int8_t throttleBrake = 0;  // positive = throttle, negative = brake

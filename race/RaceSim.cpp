@@ -96,6 +96,12 @@ void RaceSim::ResetForRace()
     events_.forceFeedback = {};
 }
 
+std::optional<InputFrame> RaceSim::StepInputs(uint32_t rider) const
+{
+    const InputRing* ring = rider < kRiderCount ? inputRings_[rider] : nullptr;
+    return ring != nullptr ? ring->Read(ticksDone_) : std::nullopt;
+}
+
 uint32_t RaceSim::RandomWord(uint32_t step, uint32_t offset) const
 {
     return randomTable_[(step & 255) + offset];

@@ -18,10 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "race/BikeRecord.h"
 #include "race/ChannelList.h"
+#include "race/InputRing.h"
 #include "race/RaceEvents.h"
 #include "race/RaceParameters.h"
 #include "race/RaceServices.h"
@@ -99,6 +101,10 @@ public:
 
     // Riders were placed anew: the channels snap twice more after the next steps.
     void RequestChannelSnap() { snapCountdown_ = 2; }
+
+    // The inputs of a rider at the controls for the step being run; none while its ring holds
+    // none for that step.
+    std::optional<InputFrame> StepInputs(uint32_t rider) const;
 
     uint32_t TicksDone() const { return ticksDone_; }
     float RaceTime() const { return raceTime_; }

@@ -211,7 +211,7 @@ void AvoidRiders(RiderStep& step, bool startPhase)
         }
     }
     bike.aiSpeedCap = std::max(bike.aiSpeedCap, kFloorCap);
-    if (!change.needed || startPhase)
+    if (!change.needed)
     {
         return;
     }

@@ -21,11 +21,12 @@ float LineSpeedAt(const RiderStep& step, uint32_t node)
     return step.Node(node).speedFactor * step.profile.pace * step.bike.aiPerformanceRoot;
 }
 
-// The speed on the lane of node over the nodes ahead: the slowest rider on it, else the line.
+// The speed of the traffic on the lane of node over the nodes ahead: the fastest rider on it,
+// the line's speed while nobody rides there.
 float LaneSpeed(const RiderStep& step, uint32_t node, uint32_t nodes)
 {
     const RaceAi& ai = step.ai;
-    float speed = LineSpeedAt(step, node);
+    float fastest = -1.0f;
     for (uint32_t other = 0; other < ai.riderCount; ++other)
     {
         if (other == step.rider || !InRace(step, other))
@@ -38,9 +39,9 @@ float LaneSpeed(const RiderStep& step, uint32_t node, uint32_t nodes)
         {
             continue;
         }
-        speed = std::min(speed, o.speed);
+        fastest = std::max(fastest, o.speed);
     }
-    return speed;
+    return fastest >= 0.0f ? fastest : LineSpeedAt(step, node);
 }
 
 // Whether a slower line ahead makes the pass hopeless: a node within reach no faster than the

@@ -189,10 +189,10 @@ void StopForPenalty(RiderStep& step, bool player)
     }
 }
 
-void WaitForPlayer(RiderStep& step)
+void WaitForPlayer(RiderStep& step, bool startPressed)
 {
     BikeRecord& bike = step.bike;
-    const bool leaves = bike.throttle > kPlayerLeavesThrottle;
+    const bool leaves = startPressed || bike.throttle > kPlayerLeavesThrottle;
     HoldStill(bike);
     if (leaves)
     {
@@ -290,14 +290,14 @@ bool IsLaneClear(const RiderStep& step, uint32_t node, float speed)
     return nearest == racing_decision::kNoRider || speed < step.race.bikes[nearest].speed;
 }
 
-void Wait(RiderStep& step)
+void Wait(RiderStep& step, bool startPressed)
 {
     BikeRecord& bike = step.bike;
     const RaceAi& ai = step.ai;
     switch (bike.raceStatus)
     {
         case race_status::kPlayerInPitBox:
-            WaitForPlayer(step);
+            WaitForPlayer(step, startPressed);
             break;
         case race_status::kFirstPitBox:
             if (step.IsPlayerDriven())

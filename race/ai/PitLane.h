@@ -25,7 +25,8 @@ bool IsBoxExitFree(const RiderStep& step, uint32_t node);
 bool IsLaneClear(const RiderStep& step, uint32_t node, float speed);
 
 // Statuses 1 to 6: waiting in the pit box or for a practice run, and the player's release.
-void Wait(RiderStep& step);
+// startPressed: the player's inputs of the step hold the start key or a joystick button.
+void Wait(RiderStep& step, bool startPressed);
 // Status 0: the player's rider that asked for the pit lane takes the lane's status once in it.
 void EnterPitLane(RiderStep& step);
 // Statuses 13 and 14: the aim point on the way into the pit box, the crew and the stop.

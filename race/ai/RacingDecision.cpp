@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/SimMath.h"
+#include "race/ai/PitLane.h"
 
 namespace racing_decision
 {
@@ -29,8 +30,18 @@ void StartSwerve(const RiderStep& step, const BikeRecord& other, uint32_t otherR
     bike.poseTwist = lateral >= 0.0f ? kSwerveStart : -kSwerveStart;
 }
 
-// On a branch or passing lane: back towards the lower-index line when no rider there is in
-// the way.
+}  // namespace
+
+uint32_t NodesAhead(const RaceAi& ai, uint32_t a, uint32_t b)
+{
+    const uint32_t lap = ai.pitLaneFirstNode;
+    if (lap == 0 || a >= lap || b >= lap)
+    {
+        return b >= a ? b - a : 0xFFFF;
+    }
+    return (b + lap - a) % lap;
+}
+
 void FollowBranch(RiderStep& step)
 {
     BikeRecord& bike = step.bike;
@@ -49,7 +60,24 @@ void FollowBranch(RiderStep& step)
     {
         return;
     }
+    const uint32_t blocked = side == 0 ? ai_flags::kBlockedSide0 : ai_flags::kBlockedSide1;
+    if (bike.aiTargetNode >= ai.linkLimit)
+    {
+        // A line that ends: over at once where the lane allows it.
+        if (!pit_lane::IsLaneClear(step, SideLink(target, side), 2.0f * bike.speed))
+        {
+            bike.aiFlags |= blocked;
+        }
+        else if (step.ai.ChangeLine(step.rider, side, 2))
+        {
+            bike.aiLineChangeTime = 1.75f;
+            bike.aiLineChangeGain = 1.1f;
+            bike.aiFlags |= ai_flags::kChangeForAvoidance | ai_flags::kTargetToChainEnd;
+        }
+        return;
+    }
     const uint32_t own = bike.aiLineNode;
+    const int32_t place = step.race.standings.gridOrder[step.rider];
     for (uint32_t other = 0; other < ai.riderCount; ++other)
     {
         if (other == step.rider || !InRace(step, other))
@@ -59,19 +87,20 @@ void FollowBranch(RiderStep& step)
         const BikeRecord& o = step.race.bikes[other];
         const uint32_t ahead = NodesAhead(ai, own, o.aiLineNode);
         const uint32_t behind = NodesAhead(ai, o.aiLineNode, own);
-        const bool close = ahead <= 12 || behind <= 6;
-        if (!close || o.aiTargetNode >= ai.pitLaneEndNode)
+        if ((ahead > 12 && behind > 6) || o.aiTargetNode >= ai.pitLaneEndNode)
         {
             continue;
         }
-        const bool inTheWay =
-            ahead < 3 || (behind < 3 && o.speed + 5.0f > bike.speed) ||
-            (ahead <= 12 && o.speed < bike.speed &&
-             static_cast<float>(ahead) * 5.5f * bike.speed <=
-                 static_cast<float>(target.stepLength + 1) * (bike.speed - o.speed));
-        if (inTheWay)
+        const int32_t otherPlace = step.race.standings.gridOrder[other];
+        const bool closeAhead = otherPlace < place && ahead < 3;
+        const bool closingIn = behind < 3 && otherPlace > place && bike.speed - o.speed < 5.0f;
+        const bool tooClose =
+            ahead <= 12 && o.speed < bike.speed &&
+            static_cast<float>(ahead) * 5.5f * bike.speed <=
+                static_cast<float>(target.stepLength + 1) * (bike.speed - o.speed);
+        if (closeAhead || closingIn || tooClose)
         {
-            bike.aiFlags |= side == 0 ? ai_flags::kBlockedSide0 : ai_flags::kBlockedSide1;
+            bike.aiFlags |= blocked;
             return;
         }
     }
@@ -79,17 +108,6 @@ void FollowBranch(RiderStep& step)
     {
         bike.aiLineChangeGain = 0.55f;
     }
-}
-}  // namespace
-
-uint32_t NodesAhead(const RaceAi& ai, uint32_t a, uint32_t b)
-{
-    const uint32_t lap = ai.pitLaneFirstNode;
-    if (lap == 0 || a >= lap || b >= lap)
-    {
-        return b >= a ? b - a : 0xFFFF;
-    }
-    return (b + lap - a) % lap;
 }
 
 RiderAhead FindRiderAhead(const RiderStep& step)

@@ -56,6 +56,10 @@ void TryOvertake(RiderStep& step, uint32_t ahead);
 bool IsSideFree(const RiderStep& step, uint32_t ahead, uint32_t side);
 // Whether the lane of node is open ahead of the rider.
 bool GapOnSide(const RiderStep& step, uint32_t node);
+// On a branch line (target at or beyond pitLaneEndNode): back over to the line its lower side
+// link leads to, at once where the line ends (linkLimit) and the lane there is clear; elsewhere
+// only when no rider close by on the main line is in the way, else that side stays blocked.
+void FollowBranch(RiderStep& step);
 // The riders, in the race or not, placed better than place whose target node lies from node
 // to 2 nodes beyond it.
 uint32_t CountRidersNear(const RiderStep& step, uint32_t node, int32_t place);

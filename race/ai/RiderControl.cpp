@@ -318,7 +318,6 @@ void AdvanceTarget(RiderStep& step)
         }
         bike.aiTargetNode = next;
     }
-    bike.aiFlags &= ~ai_flags::kOvertakingCharge;
     if ((bike.aiFlags & ai_flags::kTargetToChainEnd) != 0)
     {
         bike.aiFlags &= ~ai_flags::kTargetToChainEnd;
@@ -476,13 +475,15 @@ void ChooseTargetSpeed(RiderStep& step)
 
     if ((bike.aiFlags & ai_flags::kOvertakingCharge) != 0)
     {
+        // A charge doubles the first target speed chosen after it was given, and only that.
+        bike.aiFlags &= ~ai_flags::kOvertakingCharge;
         if (bike.aiTargetNode < ai.linkLimit)
         {
             speed *= 2.0f;
         }
         else
         {
-            bike.aiFlags &= ~(ai_flags::kOvertakingCharge | kReasonFlags);
+            bike.aiFlags &= ~kReasonFlags;
         }
     }
     constexpr struct

@@ -264,7 +264,8 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
         }
         else
         {
-            pit_lane::Wait(step);
+            const std::optional<InputFrame> inputs = sim.StepInputs(rider);
+            pit_lane::Wait(step, inputs && (inputs->buttons & InputFrame::kStart) != 0);
         }
         const bool watched = controlled ? rider == race.current.viewedRider
                                         : bike.raceStatus == race_status::kPlayer;

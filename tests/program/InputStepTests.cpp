@@ -184,6 +184,9 @@ TEST_F(InputStepTest, WithoutAJoystickTheGameRunsOnTheKeyboardWithTheClutchEngag
     EXPECT_EQ(inputs.clutch, 127);
     EXPECT_GT(inputs.throttleBrake, 0);
     EXPECT_EQ(inputs.buttons, InputFrame::kShiftUp);
+    PressKey(vk::Space);
+    RunInputSteps(1);
+    EXPECT_EQ(LastInputs().buttons, InputFrame::kShiftUp | InputFrame::kStart) << "the start key";
 }
 
 TEST_F(InputStepTest, AJoystickSwitchedOffIsNotRead)
@@ -196,7 +199,7 @@ TEST_F(InputStepTest, AJoystickSwitchedOffIsNotRead)
     EXPECT_EQ(LastInputs().throttleBrake, 0);
 }
 
-TEST_F(InputStepTest, ButtonsSetTheirBitsTheWheelieFieldAndLookBack)
+TEST_F(InputStepTest, ButtonsSetTheirBitsTheWheelieFieldAndLookBackAndEachOneStarts)
 {
     window_->Input().SetControlMap(JoystickControls());
     struct Case
@@ -204,12 +207,14 @@ TEST_F(InputStepTest, ButtonsSetTheirBitsTheWheelieFieldAndLookBack)
         uint32_t joystickButtons;
         uint8_t bits;
     };
+    constexpr uint8_t kStart = InputFrame::kStart;
     const Case cases[] = {
-        {0b0001, InputFrame::kShiftUp},
-        {0b0100, InputFrame::kShiftDown},
-        {0b0010, InputFrame::kWheelie},
-        {0b1000, InputFrame::kLookBack},
-        {0b1111, 0b1111},
+        {0b0001, InputFrame::kShiftUp | kStart},
+        {0b0100, InputFrame::kShiftDown | kStart},
+        {0b0010, InputFrame::kWheelie | kStart},
+        {0b1000, InputFrame::kLookBack | kStart},
+        {0b10000, kStart},  // a button of no control of its own
+        {0b1111, 0b1111 | kStart},
         {0, 0},
     };
     PlugJoystick({});

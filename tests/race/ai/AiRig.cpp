@@ -1,5 +1,6 @@
 #include "tests/race/ai/AiRig.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +60,28 @@ AiRig::AiRig(uint32_t riders, BikeClass bikeClass, uint32_t difficulty)
 uint16_t AiRig::OpenNode() const
 {
     return static_cast<uint16_t>(race->race.pitLaneFirstNode / 3);
+}
+
+uint16_t AiRig::StraightNode(uint32_t nodes, uint16_t from) const
+{
+    const RaceAi& ai = race->race;
+    for (uint16_t start = from; start + nodes < ai.pitLaneFirstNode; ++start)
+    {
+        bool straight = true;
+        uint16_t node = start;
+        for (uint32_t i = 0; i < nodes && straight; ++i)
+        {
+            const uint16_t next = ai.nodes[node].next;
+            straight =
+                std::fabs(sim::WrapSigned(ai.nodes[next].heading - ai.nodes[node].heading)) < 0.01f;
+            node = next;
+        }
+        if (straight)
+        {
+            return start;
+        }
+    }
+    return 0;
 }
 
 void AiRig::PutOnNode(uint32_t rider, uint16_t node, float speed)

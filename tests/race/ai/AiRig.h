@@ -21,6 +21,9 @@ public:
     RaceAi& Ai() { return race->race; }
     // A main-line node a third of the way round, well away from the timing lines.
     uint16_t OpenNode() const;
+    // A main-line node from which the line runs straight for at least the given nodes, at least
+    // `from` nodes after the start.
+    uint16_t StraightNode(uint32_t nodes, uint16_t from = 0) const;
     // Turns the side-0 lane into a pit lane of its own (no side links to the main line) with
     // a pit box per rider from kFirstBox on, kBoxSpacing nodes apart; timing line 0 at the
     // open node is the way in.

@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Close ahead, half beside: a change away from it, which lifts the cap.
         AvoidCase{"CloseAheadHalfBeside", 1.5f, 1.0f, 18.0f, false, false, ai_flags::kBlockedSide1,
                   ai_flags::kChangeForAvoidance, 111.111f},
-        // Right ahead on the rider's own target during the start: stopped, but never below 3.
+        // Right ahead on the rider's own target during the start: the rider moves over to the
+        // free side, the start phase or not.
         AvoidCase{"OnTheTargetAtTheStart", 1.5f, 0.1f, 5.0f, true, true, ai_flags::kBlockedSide1,
-                  kNone, 3.0f},
+                  ai_flags::kChangeForAvoidance, 111.111f},
         // Level beside: it may pass there, so the rider moves over to the other side.
         AvoidCase{"LevelBeside", -0.5f, -1.2f, 20.0f, false, false, ai_flags::kBlockedSide0,
                   ai_flags::kChangeForPitLane, 111.111f},

@@ -20,29 +20,6 @@ RiderStep StepOf(AiRig& rig, uint32_t rider)
     return RiderStep{rig.Ai(), *rig.race, rider, rig.Bike(rider), rig.race->riderProfiles[rider]};
 }
 
-// A main-line node from which the line runs straight for at least the given nodes.
-uint16_t StraightNode(AiRig& rig, uint32_t nodes)
-{
-    const RaceAi& ai = rig.Ai();
-    for (uint16_t start = 0; start < ai.pitLaneFirstNode; ++start)
-    {
-        bool straight = true;
-        uint16_t node = start;
-        for (uint32_t i = 0; i < nodes && straight; ++i)
-        {
-            const uint16_t next = ai.nodes[node].next;
-            straight =
-                std::fabs(sim::WrapSigned(ai.nodes[next].heading - ai.nodes[node].heading)) < 0.01f;
-            node = next;
-        }
-        if (straight)
-        {
-            return start;
-        }
-    }
-    return 0;
-}
-
 // A main-line node five nodes before a curve begins.
 uint16_t CurveNode(AiRig& rig)
 {
@@ -80,7 +57,7 @@ TEST_P(RefusedChangeTest, ARefusedPassEitherClearsTheTimerOrHurriesTheRunningCha
 {
     const RefusedChangeCase& c = GetParam();
     AiRig rig(2);
-    const uint16_t node = StraightNode(rig, 30);
+    const uint16_t node = rig.StraightNode(30);
     rig.PutOnNode(0, node, 40.0f);
     rig.PutOnNode(1, static_cast<uint16_t>(node + 10), 20.0f);
     BikeRecord& bike = rig.Bike(0);
@@ -271,7 +248,7 @@ TEST_P(CelebrationTest, AFinishedRiderUpFrontCelebratesOnAStraight)
     rig.Ai().celebrationsLeft[0] = 3;
     rig.race->standings.Session().isRace = c.race;
     rig.race->standings.gridOrder[0] = c.place;
-    const uint16_t node = c.onStraight ? StraightNode(rig, 45) : CurveNode(rig);
+    const uint16_t node = c.onStraight ? rig.StraightNode(45) : CurveNode(rig);
     rig.PutOnNode(0, node, 10.0f);
     BikeRecord& bike = rig.Bike(0);
     bike.raceStatus = race_status::kFinished;

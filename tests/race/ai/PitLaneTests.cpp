@@ -202,7 +202,7 @@ TEST_P(PitWaitTest, ARiderLeavesItsBoxOnceItsTimeIsUpAndTheLaneIsFree)
         rig.Bike(kOther).aiTargetNode = rig.PitBox(kRider) - 2;
     }
     RiderStep step = StepOf(kRider);
-    pit_lane::Wait(step);
+    pit_lane::Wait(step, false);
     EXPECT_EQ(bike.raceStatus, c.expected);
     if (c.expected == c.status)
     {
@@ -233,7 +233,7 @@ TEST_F(PitLaneTest, AtItsFirstExitARidersMachineIsPreparedAfresh)
     bike.frontGripWear = 0.8f;
     bike.frontWearRate = 0.0f;
     RiderStep step = StepOf(kRider);
-    pit_lane::Wait(step);
+    pit_lane::Wait(step, false);
     ASSERT_EQ(bike.raceStatus, race_status::kLeavingPits);
     EXPECT_EQ(bike.engineTemperature, 60.0f);
     EXPECT_EQ(bike.frontTyreWear, 0.0f);
@@ -257,7 +257,7 @@ TEST_F(PitLaneTest, PracticeRunsStartByPaceAndNotTogether)
         for (const uint32_t rider : {kRider, kOther})
         {
             RiderStep step = StepOf(rider);
-            pit_lane::Wait(step);
+            pit_lane::Wait(step, false);
             if (rig.Bike(rider).raceStatus == race_status::kLeavingPits && departures[rider] < 0.0f)
             {
                 departures[rider] = ai.raceTime;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "race/InputRing.h"
 #include "race/RaceServices.h"
 #include "race/ai/RiderStep.h"
 #include "tests/race/ai/AiRig.h"
@@ -112,6 +113,44 @@ TEST_F(PlayerSelectionTest, OutOfThePitLaneThePlayerTakesTheControlsBackAtRacing
     EXPECT_EQ(leave(fast, 0), race_status::kPlayer);
     EXPECT_EQ(rig.race->current.viewedRider, kPlayer);
 }
+
+struct PitBoxReleaseCase
+{
+    const char* name;
+    float throttle;
+    uint8_t buttons;
+    bool leaves;
+};
+
+class PitBoxReleaseTest : public testing::TestWithParam<PitBoxReleaseCase>
+{
+};
+
+TEST_P(PitBoxReleaseTest, ThePlayerLeavesItsBoxOnTheThrottleTheStartKeyOrAJoystickButton)
+{
+    const PitBoxReleaseCase& c = GetParam();
+    AiRig rig(3);
+    rig.AddPitLane();
+    rig.race->playerRider.store(kPlayer);
+    rig.race->standings.Session().isRace = false;
+    InputRing inputs;
+    inputs.Publish(rig.sim->TicksDone(), InputFrame{.buttons = c.buttons});
+    rig.sim->SetInputRing(kPlayer, &inputs);
+    rig.PutOnNode(kPlayer, rig.PitBox(kPlayer), 0.0f);
+    BikeRecord& bike = rig.Bike(kPlayer);
+    bike.raceStatus = race_status::kPlayerInPitBox;
+    bike.throttle = c.throttle;
+    rig.Ai().UpdateRiders(*rig.sim, rig.riders);
+    EXPECT_EQ(bike.raceStatus, c.leaves ? race_status::kLeavingPits : race_status::kPlayerInPitBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PitBoxReleaseTest,
+    testing::Values(PitBoxReleaseCase{"Throttle", 0.8f, 0, true},
+                    PitBoxReleaseCase{"StartKey", 0.0f, InputFrame::kStart, true},
+                    PitBoxReleaseCase{"LittleThrottle", 0.7f, 0, false},
+                    PitBoxReleaseCase{"ShiftOnly", 0.0f, InputFrame::kShiftUp, false}),
+    [](const testing::TestParamInfo<PitBoxReleaseCase>& info) { return info.param.name; });
 
 TEST_F(PlayerSelectionTest, TheCameraMovesOnOnceFromAWatchedRiderDeepInThePitLane)
 {

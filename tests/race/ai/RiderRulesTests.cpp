@@ -266,8 +266,10 @@ TEST(AvoidanceTest, TheSpeedCapBehindARiderCloseAheadIsNeverBelowThreeMetresASec
     const RacingLineNode& n = rig.Ai().nodes[node];
     rig.Bike(1).positionX += 1.0f * std::sin(n.heading);
     rig.Bike(1).positionZ += 1.0f * std::cos(n.heading);
+    // A change still under way: no new one takes the rider out of the way.
+    rig.Bike(0).aiLineChangeTime = 0.5f;
     RiderStep step = StepOf(rig, 0);
-    racing_decision::AvoidRiders(step, true);
+    racing_decision::AvoidRiders(step, false);
     EXPECT_FLOAT_EQ(rig.Bike(0).aiSpeedCap, 3.0f);
     EXPECT_NE(rig.Bike(0).aiFlags & (ai_flags::kBlockedSide0 | ai_flags::kBlockedSide1), 0u);
 }

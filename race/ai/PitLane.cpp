@@ -49,6 +49,12 @@ void LeaveBox(RiderStep& step, uint32_t status)
     step.bike.raceStatus = status;
     step.bike.brake = 0.0f;
     step.bike.aiTimeStamp = step.ai.raceTime;
+    // Out of the box node by node along the lane.
+    const uint32_t box = PitBoxNode(step);
+    if (step.InPitLane(box))
+    {
+        step.bike.aiNextNode = step.Node(box).next;
+    }
     // The watched rider's out lap in a timed session is shown from the trackside.
     if (status == race_status::kLeavingPits && !step.IsRace() && !step.IsPlayerDriven() &&
         step.rider == step.race.current.viewedRider)

@@ -136,8 +136,7 @@ int32_t RaceAi::EstimateGapMs(uint32_t a, uint32_t& b) const
         top *= 0.94f;
         gain *= 0.91f;
     }
-    const float root =
-        sim::Sqrt(std::max(bike.enginePowerFactor * (1.0f + gripOffset) * 0.6666667f, 0.0f));
+    const float root = rider_control::PerformanceRoot(bike, gripOffset);
     const uint32_t target = race.bikes[b].aiLineNode;
     const uint32_t stop = nodes[bike.aiLineNode].previous;
     float v = bike.speed;

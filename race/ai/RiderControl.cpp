@@ -29,6 +29,7 @@ constexpr int32_t kTopGear = 6;
 constexpr float kCoolDownCrawl = 8.0f;
 constexpr float kPlayerTakesOverSpeed = 22.222f;  // 80 km/h
 constexpr uint32_t kMaxWalk = 400;                // nodes any walk along the line may take
+constexpr uint32_t kBoxExitNodes = 7;             // nodes out of the pit box ridden node by node
 
 constexpr uint32_t kChangeFlags = ai_flags::kChangingToSide1 | ai_flags::kChangingToSide0;
 constexpr uint32_t kReasonFlags =
@@ -216,14 +217,33 @@ Aim TargetOffGround(RiderStep& step)
     return {node.x - bike.positionX, node.z - bike.positionZ};
 }
 
+// Node by node out of the pit box, slowly at first: the rider steers for each node in turn
+// for its first nodes along the lane; elsewhere for the one node only.
 Aim TargetNextNode(RiderStep& step)
 {
     BikeRecord& bike = step.bike;
-    const RacingLineNode& node = step.Node(bike.aiNextNode);
+    const RaceAi& ai = step.ai;
+    const uint32_t next = bike.aiNextNode;
+    const RacingLineNode& node = step.Node(next);
     const Aim aim{node.x - bike.positionX, node.z - bike.positionZ};
-    if (aim.dx * aim.dx + aim.dz * aim.dz < 25.0f)
+    float arrivalSq = 25.0f;
+    bool found = false;
+    if (next > ai.pitLaneFirstNode && next < ai.pitLaneEndNode)
     {
-        bike.aiNextNode = BikeRecord::kNoNode;
+        uint32_t walked = pit_lane::PitBoxNode(step);
+        uint32_t steps = 0;
+        for (; steps <= kBoxExitNodes && step.IsNode(walked) && walked != next; ++steps)
+        {
+            walked = step.Node(walked).next;
+        }
+        found = walked == next && steps <= kBoxExitNodes;
+        const float crawl = 5.0f + static_cast<float>(found ? steps : 12);
+        bike.aiFollowSpeed = std::min(bike.aiFollowSpeed, crawl);
+        arrivalSq = 9.0f;
+    }
+    if (aim.dx * aim.dx + aim.dz * aim.dz < arrivalSq)
+    {
+        bike.aiNextNode = found ? node.next : BikeRecord::kNoNode;
         bike.aiLineChangeTime = 0.0f;
     }
     else if (bike.speed > 10.0f)
@@ -269,19 +289,77 @@ Aim TargetOnBranch(RiderStep& step)
     return {p.x + (q.x - p.x) * t - bike.positionX, p.z + (q.z - p.z) * t - bike.positionZ};
 }
 
+// The player's rider driven by the controllers: its target follows the lane the player rides
+// on; while the line aid runs, back towards side 0 with both sides closed to changes.
+void TargetToPlayersLane(RiderStep& step)
+{
+    BikeRecord& bike = step.bike;
+    const RaceAi& ai = step.ai;
+    if ((bike.aiFlags & ai_flags::kLineAid) != 0)
+    {
+        bike.aiFlags |= ai_flags::kBlockedSide0 | ai_flags::kBlockedSide1;
+        bike.lineAidTimer -= ai.stepLength;
+        if (bike.lineAidTimer <= 0.0f)
+        {
+            bike.lineAidTimer = 0.0f;
+            bike.aiFlags &= ~ai_flags::kLineAid;
+        }
+        for (uint32_t i = 0; i < kMaxWalk; ++i)
+        {
+            const uint32_t beside = step.Node(bike.aiTargetNode).sideLink0;
+            if (beside >= ai.linkLimit ||
+                !(step.DistanceSq(beside) < step.DistanceSq(bike.aiTargetNode)))
+            {
+                break;
+            }
+            bike.aiTargetNode = beside;
+        }
+        return;
+    }
+    if (bike.aiLineChangeTime > 0.0f)
+    {
+        return;
+    }
+    const RacingLineNode& target = step.Node(bike.aiTargetNode);
+    float best = step.DistanceSq(bike.aiTargetNode);
+    uint32_t lane = bike.aiTargetNode;
+    uint32_t towards = 0;
+    for (const uint32_t side : {0u, 1u})
+    {
+        const uint32_t beside = side == 0 ? target.sideLink0 : target.sideLink1;
+        if (beside >= ai.linkLimit)
+        {
+            continue;
+        }
+        const float d = step.DistanceSq(beside);
+        if (2.0f * d < best && step.DistanceSq(step.Node(beside).next) > d)
+        {
+            best = d;
+            lane = beside;
+            towards = side == 0 ? ai_flags::kChangingToSide0 : ai_flags::kChangingToSide1;
+        }
+    }
+    if (towards != 0)
+    {
+        bike.aiTargetNode = lane;
+        bike.aiFlags |= towards;
+        bike.aiLineChangeTime = 2.0f;
+        bike.aiLineChangeGain = 3.0f;
+    }
+}
+
 float CorneringSpeed(const BikeRecord& bike, float radius)
 {
     return sim::Sqrt(std::fabs((bike.frontGrip + bike.rearGrip) * bike.setup.steeringLock * radius /
                                std::max(bike.setup.mass, 1.0f)));
 }
 
-float PerformanceRoot(const RiderStep& step)
-{
-    const float wet = 1.0f - 0.3f * step.race.current.trackWetness;
-    const float grip = 1.0f + step.ai.gripOffset;
-    return sim::Sqrt(std::max(step.bike.enginePowerFactor * grip * wet, 0.0f));
-}
 }  // namespace
+
+float PerformanceRoot(const BikeRecord& bike, float gripOffset)
+{
+    return sim::Sqrt(std::max(bike.enginePowerFactor * (1.0f + gripOffset) * 0.6666667f, 0.0f));
+}
 
 void AdvanceTarget(RiderStep& step)
 {
@@ -318,7 +396,11 @@ void AdvanceTarget(RiderStep& step)
         }
         bike.aiTargetNode = next;
     }
-    if ((bike.aiFlags & ai_flags::kTargetToChainEnd) != 0)
+    if (step.IsPlayerDriven())
+    {
+        TargetToPlayersLane(step);
+    }
+    else if ((bike.aiFlags & ai_flags::kTargetToChainEnd) != 0)
     {
         bike.aiFlags &= ~ai_flags::kTargetToChainEnd;
         uint32_t best = bike.aiTargetNode;
@@ -468,7 +550,7 @@ void ChooseTargetSpeed(RiderStep& step)
                    : target.speedFactor;
     if (bike.aiPerformanceRoot <= 0.0f || step.Node(next).speedFactor > target.speedFactor)
     {
-        bike.aiPerformanceRoot = PerformanceRoot(step);
+        bike.aiPerformanceRoot = PerformanceRoot(bike, step.ai.gripOffset);
     }
     float speed = bike.aiPerformanceRoot * bike.aiSpeedFactor * step.profile.pace;
     bike.aiLineSpeed = speed;

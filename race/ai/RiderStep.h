@@ -104,10 +104,16 @@ void GearAid(RiderStep& step);
 // Near the line, in the curves the aid zones mark: the steering radius towards the line's aim
 // point, and the steering-aid mode the dynamics blend the player's steer with.
 void SteerAid(RiderStep& step);
-// Near the line: brakes for a little below what a computer rider would ride there.
-void BrakeAid(RiderStep& step);
+// Near the line: brakes for a little below what a computer rider would ride there, and holds
+// the rear wheel's throttle to its grip. While it acts it marks itself active (the record's
+// throttle cut): the player's throttle stays shut and the brake can only be pressed harder.
+// ownThrottle: the player's throttle input of the step.
+void BrakeAid(RiderStep& step, float ownThrottle);
 void ClutchAid(RiderStep& step);
 
+// What the rider's machine, its performance factor and the circuit's grip make of the line's
+// speed factors: the line speed is this times the factor times the rider's pace.
+float PerformanceRoot(const BikeRecord& bike, float gripOffset);
 // The engine's torque figure at an engine speed, from the record's curve.
 float TorqueAt(const BikeRecord& bike, float rpm);
 // The rpm the gear (1..6) gives at the speed.

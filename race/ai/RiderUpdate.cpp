@@ -43,10 +43,12 @@ void RunControllers(RiderStep& step)
         rider_control::TryCelebration(step);
     }
 }
-void RunPlayerAids(RiderStep& step)
+void RunPlayerAids(RiderStep& step, const std::optional<InputFrame>& inputs)
 {
     BikeRecord& bike = step.bike;
     step.ai.targetSpeed = rider_control::kNoLimit;
+    // Only an aid that acts in this step keeps the throttle shut.
+    bike.throttleCut = 0;
     const bool nearLine = rider_control::TrackPlayerLine(step);
     if (bike.furtherAid == 0)
     {
@@ -70,7 +72,9 @@ void RunPlayerAids(RiderStep& step)
         }
         if (nearLine)
         {
-            rider_control::BrakeAid(step);
+            const float throttle =
+                inputs ? static_cast<float>(inputs->throttleBrake) / 127.0f : bike.throttle;
+            rider_control::BrakeAid(step, std::max(throttle, 0.0f));
         }
     }
     if (bike.autoGearbox != 0)
@@ -259,7 +263,7 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
         }
         else if (bike.raceStatus == race_status::kPlayer)
         {
-            RunPlayerAids(step);
+            RunPlayerAids(step, sim.StepInputs(rider));
             pit_lane::EnterPitLane(step);
         }
         else

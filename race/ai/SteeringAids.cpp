@@ -93,7 +93,7 @@ void SteerAid(RiderStep& step)
     bike.aiSteerRadius = lateral >= 0.0f ? BandRadius(bike.speed) : -BandRadius(bike.speed);
 }
 
-void BrakeAid(RiderStep& step)
+void BrakeAid(RiderStep& step, float ownThrottle)
 {
     BikeRecord& bike = step.bike;
     RaceAi& ai = step.ai;
@@ -125,12 +125,16 @@ void BrakeAid(RiderStep& step)
         demand = std::max(demand, bike.aiAidBrake);
         bike.aiAidBrake = demand;
         Brake(step, demand);
+        // Active: the player's throttle stays shut and the brake can only be pressed harder.
+        bike.throttleCut = 1;
         return;
     }
     bike.aiAidBrake = 0.0f;
+    bike.throttleCut = 0;
     if (bike.rearGripUse < 1.0f)
     {
         bike.throttle *= bike.rearGripUse;
+        bike.throttleCut = ownThrottle > bike.throttle ? 1 : 0;
     }
 }
 }  // namespace rider_control

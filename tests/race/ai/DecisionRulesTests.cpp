@@ -12,6 +12,7 @@
 #include "race/ai/RacingDecision.h"
 #include "race/ai/RiderStep.h"
 #include "tests/race/ai/AiRig.h"
+#include "tests/race/support/HeadlessRace.h"
 
 namespace
 {
@@ -199,20 +200,66 @@ TEST(BrakeAidTest, TheAidBrakesHarderTheFasterTheRiderIsAndNeverEasesWhileTooFas
     rig.PutOnNode(0, node, 150.0f);
     BikeRecord& bike = rig.Bike(0);
     RiderStep step = StepOf(rig, 0);
-    rider_control::BrakeAid(step);
+    rider_control::BrakeAid(step, 1.0f);
     const float first = bike.aiAidBrake;
     EXPECT_GT(first, 0.0f);
     EXPECT_GT(bike.brake, 0.0f);
+    EXPECT_EQ(bike.throttleCut, 1) << "active: the player's throttle shut";
     bike.speed = 140.0f;  // slower, but still far too fast
-    rider_control::BrakeAid(step);
+    rider_control::BrakeAid(step, 1.0f);
     EXPECT_GE(bike.aiAidBrake, first);
 
+    // Slow enough: the rear wheel's grip limits the throttle, and the aid stays active only
+    // while the player asks for more than that.
     bike.speed = 5.0f;
-    bike.throttle = 0.8f;
     bike.rearGripUse = 0.5f;
-    rider_control::BrakeAid(step);
-    EXPECT_EQ(bike.aiAidBrake, 0.0f);
-    EXPECT_FLOAT_EQ(bike.throttle, 0.4f) << "the throttle follows the rear grip in use";
+    struct Case
+    {
+        float ownThrottle;
+        float gripUse;
+        int32_t active;
+    };
+    for (const Case c : {Case{0.8f, 0.5f, 1}, Case{0.0f, 0.5f, 0}, Case{0.8f, 1.0f, 0}})
+    {
+        bike.throttle = c.ownThrottle;
+        bike.rearGripUse = c.gripUse;
+        rider_control::BrakeAid(step, c.ownThrottle);
+        EXPECT_EQ(bike.aiAidBrake, 0.0f);
+        EXPECT_FLOAT_EQ(bike.throttle, c.ownThrottle * c.gripUse)
+            << "the throttle follows the rear grip in use";
+        EXPECT_EQ(bike.throttleCut, c.active) << c.ownThrottle << " at " << c.gripUse;
+    }
+}
+
+TEST(BrakeAidTest, APlayerAtFullThrottleIsBrakedThroughTheStepsThatFollow)
+{
+    struct Ride
+    {
+        float topSpeed = 0.0f;
+        float hardestBraking = 0.0f;
+    };
+    const auto ride = [](int32_t brakeAid)
+    {
+        HeadlessRaceOptions options;
+        options.riders = 1;
+        options.player = HeadlessPlayer{};
+        HeadlessRace race(options);
+        BikeRecord& bike = race.Race().bikes[0];
+        bike.furtherAid = brakeAid;
+        Ride ride;
+        for (int step = 0; step < 1500; ++step)
+        {
+            race.Step();
+            ride.topSpeed = std::max(ride.topSpeed, bike.speed);
+            ride.hardestBraking = std::min(ride.hardestBraking, bike.acceleration);
+        }
+        return ride;
+    };
+    const Ride unaided = ride(0);
+    const Ride aided = ride(1);
+    EXPECT_LT(aided.topSpeed, unaided.topSpeed - 10.0f) << "held below the line's speed";
+    EXPECT_LT(aided.hardestBraking, unaided.hardestBraking - 2.0f)
+        << "braked, where the player's own inputs never brake";
 }
 
 class CelebrationLog : public HeadlessRaceServices

@@ -222,6 +222,32 @@ INSTANTIATE_TEST_SUITE_P(
                     WaitCase{"FirstExit", 2, 15.5f, false, false, true, 11}),
     [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
+TEST_F(PitLaneTest, OutOfTheBoxTheRiderSteersNodeByNodeGatheringSpeedAlongTheLane)
+{
+    PutBeforeBox(kRider, 0, 0.0f, race_status::kPitBox);
+    BikeRecord& bike = rig.Bike(kRider);
+    bike.aiTimeStamp = 0.0f;
+    RiderStep step = StepOf(kRider);
+    pit_lane::Wait(step, false);
+    ASSERT_EQ(bike.raceStatus, race_status::kRacing);
+    const uint16_t box = rig.PitBox(kRider);
+    ASSERT_EQ(bike.aiNextNode, box + 1) << "the node after the box";
+    for (uint16_t k = 1; k <= 8; ++k)
+    {
+        bike.aiFollowSpeed = 111.111f;
+        bike.aiLineChangeTime = 1.0f;
+        rider_control::Steer(step);
+        EXPECT_EQ(bike.aiNextNode, box + k) << "not there yet";
+        EXPECT_FLOAT_EQ(bike.aiFollowSpeed, k <= 7 ? 5.0f + k : 17.0f) << k;
+        // Within 3 m of it: on to the next one, the last of the seven the end.
+        rig.PutOnNode(kRider, static_cast<uint16_t>(box + k), 5.0f);
+        rig.Bike(kRider).positionX += 2.5f;
+        rider_control::Steer(step);
+        EXPECT_EQ(bike.aiNextNode, k < 8 ? box + k + 1 : BikeRecord::kNoNode) << k;
+        EXPECT_EQ(bike.aiLineChangeTime, 0.0f);
+    }
+}
+
 TEST_F(PitLaneTest, AtItsFirstExitARidersMachineIsPreparedAfresh)
 {
     rig.race->standings.Session().isRace = false;

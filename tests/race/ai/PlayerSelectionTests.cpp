@@ -152,6 +152,50 @@ INSTANTIATE_TEST_SUITE_P(
                     PitBoxReleaseCase{"ShiftOnly", 0.0f, InputFrame::kShiftUp, false}),
     [](const testing::TestParamInfo<PitBoxReleaseCase>& info) { return info.param.name; });
 
+TEST_F(PlayerSelectionTest, DrivenForThePlayerItsTargetFollowsTheLaneItRidesOn)
+{
+    RaceAi& ai = rig.Ai();
+    const uint16_t node = rig.StraightNode(20, 40);
+    const uint16_t lane1 = ai.nodes[node].sideLink1;
+    const auto advance = [&](uint32_t rider)
+    {
+        BikeRecord& bike = rig.Bike(rider);
+        rig.PutOnNode(rider, lane1, 20.0f);
+        bike.aiTargetNode = node;
+        bike.raceStatus = race_status::kFinished;
+        RiderStep step{ai, *rig.race, rider, bike, rig.race->riderProfiles[rider]};
+        rider_control::AdvanceTarget(step);
+        return bike.aiTargetNode;
+    };
+    EXPECT_EQ(advance(0), node) << "a computer rider keeps its target";
+    EXPECT_EQ(advance(kPlayer), lane1);
+    const BikeRecord& bike = rig.Bike(kPlayer);
+    EXPECT_NE(bike.aiFlags & ai_flags::kChangingToSide1, 0u);
+    EXPECT_FLOAT_EQ(bike.aiLineChangeTime, 2.0f);
+    EXPECT_FLOAT_EQ(bike.aiLineChangeGain, 3.0f);
+}
+
+TEST_F(PlayerSelectionTest, TheLineAidTakesThePlayersTargetBackTowardsSideZeroUntilItRunsOut)
+{
+    RaceAi& ai = rig.Ai();
+    const uint16_t node = rig.StraightNode(20, 40);
+    BikeRecord& bike = rig.Bike(kPlayer);
+    rig.PutOnNode(kPlayer, node, 20.0f);
+    bike.aiTargetNode = ai.nodes[node].sideLink1;  // its side-0 link is the node
+    bike.raceStatus = race_status::kFinished;
+    bike.aiFlags |= ai_flags::kLineAid;
+    bike.lineAidTimer = 0.06f;
+    RiderStep step{ai, *rig.race, kPlayer, bike, rig.race->riderProfiles[kPlayer]};
+    rider_control::AdvanceTarget(step);
+    EXPECT_EQ(bike.aiTargetNode, node);
+    EXPECT_EQ(bike.aiFlags & (ai_flags::kBlockedSide0 | ai_flags::kBlockedSide1),
+              ai_flags::kBlockedSide0 | ai_flags::kBlockedSide1);
+    EXPECT_NE(bike.aiFlags & ai_flags::kLineAid, 0u);
+    rider_control::AdvanceTarget(step);
+    EXPECT_EQ(bike.aiFlags & ai_flags::kLineAid, 0u) << "run out";
+    EXPECT_EQ(bike.lineAidTimer, 0.0f);
+}
+
 TEST_F(PlayerSelectionTest, TheCameraMovesOnOnceFromAWatchedRiderDeepInThePitLane)
 {
     rig.AddPitLane();

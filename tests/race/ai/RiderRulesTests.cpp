@@ -274,6 +274,34 @@ TEST(AvoidanceTest, TheSpeedCapBehindARiderCloseAheadIsNeverBelowThreeMetresASec
     EXPECT_NE(rig.Bike(0).aiFlags & (ai_flags::kBlockedSide0 | ai_flags::kBlockedSide1), 0u);
 }
 
+TEST(ControllerTest, TheLineSpeedIsTheFactorTimesTheMachinesRootAndThePaceInAnyWeather)
+{
+    AiRig rig(1);
+    const uint16_t node = rig.StraightNode(20, 40);
+    for (uint16_t i = 0; i < 20; ++i)
+    {
+        rig.Ai().nodes[node + i].speedFactor = 30.0f;
+    }
+    rig.Ai().gripOffset = 0.2f;
+    rig.PutOnNode(0, node, 20.0f);
+    BikeRecord& bike = rig.Bike(0);
+    bike.enginePowerFactor = 0.81f;
+    bike.aiPerformanceRoot = 0.0f;  // derived afresh
+    bike.aiSpeedCap = bike.aiFollowSpeed = 111.111f;
+    bike.aiSteerRadius = BikeRecord::kStraight;
+    rig.race->riderProfiles[0].pace = 0.95f;
+    const float root = std::sqrt(0.81f * 1.2f * 0.6666667f);
+    for (const float wetness : {0.0f, 1.0f})
+    {
+        rig.race->current.trackWetness = wetness;
+        bike.aiPerformanceRoot = 0.0f;
+        rig.Ai().targetSpeed = 111.111f;
+        RiderStep step = StepOf(rig, 0);
+        rider_control::ChooseTargetSpeed(step);
+        EXPECT_NEAR(rig.Ai().targetSpeed, 30.0f * root * 0.95f, 1e-4f) << wetness;
+    }
+}
+
 TEST(ControllerTest, ATargetBehindAtWalkingSpeedTurnsTheRiderRoundSlowly)
 {
     AiRig rig(1);

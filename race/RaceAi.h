@@ -134,6 +134,8 @@ public:
     uint32_t startPhase = 0;
     uint32_t startLineBound = 0;  // node bound of the start line
     uint32_t startGridMode = 0;   // riders were placed behind the start line for a flying start
+    // A rider was placed anew within the step: the simulation snaps its motion channels.
+    bool ridersPlacedAnew = false;
     std::array<uint32_t, kRiderCount> inRace{};  // 1 while the rider takes part
     // The circuit's grip from the line's grip factor; the track surface grips 1.0 + 0.18 x it.
     float gripOffset = 0.0f;

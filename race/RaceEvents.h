@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "race/ForceFeedback.h"
+
 enum class RaceSound : uint8_t
 {
     Impact,
@@ -18,17 +20,6 @@ struct RaceSoundEvent
     RaceSound sound;
     uint8_t rider;
     uint32_t step;
-};
-
-// The player's force feedback before the road noise, which the joystick adds from its own
-// random numbers by the front wheel's surface class.
-struct ForceFeedback
-{
-    bool active = false;
-    float longitudinal = 0.0f;
-    float lateral = 0.0f;
-    float speed = 0.0f;
-    int32_t frontSurface = -1;
 };
 
 class RaceEvents

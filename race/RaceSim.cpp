@@ -123,6 +123,7 @@ void RaceSim::Tick(std::span<BikeRecord> records, uint32_t riderCount, uint32_t 
         ++due;
     }
     collisions_.Attach(records, channels_, events_);
+    const bool steps = due > 0;
     while (due > 0)
     {
         // Snapped before anything reads the records, so that the frame's interpolation of
@@ -145,10 +146,13 @@ void RaceSim::Tick(std::span<BikeRecord> records, uint32_t riderCount, uint32_t 
         ++ticksDone_;
         --due;
     }
-    for (; snapCountdown_ > 0; --snapCountdown_)
+    // Riders placed anew show where they stand at once: the steps that move them there, this
+    // call's and the next call's, are not interpolated.
+    if (steps && snapCountdown_ > 0)
     {
         SnapChannels(channels_);
         channels_.Clear();
+        --snapCountdown_;
     }
     RunFrameEffects(records, riderCount);
 }
@@ -197,7 +201,7 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
     DispatchFalls(records, riderCount);
     if (playerRider_ < riderCount && records[playerRider_].raceStatus == 0)
     {
-        ComputeForceFeedback(records[playerRider_]);
+        events_.forceFeedback = PlayerForceFeedback(records[playerRider_]);
     }
     ComputePairDistances(records, riderCount);
     for (uint32_t rider = 0; rider < riderCount; ++rider)
@@ -216,6 +220,11 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
         else
         {
             race_->race.UpdateRiders(*this, riderCount);
+        }
+        if (race_->race.ridersPlacedAnew)
+        {
+            race_->race.ridersPlacedAnew = false;
+            RequestChannelSnap();
         }
     }
     collisions_.AdvanceStep(kDt);
@@ -272,20 +281,6 @@ void RaceSim::DispatchFalls(std::span<BikeRecord> records, uint32_t riderCount)
         }
         bike.crashRequest = -1;
     }
-}
-
-void RaceSim::ComputeForceFeedback(const BikeRecord& player)
-{
-    ForceFeedback& feedback = events_.forceFeedback;
-    feedback.active = true;
-    feedback.longitudinal = player.acceleration * 1200.0f;
-    if (feedback.longitudinal < 0.0f)
-    {
-        feedback.longitudinal *= 2.0f;
-    }
-    feedback.lateral = (3000.0f + 126.0f * player.speed) * player.steer;
-    feedback.speed = player.speed;
-    feedback.frontSurface = player.frontSurface.surfaceClass;
 }
 
 void RaceSim::ComputePairDistances(std::span<BikeRecord> records, uint32_t riderCount)

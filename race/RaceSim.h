@@ -99,7 +99,8 @@ public:
     // The squared ground distance of every pair of upright, active riders.
     void ComputePairDistances(std::span<BikeRecord> records, uint32_t riderCount);
 
-    // Riders were placed anew: the channels snap twice more after the next steps.
+    // Riders were placed anew: the channels snap after the steps of the next two calls that
+    // run steps, so that no frame shows a rider gliding to the place it was put.
     void RequestChannelSnap() { snapCountdown_ = 2; }
 
     // The inputs of a rider at the controls for the step being run; none while its ring holds
@@ -128,7 +129,6 @@ private:
     void StepRiders(DynamicsContext& context, uint32_t riderCount);
     void PlayGhost(BikeRecord& ghost);
     void DispatchFalls(std::span<BikeRecord> records, uint32_t riderCount);
-    void ComputeForceFeedback(const BikeRecord& player);
     void RunFrameEffects(std::span<BikeRecord> records, uint32_t riderCount);
     // The wheel texture frames the rider's speed calls for.
     void TurnWheels(uint32_t rider, BikeRecord& bike);

@@ -66,7 +66,6 @@ void RaceAi::PlaceRidersForPractice(bool flying)
     const bool onTheLine = flying || race.current.gameMode == GameMode::GhostRace;
     startGridMode = onTheLine ? 1 : 0;
     float behind = kFlyingStartUnits;
-    uint32_t placed = 0;
     std::array<uint32_t, StartSlots::kMaxSlots> sharing{};
     for (uint32_t rider = 0; rider < std::min<uint32_t>(riderCount, kRiderCount); ++rider)
     {
@@ -82,8 +81,8 @@ void RaceAi::PlaceRidersForPractice(bool flying)
             behind += kFlyingGapUnits;
             continue;
         }
-        const uint32_t slot = std::min<uint32_t>(startSlots.firstPracticeSlot + placed, slots - 1);
-        ++placed;
+        // Each rider in its own box, whoever else takes part.
+        const uint32_t slot = std::min<uint32_t>(startSlots.firstPracticeSlot + rider, slots - 1);
         const uint16_t node = startSlots.node[slot];
         const float side = kSharedSlotSpread * static_cast<float>(sharing[slot]++);
         const float heading = BearingAhead(*this, node, startSlots.x[slot], startSlots.z[slot]);

@@ -105,6 +105,7 @@ void RaceAi::SelectRider(bool toTrack)
         row[lap] = -1;
     }
     bike.timedLap = bike.lapsStarted > 0 ? bike.lapsStarted - 1u : 0u;
+    ridersPlacedAnew = true;
     if (!race.standings.Session().isRace)
     {
         ViewStretchOf(player);
@@ -218,4 +219,5 @@ void RaceAi::PutRiderBackOnLine(uint32_t rider)
         standings.sessionRanks[rider] = session_rank::kRacing;
     }
     standings.ridersInRace = static_cast<uint16_t>(RidersInRace(*this));
+    ridersPlacedAnew = true;
 }

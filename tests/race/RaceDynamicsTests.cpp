@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include <cstring>
 
+#include "core/util/RuntimeRandom.h"
+#include "race/ForceFeedback.h"
 #include "race/PlayerInputState.h"
 #include "race/RaceEvents.h"
 #include "tests/race/support/TestRace.h"
@@ -206,3 +209,67 @@ TEST(StandstillBrakeTest, HoldsTwoSecondsThenBacksUpUntilReleased)
     race.RunTo(200, 1);
     EXPECT_NEAR(moved(), released, 0.02f) << "letting go stops it";
 }
+
+namespace
+{
+struct FeedbackCase
+{
+    const char* name;
+    int32_t frontSurface;
+    float rumble;  // per m/s of speed; 0: none, and no random number taken
+    float acceleration;
+    float steer;
+};
+
+class ForceFeedbackTest : public testing::TestWithParam<FeedbackCase>
+{
+};
+
+TEST_P(ForceFeedbackTest, BrakingAndSteeringWithTheRoadsRumbleByTheGroundUnderTheFrontWheel)
+{
+    const FeedbackCase& c = GetParam();
+    constexpr float kSpeed = 20.0f;
+    constexpr uint32_t kSeed = 4711;
+    RuntimeSeed(kSeed);
+    std::array<float, 3> noise{};
+    for (float& value : noise)
+    {
+        value = static_cast<float>(RuntimeRand() - 16384);
+    }
+    RuntimeSeed(kSeed);
+    BikeRecord bike{};
+    bike.speed = kSpeed;
+    bike.acceleration = c.acceleration;
+    bike.steer = c.steer;
+    bike.frontSurface.surfaceClass = c.frontSurface;
+    const ForceFeedback feedback = PlayerForceFeedback(bike);
+    const float along = c.acceleration * 1200.0f * (c.acceleration < 0.0f ? 2.0f : 1.0f);
+    const float across = (3000.0f + 126.0f * kSpeed) * c.steer;
+    EXPECT_TRUE(feedback.active);
+    EXPECT_NEAR(feedback.longitudinal, along + noise[0] * kSpeed * c.rumble, 0.01f);
+    EXPECT_NEAR(feedback.lateral, across + noise[1] * kSpeed * c.rumble, 0.01f);
+    EXPECT_EQ(static_cast<float>(RuntimeRand() - 16384), noise[c.rumble > 0.0f ? 2 : 0])
+        << "a random number each, and none without rumble";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForceFeedbackTest,
+                         testing::Values(FeedbackCase{"Asphalt", 4, 0.003f, 2.0f, 0.2f},
+                                         FeedbackCase{"GrassBraking", 3, 0.01f, -1.5f, -0.1f},
+                                         FeedbackCase{"Gravel", 1, 0.03f, 0.5f, 0.0f},
+                                         FeedbackCase{"PitLane", 5, 0.0f, 1.0f, 0.3f},
+                                         FeedbackCase{"OffTheGround", -1, 0.0f, -2.0f, 0.3f}),
+                         [](const testing::TestParamInfo<FeedbackCase>& info)
+                         { return info.param.name; });
+
+TEST(ForceFeedbackClampTest, AStrongerPullKeepsItsDirectionAtTenThousand)
+{
+    BikeRecord bike{};
+    bike.speed = 30.0f;
+    bike.acceleration = -10.0f;  // -24000 along
+    bike.steer = 1.0f;           // 6780 across
+    bike.frontSurface.surfaceClass = 5;
+    const ForceFeedback feedback = PlayerForceFeedback(bike);
+    EXPECT_NEAR(std::hypot(feedback.longitudinal, feedback.lateral), 10000.0f, 0.5f);
+    EXPECT_NEAR(feedback.lateral / feedback.longitudinal, 6780.0f / -24000.0f, 1e-5f);
+}
+}  // namespace

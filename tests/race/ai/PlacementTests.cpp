@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include "core/world/Region.h"
+#include "core/world/WorldObject.h"
+#include "race/RaceServices.h"
 #include "tests/race/ai/AiRig.h"
+#include "tests/race/support/HeadlessRace.h"
+#include "tests/support/RegionRecords.h"
 
 namespace
 {
@@ -53,6 +58,20 @@ TEST(PracticePlacementTest, OtherwiseRidersTakeThePracticeSlotsAndShareTheLastSi
     EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1.2f, 1e-3f);
 }
 
+TEST(PracticePlacementTest, EachRiderStandsInItsOwnBoxWhoeverIsMissingFromTheSession)
+{
+    AiRig rig(4);
+    rig.AddPitLane();
+    RaceAi& ai = rig.Ai();
+    ai.inRace[1] = 0;
+    ai.PlaceRidersForPractice(false);
+    for (const uint32_t rider : {0u, 2u, 3u})
+    {
+        EXPECT_EQ(rig.Bike(rider).aiTargetNode, rig.PitBox(rider)) << rider;
+        EXPECT_FLOAT_EQ(rig.Bike(rider).positionX, ai.nodes[rig.PitBox(rider)].x) << rider;
+    }
+}
+
 TEST(PutBackTest, AFallenPlayerStandsOnTheNearestLaneFacingAlongTheLine)
 {
     AiRig rig(1);
@@ -74,6 +93,54 @@ TEST(PutBackTest, AFallenPlayerStandsOnTheNearestLaneFacingAlongTheLine)
     EXPECT_LT(bike.speed, 0.1f);
     EXPECT_EQ(bike.raceStatus, 0u);
     EXPECT_EQ(rig.race->standings.sessionRanks[0], session_rank::kRacing);
+}
+
+// At a chosen step the fallen player's rider is put back on the line, as the end of its fall
+// clip does while the rider is animated.
+class PutBackAtStep : public HeadlessRaceServices
+{
+public:
+    PutBackAtStep(HeadlessRace& race, uint32_t step) : race_(race), step_(step) {}
+    void AnimateRider(uint32_t rider, float) override
+    {
+        if (rider == 0 && race_.Sim().TicksDone() == step_)
+        {
+            race_.Race().race.PutRiderBackOnLine(0);
+        }
+    }
+
+private:
+    HeadlessRace& race_;
+    uint32_t step_;
+};
+
+TEST(PutBackTest, ThePlayerPutBackOnTheLineIsDrawnThereAtOnce)
+{
+    ASSERT_TRUE(region::Reserve());
+    HeadlessRaceOptions options;
+    options.riders = 1;
+    options.player = HeadlessPlayer{};
+    HeadlessRace race(options);
+    BikeRecord& bike = race.Race().bikes[0];
+    auto* root = NewRegionRecords<WorldObject>();
+    bike.links.bikeRoot.set(root);
+    constexpr uint32_t kPutBack = 300;
+    PutBackAtStep putBack(race, kPutBack);
+    race.Sim().SetServices(&putBack);
+    while (race.Sim().TicksDone() < kPutBack)
+    {
+        race.Step();
+    }
+    EXPECT_GT(race.Sim().Channels().Count(), 0u) << "riding, the frames move the bike on";
+    // The step that puts it back and the one that moves its nodes there: no frame between
+    // them and the next shows it on the way.
+    for (int step = 0; step < 2; ++step)
+    {
+        race.Step();
+        EXPECT_EQ(race.Sim().Channels().Count(), 0u) << "after step " << step;
+    }
+    EXPECT_FLOAT_EQ(root->placement.x, bike.positionX);
+    race.Sim().SetServices(nullptr);
 }
 
 TEST(GapEstimateTest, TheGapIsRiddenAlongTheLineAndHandsOnTheRider)

@@ -230,11 +230,10 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
         {
             continue;
         }
-        const uint32_t sidesBefore = bike.aiFlags & ~(ai_flags::kTimingSide0 - 1);
         standings.CheckLineCrossing(rider);
         const uint32_t lap = bike.timedLap;
-        const uint32_t completed = standings.UpdateSectors(rider);
-        if (completed == 1 && rider == player)
+        const RaceStandings::SectorCrossing crossing = standings.UpdateSectors(rider);
+        if (crossing.lapToStore && rider == player)
         {
             const size_t index = std::min<size_t>(lap, RaceStandings::kLapSlots - 1);
             LapTimes times{};
@@ -244,8 +243,12 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
             }
             race.lapRecord.FinishLap(lap, race.lapHeader, times, *this);
         }
-        const uint32_t sidesAfter = bike.aiFlags & ~(ai_flags::kTimingSide0 - 1);
-        if ((bike.aiFlags & ai_flags::kPenaltyPending) != 0 && sidesBefore != sidesAfter)
+        else if (crossing.lapBegun && rider == player)
+        {
+            // The way to the line, or a lap that is not timed: the next one records afresh.
+            race.lapRecord.Reset();
+        }
+        if ((bike.aiFlags & ai_flags::kPenaltyPending) != 0 && crossing.crossed)
         {
             CountPenaltyCrossing(race, rider);
         }

@@ -79,9 +79,19 @@ public:
     // The session's values that change during the race (the viewed rider, the race time).
     StandingsSession& Session() { return session_; }
 
+    // What a rider's crossing test found in a step: a timing line crossed between its ends;
+    // on the start line forwards, a new lap begun, and whether the lap it ended is a timed lap
+    // of a practice session that the caller may store.
+    struct SectorCrossing
+    {
+        bool crossed = false;
+        bool lapBegun = false;
+        bool lapToStore = false;
+    };
+
     // Per rider and step, from the computer-rider update.
     void CheckLineCrossing(uint32_t rider);
-    uint32_t UpdateSectors(uint32_t rider);  // CompleteLap's result on line 0, else 0
+    SectorCrossing UpdateSectors(uint32_t rider);
 
     void AllFinishedCheck();
     void RankRiders();

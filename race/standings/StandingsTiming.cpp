@@ -65,11 +65,12 @@ void CopyTimeText(std::array<char, N>& out, int32_t ms)
 }
 }  // namespace
 
-uint32_t RaceStandings::UpdateSectors(uint32_t rider)
+RaceStandings::SectorCrossing RaceStandings::UpdateSectors(uint32_t rider)
 {
     BikeRecord& bike = bikes_[rider];
     const float x = bike.positionX;
     const float z = bike.positionZ;
+    SectorCrossing result;
     for (uint32_t k = 0; k < kLines; ++k)
     {
         const bool side = z < head.lineSlope[k] * x + head.lineOffset[k];
@@ -83,8 +84,9 @@ uint32_t RaceStandings::UpdateSectors(uint32_t rider)
         if (!(std::fabs(x - lineMidX[k]) < lineHalfLength[k] &&
               std::fabs(z - lineMidZ[k]) < lineHalfLength[k]))
         {
-            return 0;
+            return result;
         }
+        result.crossed = true;
         if (side == (lineForwardSide[k] != 0))
         {
             const Crossing crossing = UpdateSplits(rider, k);
@@ -95,7 +97,10 @@ uint32_t RaceStandings::UpdateSectors(uint32_t rider)
             if (k == 0)
             {
                 hooks_->OnStartLine(rider);
-                return CompleteLap(rider, crossing);
+                // A finished rider is not timed again: no lap begins for it.
+                result.lapBegun = bike.raceStatus != kStatusFinished;
+                result.lapToStore = CompleteLap(rider, crossing) == 1;
+                return result;
             }
             if (k == 2 && session_.isRace && (finishCount > 0 || bike.lapsStarted >= session_.laps))
             {
@@ -111,9 +116,9 @@ uint32_t RaceStandings::UpdateSectors(uint32_t rider)
                 ghost_->RestartGhost(true);
             }
         }
-        return 0;
+        return result;
     }
-    return 0;
+    return result;
 }
 
 RaceStandings::Crossing RaceStandings::UpdateSplits(uint32_t rider, uint32_t line)

@@ -77,11 +77,14 @@ TEST_F(RaceSystemsTest, TheRiderUpdateTimesEveryRiderAndFilesThePlayersLaps)
 {
     const TestDirectory directory;
     ASSERT_TRUE(files::MakeDirectories("tempdaten"));
+    // The way out to the line is no part of the first lap.
+    race->lapRecord.AppendSample(race->bikes[kPlayer], 0.0f);
     for (const uint32_t rider : {0u, 1u})
     {
         Cross(rider, 0);
         EXPECT_EQ(race->bikes[rider].timedLap, 1) << rider;
     }
+    EXPECT_EQ(race->lapRecord.sampleCount, 0) << "the lap records afresh";
     for (int i = 0; i < 40; ++i)
     {
         race->bikes[kPlayer].positionZ = static_cast<float>(i);
@@ -100,6 +103,22 @@ TEST_F(RaceSystemsTest, TheRiderUpdateTimesEveryRiderAndFilesThePlayersLaps)
     Cross(1, 2);
     Cross(1, 0);
     EXPECT_FALSE(files::Exists(SessionLapPath(2))) << "another rider's lap is not stored";
+}
+
+TEST_F(RaceSystemsTest, APendingPenaltyCountsOnlyTheTimingLinesCrossedBetweenTheirEnds)
+{
+    Cross(kPlayer, 0);
+    race->standings.Session().isRace = true;
+    BikeRecord& bike = race->bikes[kPlayer];
+    bike.raceStatus = 0;
+    bike.aiFlags |= ai_flags::kPenaltyPending;
+    bike.penaltyCount = 0;
+    bike.positionX = 30.0f;  // beside the line, beyond its end
+    Cross(kPlayer, 1);
+    EXPECT_EQ(bike.penaltyCount, 0);
+    bike.positionX = 0.0f;
+    Cross(kPlayer, 2);
+    EXPECT_EQ(bike.penaltyCount, 1);
 }
 
 TEST_F(RaceSystemsTest, ARollbackRestoresTheStandingsAndTheRecordingCount)

@@ -90,7 +90,8 @@ void StandingsRig::Place(uint32_t rider, uint32_t line, float x)
     }
 }
 
-uint32_t StandingsRig::Cross(uint32_t rider, uint32_t line, int32_t raceMs, float past, float x)
+RaceStandings::SectorCrossing StandingsRig::Cross(uint32_t rider, uint32_t line, int32_t raceMs,
+                                                  float past, float x)
 {
     Place(rider, line, x);
     BikeRecord& bike = bikes[rider];

@@ -53,8 +53,8 @@ public:
     void Place(uint32_t rider, uint32_t line, float x = 0.0f);
     // From just short of the line to `past` metres beyond it at the race time (ms) given, then
     // the crossing test; what it returned.
-    uint32_t Cross(uint32_t rider, uint32_t line, int32_t raceMs, float past = 0.0f,
-                   float x = 0.0f);
+    RaceStandings::SectorCrossing Cross(uint32_t rider, uint32_t line, int32_t raceMs,
+                                        float past = 0.0f, float x = 0.0f);
     // Across line 1, line 2 and line 0 in turn, 20 s apart from the time given.
     void RideLap(uint32_t rider, int32_t startMs);
 

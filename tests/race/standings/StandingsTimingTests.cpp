@@ -33,9 +33,11 @@ TEST_F(RaceTimingTest, SectionsAndLapsAreCountedFromLineCrossings)
     EXPECT_EQ(bike.timedLap, 1) << "the grid's crossing starts lap 1";
     EXPECT_EQ(bike.lapsStarted, 1);
 
-    EXPECT_EQ(rig.Cross(0, 1, 21000), 0u);
-    EXPECT_EQ(rig.Cross(0, 2, 44000), 0u);
-    EXPECT_EQ(rig.Cross(0, 0, 61500), 0u) << "a race stores no lap file";
+    EXPECT_FALSE(rig.Cross(0, 1, 21000).lapBegun);
+    EXPECT_FALSE(rig.Cross(0, 2, 44000).lapToStore);
+    const RaceStandings::SectorCrossing lapEnd = rig.Cross(0, 0, 61500);
+    EXPECT_TRUE(lapEnd.lapBegun);
+    EXPECT_FALSE(lapEnd.lapToStore) << "a race stores no lap file";
     const auto& split = standings().splitMs[0];
     EXPECT_EQ(split[1][1], 21000);
     EXPECT_EQ(split[2][1], 23000);
@@ -85,10 +87,10 @@ TEST_F(RaceTimingTest, ACrossingBeyondTheLinesEndsDoesNotCount)
 {
     for (const float x : {10.0f, -10.0f, 25.0f})
     {
-        rig.Cross(0, 1, 20000, 0.0f, x);
+        EXPECT_FALSE(rig.Cross(0, 1, 20000, 0.0f, x).crossed) << x;
         EXPECT_EQ(standings().splitMs[0][1][1], -1) << x;
     }
-    rig.Cross(0, 1, 20000, 0.0f, 9.5f);
+    EXPECT_TRUE(rig.Cross(0, 1, 20000, 0.0f, 9.5f).crossed);
     EXPECT_EQ(standings().splitMs[0][1][1], 20000);
 }
 
@@ -210,7 +212,7 @@ TEST_F(PracticeTimingTest, ATimedLapMayBeStored)
     EXPECT_EQ(rig.Bike(0).timedLap, 1);
     rig.Cross(0, 1, 20000);
     rig.Cross(0, 2, 40000);
-    EXPECT_EQ(rig.Cross(0, 0, 60000), 1u);
+    EXPECT_TRUE(rig.Cross(0, 0, 60000).lapToStore);
     EXPECT_EQ(rig.standings->splitMs[0][kLapRow][1], 55000) << "from the line";
     EXPECT_EQ(rig.standings->splitMs[0][1][1], 15000) << "the first section too";
     EXPECT_EQ(rig.standings->gridOrder[0], 1) << "ranked by best lap";
@@ -227,7 +229,9 @@ TEST_F(PracticeTimingTest, ALapFromThePitsIsNotTimed)
     r.standings->Session().playerRider = 0;
     r.standings->pitRuleFlag[0] = 0;
     r.Cross(0, 1, 20000);
-    EXPECT_EQ(r.Cross(0, 0, 60000), 0u);
+    const RaceStandings::SectorCrossing lapEnd = r.Cross(0, 0, 60000);
+    EXPECT_TRUE(lapEnd.lapBegun);
+    EXPECT_FALSE(lapEnd.lapToStore);
     EXPECT_EQ(r.standings->splitMs[0][kLapRow][1], -1);
     EXPECT_EQ(r.standings->splitMs[0][1][1], -1) << "its sections go too";
     EXPECT_EQ(r.recording->sampleCount, 0) << "the recording starts again";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/archive/DAFile.h"
+#include "core/util/Message.h"
 #include "race/CurrentRace.h"
 #include "race/RacingLineFile.h"
 
@@ -47,6 +48,8 @@ bool RaceAi::LoadRacingLine(CprArchive* dataArchive, CurrentRace& race, Standing
         });
     if (!found)
     {
+        // A circuit the race cannot be ridden on: the player is told, not just sent back.
+        ShowMessage("DAFile -> Unable to open " + names[0]);
         return false;
     }
     static_cast<RacingLine&>(*this) = *line;

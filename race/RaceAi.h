@@ -36,7 +36,7 @@ public:
     // difficulty 2, else "Streckendaten/<circuit>/<circuit><class>.weg"; the file's timing lines
     // go into head. A file that is missing, short or not usable (IsUsableRacingLine) counts as
     // missing, and without a usable file the line, the head and the grip offset stay as they
-    // were: false.
+    // were and the player is told that the circuit's file cannot be opened: false.
     bool LoadRacingLine(CprArchive* dataArchive, CurrentRace& race, StandingsHeadRecord& head);
 
     // The race whose riders, profiles, choices and standings this object works on; attached

@@ -1,5 +1,7 @@
 #include "race/RiderProfileFile.h"
 
+#include <algorithm>
+
 #include "core/util/LittleEndian.h"
 
 namespace
@@ -14,18 +16,16 @@ int DecodeRiderProfiles(std::span<const uint8_t> bytes, BikeClass bikeClass,
     {
         return -1;
     }
-    const uint16_t count = LoadLe16(bytes.data());
-    if (count > kRiderCount || bytes.size() < kCountSize + count * RiderProfile::kStoredSize)
-    {
-        return -1;
-    }
-    for (uint16_t rider = 0; rider < count; ++rider)
+    // The field has room for 26 riders, and only whole records count.
+    const size_t present = (bytes.size() - kCountSize) / RiderProfile::kStoredSize;
+    const size_t count = std::min<size_t>({LoadLe16(bytes.data()), kRiderCount, present});
+    for (size_t rider = 0; rider < count; ++rider)
     {
         RiderProfile& profile = profiles[rider];
         profile.Load(bytes.subspan(kCountSize + rider * RiderProfile::kStoredSize));
         profile.TakeStoredForClass(bikeClass);
     }
-    return count;
+    return static_cast<int>(count);
 }
 
 std::vector<uint8_t> EncodeRiderProfiles(std::span<const RiderProfile> profiles)

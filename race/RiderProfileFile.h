@@ -12,8 +12,8 @@
 #include "race/RiderProfile.h"
 
 // Takes the file's riders into the profiles from index 0, each with its active parameters and
-// the class's display name; the rider count, or -1, with every profile unchanged, for a file
-// that counts more than 26 riders or holds fewer profiles than it counts.
+// the class's display name: as many as it counts, at most 26 and at most the whole profiles it
+// holds. The rider count, or -1, with every profile unchanged, for a file without its count.
 int DecodeRiderProfiles(std::span<const uint8_t> bytes, BikeClass bikeClass,
                         std::span<RiderProfile, kRiderCount> profiles);
 

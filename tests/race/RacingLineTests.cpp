@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/util/LittleEndian.h"
+#include "core/util/Message.h"
 #include "race/RaceContext.h"
 #include "race/RacingLine.h"
 #include "race/RacingLineFile.h"
@@ -224,10 +225,19 @@ TEST(UsableLineTest, BranchesMayEndAndLinksOutsideTheLimitAreNoLinks)
     EXPECT_TRUE(IsUsableRacingLine(*line, StandingsHeadRecord{}));
 }
 
-// Loading the current circuit's line from plain files (no data archive).
+// Loading the current circuit's line from plain files (no data archive), with the messages the
+// player is shown.
 class LoadRacingLineTest : public ::testing::Test
 {
 protected:
+    LoadRacingLineTest() { previousSink_ = SetMessageSink(&Collect); }
+    ~LoadRacingLineTest() override
+    {
+        SetMessageSink(previousSink_);
+        messages_.clear();
+    }
+    static void Collect(std::string_view text) { messages_.emplace_back(text); }
+
     void WriteLine(const std::string& name, const RacingLine& line, float lineZ = 0.0f)
     {
         StandingsHeadRecord head;
@@ -237,6 +247,8 @@ protected:
 
     TestDirectory directory_;
     std::unique_ptr<RaceContext> context_ = std::make_unique<RaceContext>("records.cpr");
+    static inline std::vector<std::string> messages_;
+    MessageSink previousSink_ = nullptr;
 };
 
 TEST_F(LoadRacingLineTest, ReadsTheClassFileAndItsTimingLines)
@@ -300,10 +312,15 @@ TEST_F(LoadRacingLineTest, WithoutAUsableFileTheLineStaysAsItWas)
     ASSERT_TRUE(context_->LoadRacingLine(nullptr));
     context_->race.gripFactor = 2.0f;
 
+    EXPECT_TRUE(messages_.empty());
     directory_.WriteFile("Streckendaten/Oval0.wgf", "short");
     EXPECT_FALSE(context_->LoadRacingLine(nullptr));
     context_->current.circuitName = "Elsewhere";
     EXPECT_FALSE(context_->LoadRacingLine(nullptr));
+    EXPECT_EQ(messages_,
+              (std::vector<std::string>{"DAFile -> Unable to open Streckendaten/Oval0.wgf",
+                                        "DAFile -> Unable to open Streckendaten/Elsewhere0.wgf"}))
+        << "the circuit is refused aloud";
     EXPECT_EQ(context_->race.nodeCount, 24);
     EXPECT_EQ(context_->race.gripOffset, 0.0f) << "not derived again";
     EXPECT_EQ(context_->standings.head.lineZ[0][0], 3.0f);

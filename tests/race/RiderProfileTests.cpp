@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         DerivationCase{"CAtMostOne", 'C', 0, 0, 1.05f, 4.0f, 1.0f, 0.75f * kAngle, 4.0f}),
     [](const ::testing::TestParamInfo<DerivationCase>& info) { return info.param.name; });
 
-TEST(RiderProfileFileTest, ReadsItsRidersAndRefusesAFileThatCountsWrong)
+TEST(RiderProfileFileTest, ReadsItsRidersAndNoMoreThanTheFieldAndTheFileHold)
 {
     std::array<RiderProfile, 3> written;
     for (RiderProfile& profile : written)
@@ -271,11 +271,13 @@ TEST(RiderProfileFileTest, ReadsItsRidersAndRefusesAFileThatCountsWrong)
 
     std::vector<uint8_t> damaged = file;
     damaged.pop_back();
-    EXPECT_EQ(DecodeRiderProfiles(damaged, BikeClass::Class125, *profiles), -1) << "short";
+    (*profiles)[2].paceBase = 0.99f;
+    EXPECT_EQ(DecodeRiderProfiles(damaged, BikeClass::Class125, *profiles), 2) << "short";
+    EXPECT_EQ((*profiles)[2].paceBase, 0.99f) << "the cut record untouched";
     damaged = file;
     StoreLe16(damaged.data(), 27);
     damaged.resize(2 + 27 * RiderProfile::kStoredSize);
-    EXPECT_EQ(DecodeRiderProfiles(damaged, BikeClass::Class125, *profiles), -1) << "27 riders";
+    EXPECT_EQ(DecodeRiderProfiles(damaged, BikeClass::Class125, *profiles), 26) << "27 riders";
     EXPECT_EQ(DecodeRiderProfiles(std::span(file).first(1), BikeClass::Class125, *profiles), -1);
     EXPECT_EQ((*profiles)[1].paceBase, 0.93f);
 }

@@ -86,10 +86,11 @@ TEST_F(FieldFilesTest, ProfilesComeFromTheClassFile)
 
     context_->current.bikeClass = BikeClass::Class125;
     EXPECT_FALSE(context_->LoadRiderProfiles()) << "no file for the class";
+    EXPECT_EQ(context_->race.riderCount, 2);
     std::vector<uint8_t> tooMany = EncodeRiderProfiles(std::vector<RiderProfile>(27));
     directory_.WriteFile("Bikedaten/Fahrerdaten0.tst", AsString(tooMany));
-    EXPECT_FALSE(context_->LoadRiderProfiles());
-    EXPECT_EQ(context_->race.riderCount, 2);
+    ASSERT_TRUE(context_->LoadRiderProfiles());
+    EXPECT_EQ(context_->race.riderCount, 26) << "as many as the field holds";
 }
 
 TEST_F(FieldFilesTest, EveryBikeGetsTheStandardOrItsRidersOwnSetup)

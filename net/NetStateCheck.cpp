@@ -8,31 +8,26 @@ void TakeHostStateCheck(LockstepState& lockstep, const StateCheckView& check)
 {
     const uint32_t step = check.Tick();
     HostStateRing::Blocks blocks{};
+    RiderSet sent = 0;
     for (size_t entry = 0; entry < check.EntryCount(); ++entry)
     {
         const auto block = check.Block(entry);
-        const size_t first = check.Rider(entry) * kStateBlockWords;
+        const uint32_t rider = check.Rider(entry);
+        const size_t first = rider * kStateBlockWords;
         for (size_t word = 0; word < kStateBlockWords; ++word)
         {
             blocks[first + word] = NetFields(block).U32(4 * word);
         }
+        sent |= RiderBit(rider);
     }
-    lockstep.hostStates.Publish(step, blocks);
+    lockstep.hostStates.Publish(step, blocks, sent);
 
     StateChecksumRing::Row own{};
-    if (lockstep.divergenceStep.load(std::memory_order_relaxed) != kNoDivergence ||
-        !lockstep.checksums.Read(step, own))
+    RiderSet checked = 0;
+    if (lockstep.divergenceStep.load(std::memory_order_relaxed) == kNoDivergence &&
+        lockstep.checksums.Read(step, own, checked) && DiffersFromHost(own, checked, blocks, sent))
     {
-        return;
-    }
-    for (size_t entry = 0; entry < check.EntryCount(); ++entry)
-    {
-        const uint32_t rider = check.Rider(entry);
-        if (own[rider] != blocks[rider * kStateBlockWords])
-        {
-            lockstep.NoteDivergence(step);
-            return;
-        }
+        lockstep.NoteDivergence(step);
     }
 }
 

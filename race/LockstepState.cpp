@@ -11,31 +11,35 @@ std::byte* StateBytes(BikeRecord& record)
 
 // A row is stamped empty, filled, then stamped with its step: a reader that sees the new
 // contents sees at least the empty stamp.
-template <class Words, class Source>
-void PublishRow(std::atomic<uint32_t>& stamp, Words& words, uint32_t step, const Source& source)
+template <class Slot, class Source>
+void PublishRow(Slot& slot, uint32_t step, const Source& source, RiderSet riders)
 {
-    stamp.store(kNoStep, std::memory_order_relaxed);
+    slot.step.store(kNoStep, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
+    slot.riders.store(riders, std::memory_order_relaxed);
+    auto& words = slot.words;
     for (size_t i = 0; i < words.size(); ++i)
     {
         words[i].store(source[i], std::memory_order_relaxed);
     }
-    stamp.store(step, std::memory_order_release);
+    slot.step.store(step, std::memory_order_release);
 }
 
-template <class Words, class Target>
-bool ReadRow(const std::atomic<uint32_t>& stamp, const Words& words, uint32_t step, Target& target)
+template <class Slot, class Target>
+bool ReadRow(const Slot& slot, uint32_t step, Target& target, RiderSet& riders)
 {
-    if (step == kNoStep || stamp.load(std::memory_order_acquire) != step)
+    if (step == kNoStep || slot.step.load(std::memory_order_acquire) != step)
     {
         return false;
     }
+    riders = slot.riders.load(std::memory_order_relaxed);
+    const auto& words = slot.words;
     for (size_t i = 0; i < words.size(); ++i)
     {
         target[i] = words[i].load(std::memory_order_relaxed);
     }
     std::atomic_thread_fence(std::memory_order_acquire);
-    return stamp.load(std::memory_order_relaxed) == step;
+    return slot.step.load(std::memory_order_relaxed) == step;
 }
 }  // namespace
 
@@ -44,16 +48,14 @@ HostStateRing::HostStateRing()
     Clear();
 }
 
-void HostStateRing::Publish(uint32_t step, const Blocks& blocks)
+void HostStateRing::Publish(uint32_t step, const Blocks& blocks, RiderSet sent)
 {
-    Slot& slot = slots_[StateSlotOf(step)];
-    PublishRow(slot.step, slot.words, step, blocks);
+    PublishRow(slots_[StateSlotOf(step)], step, blocks, sent);
 }
 
-bool HostStateRing::Read(uint32_t step, Blocks& blocks) const
+bool HostStateRing::Read(uint32_t step, Blocks& blocks, RiderSet& sent) const
 {
-    const Slot& slot = slots_[StateSlotOf(step)];
-    return ReadRow(slot.step, slot.words, step, blocks);
+    return ReadRow(slots_[StateSlotOf(step)], step, blocks, sent);
 }
 
 bool HostStateRing::Holds(uint32_t step) const
@@ -75,16 +77,14 @@ StateChecksumRing::StateChecksumRing()
     Clear();
 }
 
-void StateChecksumRing::Publish(uint32_t step, const Row& checksums)
+void StateChecksumRing::Publish(uint32_t step, const Row& checksums, RiderSet checked)
 {
-    Slot& slot = slots_[StateSlotOf(step)];
-    PublishRow(slot.step, slot.checksums, step, checksums);
+    PublishRow(slots_[StateSlotOf(step)], step, checksums, checked);
 }
 
-bool StateChecksumRing::Read(uint32_t step, Row& checksums) const
+bool StateChecksumRing::Read(uint32_t step, Row& checksums, RiderSet& checked) const
 {
-    const Slot& slot = slots_[StateSlotOf(step)];
-    return ReadRow(slot.step, slot.checksums, step, checksums);
+    return ReadRow(slots_[StateSlotOf(step)], step, checksums, checked);
 }
 
 void StateChecksumRing::Clear()
@@ -98,6 +98,20 @@ void StateChecksumRing::Clear()
 LockstepState::LockstepState()
 {
     snapshotSteps.fill(kNoStep);
+}
+
+bool DiffersFromHost(const StateChecksumRing::Row& own, RiderSet checked,
+                     const HostStateRing::Blocks& host, RiderSet sent)
+{
+    const RiderSet both = checked & sent;
+    for (uint32_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        if ((both & RiderBit(rider)) != 0 && own[rider] != host[rider * kStateBlockWords])
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool LockstepState::NoteDivergence(uint32_t step)

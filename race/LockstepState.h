@@ -42,7 +42,16 @@ constexpr size_t StateSlotOf(uint32_t step)
 // Steps rows of a ring are stamped with while they hold nothing.
 inline constexpr uint32_t kNoStep = 0xFFFFFFFF;
 
-// The host's state blocks by step: the step number, then every rider's block in rider order.
+// A set of riders, bit r for rider r.
+using RiderSet = uint32_t;
+static_assert(kRiderCount <= 32);
+constexpr RiderSet RiderBit(uint32_t rider)
+{
+    return RiderSet{1} << rider;
+}
+
+// The host's state blocks by step: the step number, the riders the host sent (a rider out of
+// the race is not), then every rider's block in rider order, zeros for a rider not sent.
 class HostStateRing
 {
 public:
@@ -51,9 +60,9 @@ public:
     HostStateRing();
 
     // Network receive: stores the blocks the host sent for a step.
-    void Publish(uint32_t step, const Blocks& blocks);
-    // The blocks of the step, when its slot holds that step.
-    bool Read(uint32_t step, Blocks& blocks) const;
+    void Publish(uint32_t step, const Blocks& blocks, RiderSet sent);
+    // The blocks of the step and the riders sent, when its slot holds that step.
+    bool Read(uint32_t step, Blocks& blocks, RiderSet& sent) const;
     bool Holds(uint32_t step) const;
     void Clear();
 
@@ -61,13 +70,14 @@ private:
     struct Slot
     {
         std::atomic<uint32_t> step{kNoStep};
+        std::atomic<RiderSet> riders{0};
         std::array<std::atomic<uint32_t>, kRiderCount * kStateBlockWords> words{};
     };
     std::array<Slot, kStateSlots> slots_;
 };
 
-// The client's own checksums by step: the step number, then one checksum per rider (0 for a
-// rider not in the session).
+// The client's own checksums by step: the step number, the riders it checksummed (present and
+// in the race), then one checksum per rider (0 for the others).
 class StateChecksumRing
 {
 public:
@@ -75,18 +85,25 @@ public:
 
     StateChecksumRing();
 
-    void Publish(uint32_t step, const Row& checksums);
-    bool Read(uint32_t step, Row& checksums) const;
+    void Publish(uint32_t step, const Row& checksums, RiderSet checked);
+    bool Read(uint32_t step, Row& checksums, RiderSet& checked) const;
     void Clear();
 
 private:
     struct Slot
     {
         std::atomic<uint32_t> step{kNoStep};
-        std::array<std::atomic<uint32_t>, kRiderCount> checksums{};
+        std::atomic<RiderSet> riders{0};
+        std::array<std::atomic<uint32_t>, kRiderCount> words{};  // the checksums
     };
     std::array<Slot, kStateSlots> slots_;
 };
+
+// Whether a rider both machines still race differs from the host's state: one the host sent
+// and this machine checksummed. A rider retired on one machine and not yet on the other is
+// compared by neither.
+bool DiffersFromHost(const StateChecksumRing::Row& own, RiderSet checked,
+                     const HostStateRing::Blocks& host, RiderSet sent);
 
 struct LockstepState
 {

@@ -21,6 +21,7 @@ void RaceSim::SnapshotState(std::span<BikeRecord> records, uint32_t riderCount)
     const uint32_t step = ticksDone_;
     const size_t slot = StateSlotOf(step);
     StateChecksumRing::Row checksums{};
+    RiderSet checked = 0;
     for (uint32_t rider = 0; rider < riderCount; ++rider)
     {
         BikeRecord& bike = records[rider];
@@ -28,8 +29,10 @@ void RaceSim::SnapshotState(std::span<BikeRecord> records, uint32_t riderCount)
         {
             continue;
         }
-        bike.checksum = Present(lockstep, rider) ? bike.StateChecksum() : 0;
+        const bool present = Present(lockstep, rider);
+        bike.checksum = present ? bike.StateChecksum() : 0;
         checksums[rider] = bike.checksum;
+        checked |= present ? RiderBit(rider) : 0;
         if (!lockstep.isHost)
         {
             // Every rider of the race, present or not: a rollback takes them all back.
@@ -58,21 +61,18 @@ void RaceSim::SnapshotState(std::span<BikeRecord> records, uint32_t riderCount)
     {
         rollback_->Save(slot, *race_);
     }
-    lockstep.checksums.Publish(step, checksums);
+    lockstep.checksums.Publish(step, checksums, checked);
 
     HostStateRing::Blocks host;
+    RiderSet sent = 0;
     if (lockstep.divergenceStep.load(std::memory_order_relaxed) != kNoDivergence ||
-        !lockstep.hostStates.Read(step, host))
+        !lockstep.hostStates.Read(step, host, sent))
     {
         return;
     }
-    for (uint32_t rider = 0; rider < riderCount; ++rider)
+    if (DiffersFromHost(checksums, checked, host, sent))
     {
-        if (Present(lockstep, rider) && checksums[rider] != host[rider * kStateBlockWords])
-        {
-            lockstep.NoteDivergence(step);
-            return;
-        }
+        lockstep.NoteDivergence(step);
     }
 }
 
@@ -82,10 +82,11 @@ uint32_t RaceSim::Resynchronise(std::span<BikeRecord> records, uint32_t riderCou
     lockstep.divergenceStep.store(kNoDivergence, std::memory_order_relaxed);
     const size_t slot = StateSlotOf(step);
     HostStateRing::Blocks host;
+    RiderSet sent = 0;
     // A step from before the ring's reach, or one the host's record is gone for, cannot be
     // restored: rather no rollback than a state stitched together from two steps.
     if (step > ticksDone_ || lockstep.snapshotSteps[slot] != step ||
-        !lockstep.hostStates.Read(step, host))
+        !lockstep.hostStates.Read(step, host, sent))
     {
         ++skippedRollbacks_;
         return 0;
@@ -98,7 +99,9 @@ uint32_t RaceSim::Resynchronise(std::span<BikeRecord> records, uint32_t riderCou
             continue;
         }
         RestoreSnapshotBlock(bike, lockstep.snapshots[slot][rider]);
-        if (Present(lockstep, rider))
+        // Only what the host sent: a rider it has retired keeps this machine's own state
+        // until the retirement arrives here too.
+        if ((sent & RiderBit(rider)) != 0)
         {
             RestoreStateBlock(bike, std::span<const uint32_t, kStateBlockWords>(
                                         &host[rider * kStateBlockWords], kStateBlockWords));

@@ -114,7 +114,7 @@ TEST(StateCheck, AClientTakesTheHostsBlocksAndNotesTheFirstDifference)
     // The client has simulated step 8: rider 4's checksum 77.
     StateChecksumRing::Row own{};
     own[4] = 77;
-    lockstep.checksums.Publish(8, own);
+    lockstep.checksums.Publish(8, own, RiderBit(4));
     std::array<uint8_t, kStateBlockBytes> block{};
     block[0] = 77;
     block[4] = 5;
@@ -124,13 +124,15 @@ TEST(StateCheck, AClientTakesTheHostsBlocksAndNotesTheFirstDifference)
     host.SendStateCheck();
     world.RunMs(10);
     HostStateRing::Blocks blocks{};
-    ASSERT_TRUE(lockstep.hostStates.Read(8, blocks));
+    RiderSet sent = 0;
+    ASSERT_TRUE(lockstep.hostStates.Read(8, blocks, sent));
+    EXPECT_EQ(sent, RiderBit(4) | RiderBit(9));
     EXPECT_EQ(blocks[4 * kStateBlockWords], 77u);
     EXPECT_EQ(blocks[4 * kStateBlockWords + 1], 5u);
     EXPECT_EQ(lockstep.divergenceStep.load(), kNoDivergence) << "rider 9 is not in the race";
 
     own[9] = 1;
-    lockstep.checksums.Publish(12, own);
+    lockstep.checksums.Publish(12, own, RiderBit(4) | RiderBit(9));
     block[0] = 77;
     host.AddStateCheckRider(12, 4, 0, block);
     host.SendStateCheck();
@@ -146,9 +148,16 @@ TEST(StateCheck, AClientTakesTheHostsBlocksAndNotesTheFirstDifference)
         << "a step not simulated yet is compared by the race when it gets there";
     EXPECT_TRUE(lockstep.hostStates.Holds(16));
 
+    // The client has taken rider 4 out of the race already, the host not yet.
+    lockstep.checksums.Publish(18, own, RiderBit(9));
+    host.AddStateCheckRider(18, 4, 0, block);
+    host.SendStateCheck();
+    world.RunMs(10);
+    EXPECT_EQ(lockstep.divergenceStep.load(), kNoDivergence) << "a rider retired here counts not";
+
     for (const uint32_t step : {20u, 24u})
     {
-        lockstep.checksums.Publish(step, own);
+        lockstep.checksums.Publish(step, own, RiderBit(4) | RiderBit(9));
         host.AddStateCheckRider(step, 4, 0, block);
         host.SendStateCheck();
         world.RunMs(10);

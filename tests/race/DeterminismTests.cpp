@@ -188,6 +188,41 @@ TEST_F(RollbackTest, ARollbackToAKnownStepResimulatesToTheSameState)
     EXPECT_EQ(client_.Sim().SkippedRollbacks(), 0u);
 }
 
+TEST_F(RollbackTest, ARiderRetiredOnTheHostFirstKeepsTheClientsOwnStateUntilItRetiresThereToo)
+{
+    constexpr uint32_t kRetired = 3;
+    RunBoth(100, 1);
+    host_.Bikes()[kRetired].flags |= bike_flags::kInactive;
+    bool zeroed = false;
+    while (client_.Sim().TicksDone() < 160)
+    {
+        const uint32_t step = client_.Sim().TicksDone();
+        if (step == 104)
+        {
+            // A difference the host's state must repair meanwhile.
+            client_.Bikes()[2].kineticEnergy += 500.0f;
+        }
+        if (step == 140)
+        {
+            client_.Bikes()[kRetired].flags |= bike_flags::kInactive;
+        }
+        RunBoth(step + 1, 1);
+        const BikeRecord& bike = client_.Bikes()[kRetired];
+        zeroed = zeroed || (bike.positionX == 0.0f && bike.positionZ == 0.0f);
+    }
+    EXPECT_FALSE(zeroed) << "no state the host did not send";
+    EXPECT_EQ(client_.Sim().SkippedRollbacks(), 0u);
+    EXPECT_EQ(clientState_.divergenceStep.load(), kNoDivergence);
+    for (uint32_t rider = 0; rider < kRiders; ++rider)
+    {
+        if (rider != kRetired)
+        {
+            EXPECT_EQ(FirstDifference(host_.Bikes()[rider], client_.Bikes()[rider]), "")
+                << "rider " << rider;
+        }
+    }
+}
+
 TEST_F(RollbackTest, AStepBeyondTheRingIsNotRestored)
 {
     RunBoth(200, 4);

@@ -20,15 +20,23 @@ public:
     }
     void AddStateCheckRider(uint32_t step, uint32_t rider, uint32_t) override
     {
-        step_ = step;
+        if (step != step_)
+        {
+            // A new check: the riders not sent are zeros.
+            step_ = step;
+            blocks_ = {};
+            sent_ = 0;
+        }
         CopyStateBlock(bikes_[rider], std::span<uint32_t, kStateBlockWords>(
                                           &blocks_[rider * kStateBlockWords], kStateBlockWords));
+        sent_ |= RiderBit(rider);
     }
-    void SendStateCheck() override { ring_.Publish(step_, blocks_); }
+    void SendStateCheck() override { ring_.Publish(step_, blocks_, sent_); }
 
 private:
     const std::array<BikeRecord, kRiderCount>& bikes_;
     HostStateRing& ring_;
     HostStateRing::Blocks blocks_{};
-    uint32_t step_ = 0;
+    RiderSet sent_ = 0;
+    uint32_t step_ = kNoStep;
 };

@@ -101,16 +101,18 @@ void WriteChannels(DynamicsContext& context, uint32_t rider, BikeRecord& bike)
             sim::Atan((bike.groundHeight - bike.frontGroundHeight) / frontReach * 0.99999f));
     SetNode(channels, Node(bike, kPartNode), Field::Pitch,
             pitch <= 0.0f ? -pitch * (1.0f - std::fabs(bike.steer)) : -pitch);
-    // The machine pitches about the axle of the wheel that stays down: the front one in a
-    // stoppie, the rear one in a wheelie. Where it stands is its shadow's place.
+    // A node's height and length offset that the step sets are those of the point it turns
+    // about, its pivot: the machine pitches about the axle of the wheel that stays down (the
+    // front one in a stoppie, the rear one in a wheelie), the seat and the cockpit about a
+    // point that rises as the tail lifts. Where they stand is their parent's place.
     SetNode(channels, Node(bike, kPartNode), Field::PivotHeight,
             pitch <= 0.0f ? setup.frontTyreRadius : setup.rearTyreRadius);
     SetNode(channels, Node(bike, kPartNode), Field::PivotLength,
             pitch <= 0.0f ? bike.frontContactOffset : bike.rearContactOffset);
     channels.Add(ChannelKind::Value, &bike.steer, bike.steer, bike.steer);
     const float seatHeight = bike.rearLift * -0.5f + 0.05f;
-    SetNode(channels, Node(bike, kSeatNode), Field::Height, seatHeight);
-    SetNode(channels, FurtherNode(bike, 0), Field::Height, seatHeight);
+    SetNode(channels, Node(bike, kSeatNode), Field::PivotHeight, seatHeight);
+    SetNode(channels, FurtherNode(bike, 0), Field::PivotHeight, seatHeight);
     const float seatPitch = -(bike.rearLift - bike.frontLift) * 0.8f;
     SetNode(channels, Node(bike, kSeatNode), Field::Pitch, seatPitch);
     SetNode(channels, FurtherNode(bike, 0), Field::Pitch, seatPitch);

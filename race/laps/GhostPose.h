@@ -42,9 +42,9 @@ inline constexpr std::array<PoseChannel, LapRecord::kPoseChannels> kPoseTargets{
     {1, PoseField::PivotY},
     {1, PoseField::PivotZ},
     {2, PoseField::AngleC},
-    {5, PoseField::PlacementY},
+    {5, PoseField::PivotY},  // the points the seat and the cockpit turn about
     {5, PoseField::AngleA},
-    {6, PoseField::PlacementY},
+    {6, PoseField::PivotY},
     {6, PoseField::AngleA},
     {7, PoseField::PlacementY},
     {7, PoseField::PlacementZ},

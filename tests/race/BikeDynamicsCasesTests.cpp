@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/world/Region.h"
+#include "core/world/WorldObject.h"
 #include "race/ChannelList.h"
 #include "race/InputRing.h"
 #include "race/RaceContext.h"
@@ -17,6 +19,7 @@
 #include "race/dynamics/DynamicsContext.h"
 #include "race/ground/GroundQuery.h"
 #include "tests/race/support/TestRace.h"
+#include "tests/support/RegionRecords.h"
 
 namespace
 {
@@ -436,4 +439,36 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      static_cast<float>(session_rank::kRetired), 0.0f}),
     [](const testing::TestParamInfo<DynamicsCase>& info) { return info.param.name; });
+}  // namespace
+
+namespace
+{
+// The height the step gives the seat and the cockpit, like the bike part's, is that of the
+// point they turn about: their pivots move, their places on their parents stay.
+TEST(BikeNodeTest, TheSeatAndTheCockpitTurnAboutAPointTheirHeightSetsAsTheBikePartDoes)
+{
+    ASSERT_TRUE(region::Reserve());
+    DynamicsRig rig;
+    BikeRecord& bike = rig.Bike(kPlayer);
+    auto* part = NewRegionRecords<WorldObject>();
+    auto* seat = NewRegionRecords<WorldObject>();
+    auto* cockpit = NewRegionRecords<WorldObject>();
+    part->placement.y = 0.013f;
+    bike.links.bikePart.set(part);
+    bike.links.seat.set(seat);
+    bike.links.furtherBikeNodes[0].set(cockpit);
+    bike.rearLift = -0.1f;  // a stoppie: the tail up
+    rig.Inputs({.throttleBrake = -kFull, .clutch = 127});
+    rig.Step();
+    ASSERT_LT(bike.rearLift, 0.0f);
+    const float height = bike.rearLift * -0.5f + 0.05f;
+    for (const WorldObject* node : {seat, cockpit})
+    {
+        EXPECT_FLOAT_EQ(node->pivot.y, height);
+        EXPECT_EQ(node->placement.y, 0.0f) << "standing where it was attached";
+    }
+    EXPECT_FLOAT_EQ(part->pivot.y, bike.setup.frontTyreRadius) << "the front axle";
+    EXPECT_FLOAT_EQ(part->pivot.z, bike.frontContactOffset);
+    EXPECT_EQ(part->placement.y, 0.013f);
+}
 }  // namespace

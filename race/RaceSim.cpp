@@ -123,7 +123,7 @@ void RaceSim::Tick(std::span<BikeRecord> records, uint32_t riderCount, uint32_t 
         ++due;
     }
     collisions_.Attach(records, channels_, events_);
-    const bool steps = due > 0;
+    const bool runsSteps = due > 0;
     while (due > 0)
     {
         // Snapped before anything reads the records, so that the frame's interpolation of
@@ -148,7 +148,7 @@ void RaceSim::Tick(std::span<BikeRecord> records, uint32_t riderCount, uint32_t 
     }
     // Riders placed anew show where they stand at once: the steps that move them there, this
     // call's and the next call's, are not interpolated.
-    if (steps && snapCountdown_ > 0)
+    if (runsSteps && snapCountdown_ > 0)
     {
         SnapChannels(channels_);
         channels_.Clear();

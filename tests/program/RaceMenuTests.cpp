@@ -160,14 +160,15 @@ TEST(RaceMenuTest, InATestRideEscAndResumePutThePlayersRiderIntoItsPitBox)
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
     float riddenX = 0.0f;
     float riddenZ = 0.0f;
-    run.CallAtRace(5600,
+    run.CallAtRace(11600,
                    [&](GameWindow&)
                    {
                        riddenX = g_bikes[g_playerRider.load()].positionX;
                        riddenZ = g_bikes[g_playerRider.load()].positionZ;
                    });
-    run.KeyAtRace(6000, vk::Escape);
-    run.AtRace(7600, {.kind = GameRun::Kind::Quit});
+    // Out of its box at the pit lane's crawl, then on along the lane.
+    run.KeyAtRace(12000, vk::Escape);
+    run.AtRace(13600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(&menu), GameWindow::kRunEnded);
     g_menuState = settings;
     g_gameMode = mode;

@@ -81,7 +81,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0xE12A89586ED4C291ull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x865E2FC56E95F3D6ull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -97,7 +97,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and Esc there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0xFF756C54F02DF412ull);
+        run.ExpectFrameAtRace(13800, "race_results", 0xFC8F98F0117091B7ull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.KeyAtRace(19000, vk::Escape);
     }
@@ -277,7 +277,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xEFA10DADFFFCDA1Dull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x3323366366E06F39ull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -293,7 +293,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xAAB1B62312AA81F9ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x27EC2A1F63A95148ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

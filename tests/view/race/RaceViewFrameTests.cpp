@@ -75,7 +75,7 @@ TEST_F(RaceViewFrameTest, TheMachineStandsOnItsShadow)
               {bike.positionX, ground + 0.4f, bike.positionZ});
     g_renderDevice.SetFieldOfView(600.0f, 1.0f);
     EXPECT_TRUE(
-        MatchesGolden("race-shadow", DrawFrame(), 0xE3FCAF3E60B000C7, Reference("race-shadow")));
+        MatchesGolden("race-shadow", DrawFrame(), 0x57DC3F6A6A8600EE, Reference("race-shadow")));
 }
 
 TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)

@@ -30,6 +30,7 @@ void StandOnNode(RaceAi& ai, BikeRecord& bike, uint16_t node, float x, float z, 
     bike.velocity = {0.0f, 0.0f, 0.0f};
     bike.steer = 0.0f;
     bike.clutch = 0.0f;
+    bike.throttleCut = 0;  // no riding aid holds the throttle of a rider put down anew
     bike.gear = 1;
     bike.aiTargetNode = node;
     bike.aiSection = ai.nodes[node].section;

@@ -380,6 +380,7 @@ void AdvanceTarget(RiderStep& step)
             step.Node(bike.aiTargetNode).speedFactor >= kPlayerTakesOverSpeed)
         {
             bike.raceStatus = race_status::kPlayer;
+            bike.throttleCut = 0;
             step.race.current.viewedRider = step.rider;
         }
     }

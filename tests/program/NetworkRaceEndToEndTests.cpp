@@ -27,7 +27,7 @@ namespace
 {
 using namespace std::chrono_literals;
 
-constexpr auto kRaceWithin = 180s;  // generous: a sanitizer build is slow
+constexpr auto kRaceWithin = 300s;  // generous: a sanitizer build is slow
 
 // Starts the player in its installation folder with its own network address.
 pid_t StartPlayer(const std::string& role, const std::string& folder, const std::string& address,

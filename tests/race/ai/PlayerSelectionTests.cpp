@@ -72,9 +72,11 @@ TEST_F(PlayerSelectionTest, OtherwiseThePlayerWaitsInItsPitBoxAskingForThePitLan
     ai.tvCameraCount = 5;
     ai.tvCameraByNode[ai.CanonicalNode(rig.PitBox(kPlayer))] = 4;
     rig.Bike(kPlayer).aiPitSlot = 2;
+    rig.Bike(kPlayer).throttleCut = 1;  // the braking aid acted as it was taken over
     ai.pitCrewBusy[2] = 1;
     ai.SelectRider(true);  // without a flying start
     const BikeRecord& bike = rig.Bike(kPlayer);
+    EXPECT_EQ(bike.throttleCut, 0) << "its throttle free to leave the box with";
     EXPECT_EQ(bike.raceStatus, race_status::kFirstPitBox);
     EXPECT_EQ(bike.aiTargetNode, rig.PitBox(kPlayer));
     EXPECT_EQ(bike.pitRequest, 1);
@@ -110,8 +112,10 @@ TEST_F(PlayerSelectionTest, OutOfThePitLaneThePlayerTakesTheControlsBackAtRacing
     EXPECT_EQ(leave(slow, 0), race_status::kLeavingPits);
     EXPECT_EQ(leave(fast, 1), race_status::kLeavingPits) << "still asking for the pit lane";
     EXPECT_EQ(rig.race->current.viewedRider, 0u);
+    bike.throttleCut = 1;
     EXPECT_EQ(leave(fast, 0), race_status::kPlayer);
     EXPECT_EQ(rig.race->current.viewedRider, kPlayer);
+    EXPECT_EQ(bike.throttleCut, 0) << "back at the controls, the throttle its own";
 }
 
 struct PitBoxReleaseCase

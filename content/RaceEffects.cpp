@@ -71,11 +71,11 @@ bool LoadIdealLine(LoadSession& session)
     session.UseObjectsArchive();
     WorldObject* line =
         session.LoadModel(IdealLineModelName(session.circuit, session.bikeClass), 8, 6000.0);
-    if (line == nullptr || scene.trackMarks == nullptr)
+    if (line == nullptr || scene.trackMarks.node == nullptr)
     {
         return false;
     }
-    scene.idealLine = session.device.AttachObject(line, scene.trackMarks, 0.0f, 0.0f, 0.0f,
+    scene.idealLine = session.device.AttachObject(line, scene.trackMarks.node, 0.0f, 0.0f, 0.0f,
                                                   kAttachSubObject, kWideRadius);
     line->flags |= 0x6c;
     line->flags |= 0x80;

@@ -20,6 +20,7 @@
 #include "race/RaceParameters.h"
 #include "race/ground/GroundMesh.h"
 #include "view/pit/PitCrewScene.h"
+#include "view/race/TrackMarks.h"
 
 struct CollisionBody;
 struct Texture;
@@ -56,7 +57,7 @@ struct RaceScene
     std::array<uint8_t*, content::kFogLayers> fogTables{};
 
     std::array<BikeTemplate, content::kMakeSlots> templates{};
-    WorldObject* trackMarks = nullptr;
+    TrackMarkMesh trackMarks;
     WorldObject* idealLine = nullptr;  // hidden until the player shows it
     std::array<WorldObject*, content::kSmokeClouds> smokeClouds{};
     std::vector<WorldObject*> cones;

@@ -8,34 +8,18 @@
 #include "content/LoadSession.h"
 #include "core/world/SceneLinks.h"
 #include "core/world/WorldObject.h"
+#include "view/race/TrackMarks.h"
 
 namespace content
 {
 namespace
 {
-constexpr uint32_t kTriangles = 200;
-constexpr uint32_t kVertices = 400;
-constexpr uint32_t kTextureChoices = 6;
+constexpr uint32_t kTriangles = TrackMarkMesh::kTriangles;
+constexpr uint32_t kVertices = TrackMarkMesh::kVertices;
+constexpr uint32_t kTextureChoices = TrackMarkMesh::kTextureChoices;
 constexpr float kMarksRadius = 10000.0f;
 constexpr float kHiddenHeight = -100.0f;
-// The gravel-trail pictures of both dust sets and the four tyre tracks.
 constexpr uint32_t kMarkTextures[kTextureChoices] = {1201, 1206, 1025, 1026, 1027, 1028};
-
-// A triangle record: the polygon head, then its three corners and the first again.
-struct MarkTriangle
-{
-    PolygonRecord polygon;
-    uint32_t corners[4];
-};
-static_assert(sizeof(MarkTriangle) == 48);
-
-// The texture choice, then four corners (the first repeated).
-struct MarkCorners
-{
-    uint32_t textureChoice;
-    TexturedCorner corners[4];
-};
-static_assert(sizeof(MarkCorners) == 52);
 
 template <class T>
 T* Allocate(RenderDevice& device, uint32_t count)
@@ -48,7 +32,7 @@ T* Allocate(RenderDevice& device, uint32_t count)
     return block;
 }
 
-void FillCorners(MarkCorners* records)
+void FillCorners(TrackMarkCorners* records)
 {
     static constexpr TexturedCorner kFirstHalf[4] = {
         {0, 0, 0xFFFFFF}, {1, 0, 0xFFFFFF}, {1, 1, 0xFFFFFF}, {0, 0, 0xFFFFFF}};
@@ -56,8 +40,8 @@ void FillCorners(MarkCorners* records)
         {1, 1, 0xFFFFFF}, {0, 1, 0xFFFFFF}, {0, 0, 0xFFFFFF}, {1, 1, 0xFFFFFF}};
     for (uint32_t choice = 0; choice < kTextureChoices; ++choice)
     {
-        MarkCorners& first = records[2 * choice];
-        MarkCorners& second = records[2 * choice + 1];
+        TrackMarkCorners& first = records[2 * choice];
+        TrackMarkCorners& second = records[2 * choice + 1];
         first.textureChoice = choice;
         second.textureChoice = choice;
         std::memcpy(first.corners, kFirstHalf, sizeof kFirstHalf);
@@ -65,11 +49,11 @@ void FillCorners(MarkCorners* records)
     }
 }
 
-void FillTriangles(MarkTriangle* triangles, MarkCorners* corners)
+void FillTriangles(TrackMarkTriangle* triangles, TrackMarkCorners* corners)
 {
     for (uint32_t index = 0; index < kTriangles; ++index)
     {
-        MarkTriangle& triangle = triangles[index];
+        TrackMarkTriangle& triangle = triangles[index];
         triangle.polygon.entry.kind = kPolygonTextured;
         if (index + 1 < kTriangles)
         {
@@ -106,10 +90,10 @@ void BuildTrackMarks(LoadSession& session)
 {
     RenderDevice& device = session.device;
     auto* node = Allocate<WorldObject>(device, 1);
-    auto* triangles = Allocate<MarkTriangle>(device, kTriangles);
+    auto* triangles = Allocate<TrackMarkTriangle>(device, kTriangles);
     auto* vertices = Allocate<MeshVertex>(device, kVertices);
     auto* mesh = Allocate<BspNode>(device, 1);
-    auto* corners = Allocate<MarkCorners>(device, 2 * kTextureChoices);
+    auto* corners = Allocate<TrackMarkCorners>(device, 2 * kTextureChoices);
     auto* textures = Allocate<uint32_t>(device, kTextureChoices + 1);
     if (node == nullptr || triangles == nullptr || vertices == nullptr || mesh == nullptr ||
         corners == nullptr || textures == nullptr)
@@ -135,9 +119,10 @@ void BuildTrackMarks(LoadSession& session)
     FillVertices(vertices);
     FillCorners(corners);
 
-    session.scene.trackMarks = device.AttachObject(node, session.scene.sceneGroup, 0.0f, 0.0f, 0.0f,
-                                                   kAttachSubObject, kMarksRadius);
+    WorldObject* attached = device.AttachObject(node, session.scene.sceneGroup, 0.0f, 0.0f, 0.0f,
+                                                kAttachSubObject, kMarksRadius);
     node->flags |= 0x4;
     node->userValue = 7;
+    session.scene.trackMarks = {attached, triangles, vertices, corners};
 }
 }  // namespace content

@@ -1,6 +1,7 @@
 // The race loop and its frame: the start sequence, Esc and the pause menu, pause, the
-// function keys, the simulation's steps, the channels' interpolation, poses and pit crews,
-// the camera and the cockpit, drawn frame by frame until the race is over.
+// function keys, the simulation's steps with the marks and sounds they leave, the channels'
+// interpolation, poses and pit crews, the camera and the cockpit, drawn frame by frame until
+// the race is over.
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,7 @@
 #include "view/race/GroundQuads.h"
 #include "view/race/LensFlare.h"
 #include "view/race/MarshalFlags.h"
+#include "view/race/TrackMarks.h"
 
 namespace
 {
@@ -286,6 +288,9 @@ uint32_t GameWindow::UpdateRaceFrame()
         inputStep_.SetAutoCentre(keys.autoCentre);
     }
     RunSimulationSteps();
+    // What the steps left for the view and the sounds.
+    LayTrackMarks(raceSim_.SkidMarks(), g_raceContent.Scene().trackMarks);
+    PlayRaceSounds(raceSim_.Events(), g_soundManager);
     const uint32_t frameClock = g_frameClockMs.load(std::memory_order_relaxed);
     InterpolateChannels(raceSim_.Channels(),
                         static_cast<float>(frameClock % kStepMs) / static_cast<float>(kStepMs));

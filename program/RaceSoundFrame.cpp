@@ -4,6 +4,7 @@
 
 #include "core/world/WorldObject.h"
 #include "race/BikeRecord.h"
+#include "race/RaceEvents.h"
 #include "view/camera/RaceCamera.h"
 
 namespace
@@ -44,4 +45,21 @@ const RaceSoundFrame& RaceSoundFrameBuilder::Gather(std::span<const BikeRecord> 
     frame_.playerRider = playerRider;
     frame_.raceClockMs = raceClockMs;
     return frame_;
+}
+
+void PlayRaceSounds(RaceEvents& events, SoundManager& sound)
+{
+    for (uint32_t index = 0; index < events.SoundCount(); ++index)
+    {
+        const RaceSoundEvent& event = events.Sound(index);
+        if (event.sound == RaceSound::Impact)
+        {
+            sound.PlayImpactSound(event.rider);
+        }
+        else
+        {
+            sound.PlayCollisionSound(event.rider);
+        }
+    }
+    events.Clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The engine sounds' view of a race frame, gathered from the riders' records, the race camera
-// and the race clock after the frame's steps. Main thread only.
+// The sounds' view of a race frame: the engine sounds' frame, gathered from the riders' records,
+// the race camera and the race clock, and the effect sounds the frame's steps reported. Main
+// thread only.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 struct BikeRecord;
 class RaceCamera;
+class RaceEvents;
 
 class RaceSoundFrameBuilder
 {
@@ -23,3 +25,7 @@ private:
     std::array<RiderSoundInput, SoundManager::kRiderCount> riders_{};
     RaceSoundFrame frame_;
 };
+
+// The impact and collision sounds of the steps since the last call, in the order they happened;
+// the list is emptied whether the sounds could be heard or not.
+void PlayRaceSounds(RaceEvents& events, SoundManager& sound);

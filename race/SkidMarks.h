@@ -9,17 +9,20 @@
 
 enum class SkidMarkKind : uint8_t
 {
-    Loose,    // a trail through gravel or grass
-    Rubber0,  // rubber, by drive intensity per metre: below 8000
-    Rubber1,  // below 10000
-    Rubber2,  // below 12000
-    Rubber3,  // above
+    LooseLight,  // a trail through loose ground of class 1
+    LooseDark,   // through the other loose ground
+    Rubber0,     // rubber, by drive intensity per metre: below 8000
+    Rubber1,     // below 10000
+    Rubber2,     // below 12000
+    Rubber3,     // above
 };
 
 struct SkidMark
 {
-    std::array<float, 12> corners;  // x, y, z of four corners
-    std::array<float, 8> planes;    // a, b, c, d of the two triangles
+    // x, y, z of four corners in turn round the quad: across its start, then back across its
+    // end.
+    std::array<float, 12> corners;
+    std::array<float, 8> planes;  // a, b, c, d of the triangles (0, 1, 2) and (0, 2, 3)
     SkidMarkKind kind;
 };
 

@@ -25,7 +25,10 @@ constexpr float kYawPerSpin = 3.0f;
 constexpr uint32_t kMoveRetries = 5;
 constexpr float kHardTouchdown = 1.0f;  // m/s downwards
 constexpr float kSoundPerSpeed = 0.125f;
-constexpr size_t kSlideSoundLevel = 4;  // the effect level the collisions set
+// The effect levels a sliding bike sets: its slide, which the camera's rider is heard with, and
+// the loop its impact plays on.
+constexpr size_t kSlideSoundLevel = 4;
+constexpr size_t kImpactLoopLevel = 5;
 constexpr float kEdgeBounce = 0.4f;
 constexpr float kEdgeMargin = 1.1f;
 constexpr float kStuckEnergy = 0.1f;
@@ -279,7 +282,9 @@ void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float old
     {
         bike.velocity[1] = downwards / std::max(bike.crashSurfaceCoefficient, 1.0f);
     }
-    bike.effectLevels[kSlideSoundLevel] = std::min(bike.speed * kSoundPerSpeed, 1.0f);
+    const float loudness = std::min(bike.speed * kSoundPerSpeed, 1.0f);
+    bike.effectLevels[kSlideSoundLevel] = loudness;
+    bike.effectLevels[kImpactLoopLevel] = loudness;
     bike.crashGroundContact = 1;
     bike.groundHeight += deepest;
 }

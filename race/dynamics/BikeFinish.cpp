@@ -175,7 +175,7 @@ void LaySkidMarks(DynamicsContext& context, BikeRecord& bike, float ds)
     bool lay = false;
     float halfWidth = 0.0f;
     float above = 0.0f;
-    SkidMarkKind kind = SkidMarkKind::Loose;
+    SkidMarkKind kind = surface == 1 ? SkidMarkKind::LooseLight : SkidMarkKind::LooseDark;
     if (loose)
     {
         lay = bike.skidMarkClass >= 0 && bike.skidMarkClass < 3 && movedSquared > 0.16f;

@@ -199,8 +199,8 @@ TEST_F(LoadedRaceTest, SceneNodesHangWhereTheRaceLooksForThem)
         {scene.trackAlpha, scene.track, 4, 0x8044},
         {scene.movingGroup, scene.track, 5, 0x8024},
         {scene.sceneGroup, scene.track, 6, 0x8004},
-        {scene.trackMarks, scene.sceneGroup, 7, 0x802c},
-        {scene.idealLine, scene.trackMarks, 8, 0xec},
+        {scene.trackMarks.node, scene.sceneGroup, 7, 0x802c},
+        {scene.idealLine, scene.trackMarks.node, 8, 0xec},
     };
     for (const auto& expected : kNodes)
     {
@@ -246,7 +246,7 @@ TEST_F(LoadedRaceTest, DullAndRainHaveNoSun)
 TEST_F(LoadedRaceTest, MarksWaitBelowTheGround)
 {
     LoadDemo();
-    const WorldObject& marks = *Scene().trackMarks;
+    const WorldObject& marks = *Scene().trackMarks.node;
     EXPECT_EQ(TextureList(&marks), (std::vector<uint32_t>{1201, 1206, 1025, 1026, 1027, 1028}));
     const MeshVertex* vertices = marks.firstLevel.vertices.get();
     EXPECT_EQ(vertices[399].position.y, -100.0f);

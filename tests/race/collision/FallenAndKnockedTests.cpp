@@ -104,7 +104,7 @@ TEST_F(FallenAndKnockedTest, ABikeSlidingOffTheGroundBouncesBackOntoIt)
     EXPECT_GE(bike.crashSurface, 3) << "at rest on the ground";
 }
 
-TEST_F(FallenAndKnockedTest, AThrownBikeLandsOnceWithAnImpact)
+TEST_F(FallenAndKnockedTest, AThrownBikeLandsOnceWithAnImpactWhoseLoopFollowsItsSlide)
 {
     BikeRecord& bike = Place(0, 0.0f, -50.0f, 0.0f, 35.0f);
     manager_->CrashThrown(0);
@@ -112,8 +112,17 @@ TEST_F(FallenAndKnockedTest, AThrownBikeLandsOnceWithAnImpact)
     RunSteps(20);
     EXPECT_GT(bike.groundHeight, 1.0f) << "in the air";
     EXPECT_EQ(SoundCount(RaceSound::Impact), 0u);
-    RunSteps(200);
+    uint32_t steps = 0;
+    for (; steps < 200 && SoundCount(RaceSound::Impact) == 0; ++steps)
+    {
+        RunSteps(1);
+    }
+    ASSERT_EQ(SoundCount(RaceSound::Impact), 1u);
+    EXPECT_GT(bike.speed, 8.0f);
+    EXPECT_FLOAT_EQ(bike.effectLevels[5], 1.0f) << "the impact's loop, at its loudest";
+    RunSteps(200 - steps);
     EXPECT_EQ(SoundCount(RaceSound::Impact), 1u);
+    EXPECT_FLOAT_EQ(bike.effectLevels[5], std::min(bike.speed * 0.125f, 1.0f));
     EXPECT_EQ(bike.crashGroundContact, 1u);
     EXPECT_LT(bike.groundHeight, 1.0f);
 }

@@ -1,9 +1,10 @@
 // The race view's frames on the demo circuit's loaded race: the chase view behind the viewed
-// rider, a TV shot from a trackside camera, the marshal's waving flag over the world and the
-// lens flare of the sun ahead.
+// rider, a TV shot from a trackside camera, the marks on the ground, the marshal's waving flag
+// over the world and the lens flare of the sun ahead.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,10 +13,12 @@
 #include "app/settings/MenuState.h"
 #include "core/world/WorldObject.h"
 #include "race/RaceSim.h"
+#include "race/SkidMarks.h"
 #include "tests/content/ContentFixture.h"
 #include "view/camera/RaceCamera.h"
 #include "view/race/LensFlare.h"
 #include "view/race/MarshalFlags.h"
+#include "view/race/TrackMarks.h"
 
 namespace
 {
@@ -84,6 +87,43 @@ TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)
     camera_->tvZoomTracks = true;  // the zoom follows the rider's distance
     camera_->Update(0.04f);
     EXPECT_TRUE(MatchesGolden("race-tv", Frame(), 0x68FB403BE17BD5FA, Reference("race-tv")));
+}
+
+// Two trails laid towards the machine, seen from behind them: one through loose ground on its
+// left, and on its right the four rubber tracks, from the lightest to the heaviest.
+TEST_F(RaceViewFrameTest, TheMarksLieOnTheGroundBehindTheMachine)
+{
+    const BikeRecord& bike = race_->bikes[0];
+    const float sine = std::sin(bike.heading);
+    const float cosine = std::cos(bike.heading);
+    const float ground = bike.groundHeight;
+    // The ground point that far behind the machine and that far to its right.
+    const auto point = [&](float behind, float right)
+    {
+        return std::array<float, 2>{bike.positionX - behind * sine + right * cosine,
+                                    bike.positionZ - behind * cosine - right * sine};
+    };
+    constexpr SkidMarkKind kRubber[] = {SkidMarkKind::Rubber0, SkidMarkKind::Rubber1,
+                                        SkidMarkKind::Rubber2, SkidMarkKind::Rubber3};
+    SkidMarkRing marks;
+    for (int mark = 0; mark < 24; ++mark)
+    {
+        const float from = 1.0f + 0.4f * static_cast<float>(mark + 1);
+        const float to = from - 0.4f;
+        const auto [x0, z0] = point(from, -1.2f);
+        const auto [x1, z1] = point(to, -1.2f);
+        marks.Add(SkidMarkKind::LooseLight, x0, ground + 0.1f, z0, x1, ground + 0.1f, z1, 0.3f);
+        const auto [x2, z2] = point(from, 1.2f);
+        const auto [x3, z3] = point(to, 1.2f);
+        marks.Add(kRubber[mark / 6], x2, ground + 0.05f, z2, x3, ground + 0.05f, z3, 0.11f);
+    }
+    LayTrackMarks(marks, content_->Scene().trackMarks);
+
+    AimCamera({bike.positionX - 14.0f * sine, ground + 2.5f, bike.positionZ - 14.0f * cosine},
+              {bike.positionX, ground, bike.positionZ});
+    g_renderDevice.SetFieldOfView(500.0f, 1.0f);
+    EXPECT_TRUE(
+        MatchesGolden("race-marks", DrawFrame(), 0xF70105453C35EE02, Reference("race-marks")));
 }
 
 TEST_F(RaceViewFrameTest, TheMarshalsFlagWavesOverTheWorld)

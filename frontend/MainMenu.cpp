@@ -104,6 +104,8 @@ MainMenu::~MainMenu()
 bool MainMenu::Enter()
 {
     g_gameMode = GameMode::NetworkRace;
+    // The laps of the sessions before are of no use from here on.
+    DeleteLapFiles();
     redrawCount_ = 2;
     g_menuState.SetU8At(MenuState::kFreeChoiceOffset, 1);
     SetMenuBackground(kStartScreen);

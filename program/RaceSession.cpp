@@ -14,6 +14,7 @@
 #include "app/input/KeyState.h"
 #include "app/settings/MenuState.h"
 #include "content/RaceContent.h"
+#include "frontend/MenuFiles.h"
 #include "frontend/pitbox/PitBoxResults.h"
 #include "frontend/season/FinishedSession.h"
 #include "frontend/season/SessionOptions.h"
@@ -112,6 +113,10 @@ bool GameWindow::PrepareRaceSession(const SessionStart& start)
 void GameWindow::RunRaceSession(const SessionStart& start)
 {
     race_ = RaceLoopState{};
+    // Every session files its laps afresh from lap 1: the pit box and the telemetry show only
+    // its own.
+    DeleteLapFiles();
+    g_raceContext.lapRecord.lastStoredLap = 0;
     g_renderDevice.SetArchive(g_archiveMenu);
     g_renderDevice.DisableFog();
     ClearAllKeys();
@@ -184,6 +189,7 @@ void GameWindow::RunRaceSession(const SessionStart& start)
     UnloadRace();
     g_renderDevice.Reset();
     g_renderDevice.CleanUp();
+    g_raceContext.lapRecord.lastStoredLap = 0;
     if (g_net.IsActive())
     {
         race_.ran = netLink_.Race().ScoreRace(race_.ran);

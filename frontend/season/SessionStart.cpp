@@ -96,6 +96,21 @@ uint32_t FieldMaskOf(std::span<const uint32_t, kRiderCount> status)
     return mask;
 }
 
+// The head of the player's lap files: the session they are ridden in.
+LapHeader LapHeaderOf(const CurrentRace& current, uint32_t player, const RaceAir& air)
+{
+    // The settings' level: 0 professional .. 2 beginner.
+    const uint32_t level = 2 - std::min(current.difficulty, 2u);
+    return {static_cast<uint16_t>(ToIndex(current.circuitIndex)),
+            static_cast<uint16_t>(ToIndex(current.bikeClass)),
+            static_cast<uint16_t>(level),
+            static_cast<uint16_t>(player),
+            static_cast<uint16_t>(ToIndex(current.weather)),
+            air.pressureMbar,
+            air.temperature,
+            air.humidity};
+}
+
 struct Field
 {
     uint32_t size = 0;
@@ -180,6 +195,8 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
             CircuitOrChosen(settings.I8At(MenuState::kNetworkCircuitsOffset + entry), chosen);
         current.circuitName = CircuitStem(current.circuitIndex);
         ApplyNetworkRaceWeather(settings, current);
+        race.lapHeader =
+            LapHeaderOf(current, race.playerRider.load() % kRiderCount, NetworkRaceAir(settings));
         start.lineRead = dataArchive != nullptr && race.LoadRacingLine(dataArchive);
         start.isRace = true;
         start.laps = RaceLaps(settings, race);
@@ -233,6 +250,7 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
             break;
     }
     ApplySessionWeather(settings, start.session, current);
+    race.lapHeader = LapHeaderOf(current, player, SessionAir(settings, start.session));
     // The race's shared chance follows from the session's start, as everything rolled above.
     race.randomTable.Fill();
     const bool weekend = mode == GameMode::GrandPrix || mode == GameMode::Championship ||

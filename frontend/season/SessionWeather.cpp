@@ -170,14 +170,6 @@ void RollNetworkWeatherList(MenuState& settings, const ClimateOfCircuit& climate
 
 namespace
 {
-struct RaceAir
-{
-    uint8_t weather;
-    uint8_t temperature;
-    uint8_t humidity;
-    uint16_t pressureMbar;
-};
-
 void ApplyAir(const RaceAir& air, CurrentRace& race)
 {
     constexpr std::array<float, kWeatherCount> kWetness = {0.0f, 0.65f, 1.0f};
@@ -189,23 +181,31 @@ void ApplyAir(const RaceAir& air, CurrentRace& race)
 }
 }  // namespace
 
-void ApplySessionWeather(const MenuState& settings, uint32_t session, CurrentRace& race)
+RaceAir SessionAir(const MenuState& settings, uint32_t session)
 {
     const size_t slot = WeatherSlotOfSession(session);
-    ApplyAir({settings.U8At(MenuState::kSessionWeatherOffset + slot),
-              settings.U8At(MenuState::kSessionTemperatureOffset + slot),
-              settings.U8At(MenuState::kSessionHumidityOffset + slot),
-              settings.U16At(MenuState::kSessionPressureOffset + slot * 2)},
-             race);
+    return {settings.U8At(MenuState::kSessionWeatherOffset + slot),
+            settings.U8At(MenuState::kSessionTemperatureOffset + slot),
+            settings.U8At(MenuState::kSessionHumidityOffset + slot),
+            settings.U16At(MenuState::kSessionPressureOffset + slot * 2)};
+}
+
+RaceAir NetworkRaceAir(const MenuState& settings)
+{
+    const size_t entry = std::min<size_t>(settings.U32At(MenuState::kNetworkRaceIndexOffset),
+                                          MenuState::kNetworkRaces - 1);
+    return {settings.U8At(MenuState::kNetworkWeatherOffset + entry),
+            settings.U8At(MenuState::kNetworkTemperatureOffset + entry),
+            settings.U8At(MenuState::kNetworkHumidityOffset + entry),
+            settings.U16At(MenuState::kNetworkPressureOffset + entry * 2)};
+}
+
+void ApplySessionWeather(const MenuState& settings, uint32_t session, CurrentRace& race)
+{
+    ApplyAir(SessionAir(settings, session), race);
 }
 
 void ApplyNetworkRaceWeather(const MenuState& settings, CurrentRace& race)
 {
-    const size_t entry = std::min<size_t>(settings.U32At(MenuState::kNetworkRaceIndexOffset),
-                                          MenuState::kNetworkRaces - 1);
-    ApplyAir({settings.U8At(MenuState::kNetworkWeatherOffset + entry),
-              settings.U8At(MenuState::kNetworkTemperatureOffset + entry),
-              settings.U8At(MenuState::kNetworkHumidityOffset + entry),
-              settings.U16At(MenuState::kNetworkPressureOffset + entry * 2)},
-             race);
+    ApplyAir(NetworkRaceAir(settings), race);
 }

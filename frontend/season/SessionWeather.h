@@ -41,6 +41,18 @@ using ClimateOfCircuit = std::function<const CircuitClimate&(size_t circuit)>;
 void RollNetworkWeatherList(MenuState& settings, const ClimateOfCircuit& climateOf,
                             const RandomSource& random);
 
+// The weather and air of a session slot or a network race, as the settings keep them.
+struct RaceAir
+{
+    uint8_t weather;
+    uint8_t temperature;  // degrees C
+    uint8_t humidity;     // percent
+    uint16_t pressureMbar;
+};
+RaceAir SessionAir(const MenuState& settings, uint32_t session);
+// The current race of the network circuit list: its entry in the list's per-race tables.
+RaceAir NetworkRaceAir(const MenuState& settings);
+
 // The session's slot into the current race: its weather, the track's wetness and the air.
 void ApplySessionWeather(const MenuState& settings, uint32_t session, CurrentRace& race);
 // The current race of the network circuit list into the current race: the weather and air of

@@ -471,11 +471,12 @@ void RaceStandings::CompletePracticeLap(uint32_t rider, bool lapCounts)
         if (rider == session_.playerRider)
         {
             recording_->Reset();
-            if (ghost_ != nullptr)
-            {
-                ghost_->RestartGhost(false);
-            }
         }
+    }
+    if (rider == session_.playerRider && ghost_ != nullptr)
+    {
+        // The ghost rides every lap of the player's beside him from its start.
+        ghost_->RestartGhost(false);
     }
     pitRuleFlag[rider] = bike.aiTargetNode < line_->pitLaneFirstNode ? 1 : 0;
 

@@ -35,7 +35,9 @@ public:
     static constexpr uint32_t kLightsOutMs = kRaceClockStartMs + 25000;
     static constexpr uint32_t kBackstopMs = 120000;
 
-    GameRun() : installed_(platform_)
+    // backstopMs: when the game is closed at the latest.
+    explicit GameRun(uint32_t backstopMs = kBackstopMs)
+        : installed_(platform_), backstopMs_(backstopMs)
     {
         std::string error;
         EXPECT_TRUE(CopyDemoInstallation(directory_.path(), error)) << error;
@@ -44,7 +46,7 @@ public:
         platform_.SetFrameQuantumMs(40);
         platform_.SetFrameQuantumMsFrom(kRaceClockStartMs, kRaceFrameMs);
         platform_.LimitCapturedFrames(6);
-        platform_.AtTime(kBackstopMs, {.kind = Kind::Quit});
+        platform_.AtTime(backstopMs, {.kind = Kind::Quit});
         // Checks at their times, on the frame the game is yielding after.
         platform_.StartPeriodicTimer(
             kRaceFrameMs / 4,
@@ -118,7 +120,7 @@ public:
         const uint32_t result = window.Run();
         SetMainWindow(nullptr);
         window_ = nullptr;
-        endedByScript_ = platform_.NowMs() < kBackstopMs;
+        endedByScript_ = platform_.NowMs() < backstopMs_;
         return result;
     }
     bool EndedByScript() const { return endedByScript_; }
@@ -148,6 +150,7 @@ private:
     TestDirectory directory_;
     ScriptedPlatform platform_;
     ScopedPlatform installed_;
+    uint32_t backstopMs_;
     std::multimap<uint32_t, std::function<void(GameWindow&)>> calls_;
     GameWindow* window_ = nullptr;
     bool endedByScript_ = false;

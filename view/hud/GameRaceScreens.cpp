@@ -8,6 +8,7 @@
 #include "app/window/FrameTime.h"
 #include "core/util/RuntimeRandom.h"
 #include "core/world/WorldObject.h"
+#include "frontend/toolkit/MenuTexts.h"
 #include "race/RaceContext.h"
 #include "view/camera/RaceCamera.h"
 #include "view/hud/NetPlayerNames.h"
@@ -41,6 +42,9 @@ const HudFrame& GameRaceScreens::GatherFrame()
     frame.bikeClass = g_bikeClass;
     frame.circuit = g_circuitIndex;
     frame.circuitName = g_circuitName;
+    // The circuit list's text is the circuit's subtitle, "(Country)".
+    const char* subtitle = CircuitTexts()[ToIndex(g_circuitIndex) % kCircuitCount].subtitle;
+    frame.circuitListText = subtitle != nullptr ? subtitle : "";
     frame.gridTexts = g_race.resultSlots;
     frame.weather = g_weather;
     frame.isRaceSession = session.isRace;
@@ -48,6 +52,10 @@ const HudFrame& GameRaceScreens::GatherFrame()
     frame.lapLimited = session.lapLimit;
     frame.lapsOfRace = static_cast<uint16_t>(session.laps);
     frame.curveSignsShown = g_menuState.U8At(MenuState::kBendIndicatorOffset) == 0;
+    const LapRecord* ghost = session.isGhostSession && g_race.ghostTag != RaceAi::kNoGhost
+                                 ? g_race.ghostRecord
+                                 : nullptr;
+    frame.ghostLapMs = ghost != nullptr ? ghost->times[static_cast<size_t>(LapTime::Lap)] : 0;
     frame.topBar = feed_.topBar;
     frame.isWarmUp = feed_.warmUp;
     frame.observationMode = feed_.observing;

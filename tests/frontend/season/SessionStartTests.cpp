@@ -312,6 +312,33 @@ TEST_F(SessionStartTest, ANetworkRaceGetsNoFieldHere)
     SetMode(GameMode::NetworkRace);
     EXPECT_EQ(StartSession(*race, settings, 1, nullptr, nullptr).fieldSize, 0u);
 }
+
+// The head of the player's lap files: the circuit, class, level and rider ridden, and the
+// weather and air of the session's slot, or of the network race's entry in its list.
+TEST_F(SessionStartTest, ThePlayersLapsAreFiledUnderTheSessionRidden)
+{
+    SetMode(GameMode::GrandPrix);
+    settings.SetU32At(MenuState::kSessionOffset, 2);  // rides slot 1
+    settings.SetU8At(MenuState::kSessionWeatherOffset + 1, 1);
+    settings.SetU8At(MenuState::kSessionTemperatureOffset + 1, 24);
+    settings.SetU8At(MenuState::kSessionHumidityOffset + 1, 61);
+    settings.SetU16At(MenuState::kSessionPressureOffset + 2, 1009);
+    StartSession(*race, settings, 1000, nullptr, nullptr);
+    EXPECT_EQ(race->lapHeader, (LapHeader{11, 1, 1, kPlayer, 1, 1009, 24, 61}));
+
+    SetMode(GameMode::NetworkRace);
+    settings.SetU32At(MenuState::kNetworkRaceIndexOffset, 1);
+    settings.SetI8At(MenuState::kNetworkCircuitsOffset + 1, 13);
+    settings.SetU8At(MenuState::kNetworkWeatherOffset + 1, 2);
+    settings.SetU8At(MenuState::kNetworkTemperatureOffset + 1, 28);
+    settings.SetU8At(MenuState::kNetworkHumidityOffset + 1, 90);
+    settings.SetU16At(MenuState::kNetworkPressureOffset + 2, 998);
+    // The network session's class and strength, not the menu's.
+    race->current.bikeClass = BikeClass::Class500;
+    race->current.difficulty = 2;
+    StartSession(*race, settings, 1000, nullptr, nullptr);
+    EXPECT_EQ(race->lapHeader, (LapHeader{13, 2, 0, kPlayer, 2, 998, 28, 90}));
+}
 }  // namespace
 
 TEST_F(SessionStartTest, TheFieldTakesTheClassSetupsAndThePlayerKeepsHisTunedOne)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "tests/race/standings/StandingsRig.h"
@@ -217,6 +218,30 @@ TEST_F(PracticeTimingTest, ATimedLapMayBeStored)
     EXPECT_EQ(rig.standings->splitMs[0][1][1], 15000) << "the first section too";
     EXPECT_EQ(rig.standings->gridOrder[0], 1) << "ranked by best lap";
     EXPECT_EQ(rig.standings->gridOrder[1], 2);
+}
+
+// The ghost sets off from its lap's first sample beside the player at each lap he starts,
+// timed or not; another rider's lap leaves it riding.
+TEST_F(PracticeTimingTest, EachLapThePlayerStartsSetsTheGhostOffFromItsStart)
+{
+    auto ghost = std::make_unique<LapRecord>();
+    ghost->sampleCount = 50;
+    rig.standings->SetGhost(ghost.get());
+    rig.standings->Session().playerRider = 0;
+    ghost->RestartGhost(true);  // waiting at its start, as the session begins
+    const int32_t waiting = ghost->playIndex;
+    rig.Cross(0, 1, 20000);
+    rig.Cross(0, 2, 40000);
+    EXPECT_EQ(ghost->playIndex, waiting);
+    rig.Cross(0, 0, 60000);
+    EXPECT_EQ(ghost->playIndex, 0);
+
+    ghost->playIndex = 30;
+    rig.Cross(1, 0, 61000);
+    EXPECT_EQ(ghost->playIndex, 30);
+    rig.standings->pitRuleFlag[0] = 0;  // a lap from the pits
+    rig.Cross(0, 0, 120000);
+    EXPECT_EQ(ghost->playIndex, 0);
 }
 
 TEST_F(PracticeTimingTest, ALapFromThePitsIsNotTimed)

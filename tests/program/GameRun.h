@@ -14,8 +14,10 @@
 #include <map>
 #include <string>
 
+#include "app/settings/MenuState.h"
 #include "app/window/OutputWindow.h"
 #include "core/util/RuntimeRandom.h"
+#include "kit/settings/MenuStateWriter.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "program/GameWindow.h"
@@ -66,10 +68,25 @@ public:
 
     ScriptedPlatform& Platform() { return platform_; }
 
+    // The settings the game finds in its installation.
+    void WriteSettings(const MenuState& settings)
+    {
+        std::string error;
+        EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
+    }
+
     // The mode panel's race row, the rider page's Go, the pre-race screen's start.
     void ChooseSingleRace() { ChooseModeRow(158); }
     // Its test-ride row, the row above, the same way.
     void ChooseTestRide() { ChooseModeRow(134); }
+
+    // Full throttle as the lights go out and hard right from the second second on: into the
+    // track's edge.
+    void RideIntoTheEdge()
+    {
+        AtRace(0, {.kind = Kind::KeyDown, .virtualKey = vk::Letter('A')});
+        AtRace(2000, {.kind = Kind::KeyDown, .virtualKey = vk::Right});
+    }
 
     // Events and calls at ms after the lights go out.
     void AtRace(uint32_t ms, PlatformEvent event) { platform_.AtTime(kLightsOutMs + ms, event); }

@@ -14,7 +14,6 @@
 #include "core/files/FileSystem.h"
 #include "frontend/MainMenu.h"
 #include "frontend/pitbox/GhostFiles.h"
-#include "kit/settings/MenuStateWriter.h"
 #include "race/RaceContext.h"
 #include "race/laps/LapFile.h"
 #include "tests/program/GameRun.h"
@@ -69,8 +68,7 @@ protected:
         settings.SetU32At(MenuState::kBikeClassOffset, kClass);
         settings.SetU8At(MenuState::kLevelOffset, kLevel);
         settings.SetU8At(MenuState::kWeatherOffset, kWeather);
-        std::string error;
-        ASSERT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
+        run.WriteSettings(settings);
         run.ChooseTestRide();
         RaceAgainMenu menu;
         bool raceAgainAsked = false;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "app/clock/RaceClock.h"
@@ -19,7 +18,6 @@
 #include "app/settings/MenuState.h"
 #include "content/RaceContent.h"
 #include "core/world/WorldObject.h"
-#include "kit/settings/MenuStateWriter.h"
 #include "race/RaceContext.h"
 #include "race/collision/CollisionManager.h"
 #include "tests/program/GameRun.h"
@@ -315,11 +313,9 @@ bool PlayerFallsRidingOffTheTrack(uint8_t accidentsInactive)
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    std::string error;
-    EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
+    run.WriteSettings(settings);
     run.ChooseSingleRace();
-    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
-    run.AtRace(2000, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Right});
+    run.RideIntoTheEdge();
     bool fell = false;
     for (uint32_t ms = 2000; ms <= 16000; ms += GameRun::kRaceFrameMs)
     {

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "app/settings/MenuState.h"
 #include "content/RaceContent.h"
-#include "kit/settings/MenuStateWriter.h"
 #include "race/RaceContext.h"
 #include "race/SkidMarks.h"
 #include "sound/SoundManager.h"
@@ -81,8 +79,7 @@ TEST(RaceTracesTest, TheWheelspinOfTheStartLaysMarksOnTheGround)
     EXPECT_EQ(underWay.matched, underWay.ringCount);
 }
 
-// Full throttle from the lights and hard right from the second second on, with or without
-// falls: the machine hits the track's edge and, with falls, goes down.
+// Into the track's edge, with or without falls: with them the machine goes down.
 struct CrashSounds
 {
     bool heardOnTheGrid = false;
@@ -95,11 +92,9 @@ CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    std::string error;
-    EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
+    run.WriteSettings(settings);
     run.ChooseSingleRace();
-    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
-    run.AtRace(2000, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Right});
+    run.RideIntoTheEdge();
     CrashSounds sounds;
     const auto heard = []
     { return g_soundManager.IsRiderEffectRecent(static_cast<int>(g_playerRider.load())); };

@@ -53,8 +53,9 @@ std::unique_ptr<LapRecord> ReadLap(uint32_t lap)
     return ReadLapFile(SessionLapPath(lap), *record) ? std::move(record) : nullptr;
 }
 
-// A test ride of two sessions, the second by race again, in each of which the player's machine,
-// in the computer's hands, rides out of the pit lane and through its first timed lap.
+// A test ride whose first session has filed five laps and is raced again: in the second session
+// the player's machine, in the computer's hands, rides out of the pit lane and through its first
+// timed lap.
 class TwoSessionsTest : public testing::Test
 {
 protected:

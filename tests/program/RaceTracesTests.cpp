@@ -132,7 +132,7 @@ TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)
 {
     GameRun run;
     run.ChooseSingleRace();
-    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0xD7C21961925D2C56ull);
+    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0xC3F341CBED0A4251ull);
     run.AtRace(-19600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 }

@@ -1,5 +1,6 @@
 // The movie decoder over FFmpeg: demuxing, decoding, scaling to the target's 565 pictures and
-// converting the sound to 16-bit stereo. The only file that sees FFmpeg.
+// converting the sound to 16-bit stereo. The only file that sees FFmpeg, built into a library of
+// its own that the game opens when it plays a movie; it exports one entry point.
 
 extern "C"
 {
@@ -13,6 +14,7 @@ extern "C"
 
 #include <algorithm>
 #include <deque>
+#include <new>
 
 #include "sound/MovieDecoder.h"
 
@@ -64,7 +66,8 @@ CodecPtr OpenDecoder(const AVStream* stream)
 class FfmpegMovieDecoder final : public MovieDecoder
 {
 public:
-    bool Open(const std::string& path, const MovieTarget& target) override;
+    bool Open(const std::string& path) override;
+    bool SetTarget(const MovieTarget& target) override;
     Item Next(MoviePicture& picture, MovieSound& sound) override;
 
 private:
@@ -98,9 +101,9 @@ private:
     uint32_t lastTimeMs_ = 0;  // for a frame without a time
 };
 
-bool FfmpegMovieDecoder::Open(const std::string& path, const MovieTarget& target)
+// Readable when at least one of its pictures or its sound can be decoded.
+bool FfmpegMovieDecoder::Open(const std::string& path)
 {
-    target_ = target;
     av_log_set_level(AV_LOG_FATAL);  // a damaged file is reported by its result, not on stderr
     AVFormatContext* opened = nullptr;
     if (!frame_ || !packet_ || avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
@@ -113,25 +116,40 @@ bool FfmpegMovieDecoder::Open(const std::string& path, const MovieTarget& target
         return false;
     }
     videoStream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (videoStream_ < 0 || !(video_ = OpenDecoder(format_->streams[videoStream_])))
+    if (videoStream_ >= 0 && !(video_ = OpenDecoder(format_->streams[videoStream_])))
+    {
+        videoStream_ = -1;
+    }
+    audioStream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audioStream_ >= 0 && !(audio_ = OpenDecoder(format_->streams[audioStream_])))
+    {
+        audioStream_ = -1;
+    }
+    return videoStream_ >= 0 || audioStream_ >= 0;
+}
+
+// The pictures need a scaler from the stream's own format; a movie whose sound cannot be
+// converted is shown silent.
+bool FfmpegMovieDecoder::SetTarget(const MovieTarget& target)
+{
+    target_ = target;
+    if (audioStream_ >= 0 && !OpenAudio())
+    {
+        audioStream_ = -1;
+    }
+    if (videoStream_ < 0 || video_->width <= 0 || video_->height <= 0 ||
+        video_->pix_fmt == AV_PIX_FMT_NONE)
     {
         return false;
     }
-    audioStream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (audioStream_ >= 0 && !OpenAudio())
-    {
-        audioStream_ = -1;  // a movie whose sound cannot be read is shown silent
-    }
-    return true;
+    scaler_.reset(sws_getContext(video_->width, video_->height, video_->pix_fmt, target_.width,
+                                 target_.height, AV_PIX_FMT_RGB565LE, SWS_BILINEAR, nullptr,
+                                 nullptr, nullptr));
+    return scaler_ != nullptr;
 }
 
 bool FfmpegMovieDecoder::OpenAudio()
 {
-    audio_ = OpenDecoder(format_->streams[audioStream_]);
-    if (!audio_)
-    {
-        return false;
-    }
     SwrContext* resampler = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16,
@@ -267,7 +285,7 @@ void FfmpegMovieDecoder::TakeSound()
 }
 }  // namespace
 
-std::unique_ptr<MovieDecoder> CreateFfmpegMovieDecoder()
+extern "C" __attribute__((visibility("default"))) MovieDecoder* movdll_CreateDecoder()
 {
-    return std::make_unique<FfmpegMovieDecoder>();
+    return new (std::nothrow) FfmpegMovieDecoder();
 }

@@ -7,9 +7,11 @@
 #include "app/archive/CdRomSearch.h"
 #include "app/device/RenderDevice.h"
 #include "app/window/OutputWindow.h"
+#include "core/archive/DAFile.h"
 #include "core/util/Message.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "sound/MovieDecoderLibrary.h"
 #include "sound/SoundManager.h"
 
 namespace
@@ -28,12 +30,14 @@ bool MoviePlayer::Open(const std::string& path, bool windowed)
 {
     Release();
     path_ = path;
-    if (!OpenDecoder())
+    const char* failure = nullptr;
+    std::unique_ptr<MovieDecoder> decoder = OpenDecoder(failure);
+    if (!decoder)
     {
-        ShowMessage("Sorry, I do not know how to play this file.");
-        Release();
+        ShowMessage(failure);
         return false;
     }
+    UseDecoder(std::move(decoder));
     state_ = State::Stopped;
     windowed_ = windowed;
     if (!windowed_)
@@ -43,14 +47,35 @@ bool MoviePlayer::Open(const std::string& path, bool windowed)
     return true;
 }
 
-bool MoviePlayer::OpenDecoder()
+std::unique_ptr<MovieDecoder> MoviePlayer::OpenDecoder(const char*& failure) const
 {
-    decoder_ = decoders_ ? decoders_() : nullptr;
+    std::unique_ptr<MovieDecoder> decoder = decoders_ ? decoders_() : nullptr;
+    if (!decoder)
+    {
+        failure = "Sorry, the Quartz core components failed to initalise.";
+    }
+    else if (!decoder->Open(path_))
+    {
+        failure = "Sorry, I do not know how to play this file.";
+    }
+    else if (!decoder->SetTarget(target_))
+    {
+        failure = "Sorry, creating the Surface has failed.";
+    }
+    else
+    {
+        return decoder;
+    }
+    return nullptr;
+}
+
+void MoviePlayer::UseDecoder(std::unique_ptr<MovieDecoder> decoder)
+{
+    decoder_ = std::move(decoder);
     pictureWaiting_ = false;
     finished_ = false;
     pending_ = Event::None;
     pausedAtMs_ = 0;
-    return decoder_ != nullptr && decoder_->Open(path_, target_);
 }
 
 void MoviePlayer::Play()
@@ -76,15 +101,23 @@ void MoviePlayer::Pause()
     }
 }
 
-// Back to the start: the sound queued goes, the movie is read afresh.
+// Back to the start: the movie is read afresh and the sound queued goes.
 void MoviePlayer::Stop()
 {
     if (state_ != State::Running && state_ != State::Paused)
     {
         return;
     }
+    const char* failure = nullptr;
+    std::unique_ptr<MovieDecoder> decoder = OpenDecoder(failure);
+    if (!decoder)
+    {
+        ShowMessage("Can`t stop");
+        return;
+    }
+    UseDecoder(std::move(decoder));
     sound_.reset();
-    state_ = OpenDecoder() ? State::Stopped : State::NoMovie;
+    state_ = State::Stopped;
 }
 
 void MoviePlayer::Release()
@@ -190,9 +223,15 @@ void PlayMovie(std::string_view fileName, OutputWindow& window, bool windowed,
     {
         return;
     }
+    SetLoadingHint(0);
     g_soundManager.SuspendOutput();
     {
-        MoviePlayer player(decoders);
+        std::optional<MovieDecoderLibrary> library;
+        if (!decoders)
+        {
+            library.emplace();
+        }
+        MoviePlayer player(decoders ? decoders : [&library] { return library->Create(); });
         g_renderDevice.LooseFocus();
         if (player.Open(*path, windowed))
         {

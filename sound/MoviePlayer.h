@@ -3,8 +3,9 @@
 // The movies the game shows: "Movies/Intro.mpg" at start-up and the winner's movies after a
 // won race or championship. PlayMovie finds the file in the working directory or on a CD-ROM,
 // gives the game's screen and sound output up, shows the movie in the game window with its
-// sound on a device of its own, and returns when the movie has ended or the player pressed
-// Esc, the first five seconds always shown.
+// sound on a device of its own (the game's is closed meanwhile), and returns when the movie has
+// ended or the player pressed Esc, the first five seconds always shown. A movie that cannot be
+// played is reported and PlayMovie returns at once.
 //
 // MoviePlayer plays one movie from its decoder: the pictures go to the platform's display at
 // their times, the sound is queued ahead on its own output. It runs on the main thread, which
@@ -38,18 +39,17 @@ public:
         ErrorAbort = 3,
     };
 
-    explicit MoviePlayer(MovieDecoderFactory decoders = CreateFfmpegMovieDecoder)
-        : decoders_(std::move(decoders))
-    {
-    }
+    explicit MoviePlayer(MovieDecoderFactory decoders) : decoders_(std::move(decoders)) {}
 
     // Opens the movie for the game window's picture. Windowed keeps the pointer as it is;
-    // otherwise it is hidden while the movie plays. False, after telling the player, when the
-    // movie cannot be played; the player is then released.
+    // otherwise it is hidden while the movie plays. False, after telling the player, when there
+    // is no decoder, the file cannot be read or its pictures cannot be shown; the player is then
+    // released.
     bool Open(const std::string& path, bool windowed);
     void Play();
     void Pause();
-    // Back to the start, stopped.
+    // Back to the start, stopped; the player is told when the movie cannot be read afresh, and
+    // it stays where it was.
     void Stop();
     void Release();
 
@@ -69,7 +69,10 @@ private:
     // Plays until the platform time, or until an event when stopAtEvent.
     void PlayUntil(uint32_t endMs, bool stopAtEvent);
     uint32_t MovieTimeMs() const;
-    bool OpenDecoder();
+    // A decoder at the movie's start, or the message that says why there is none.
+    std::unique_ptr<MovieDecoder> OpenDecoder(const char*& failure) const;
+    // Plays from the decoder's start.
+    void UseDecoder(std::unique_ptr<MovieDecoder> decoder);
 
     MovieDecoderFactory decoders_;
     std::string path_;
@@ -88,6 +91,6 @@ private:
     uint32_t picturesShown_ = 0;
 };
 
-// decoders: the decoder layer, FFmpeg's in the game.
+// decoders: the decoder layer; when none is given, the backend library's, opened for the movie.
 void PlayMovie(std::string_view fileName, OutputWindow& window, bool windowed,
-               const MovieDecoderFactory& decoders = CreateFfmpegMovieDecoder);
+               const MovieDecoderFactory& decoders = {});

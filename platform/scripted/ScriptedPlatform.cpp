@@ -280,6 +280,10 @@ void ScriptedPlatform::ShowMessageBox(std::string_view text)
 
 Platform::LibraryHandle ScriptedPlatform::OpenLibrary(std::string_view name)
 {
+    if (std::ranges::find(removedLibraries_, name) != removedLibraries_.end())
+    {
+        return nullptr;
+    }
     return dynlib::Open(name);
 }
 

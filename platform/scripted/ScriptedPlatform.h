@@ -80,6 +80,9 @@ public:
     // Sound: without a device, opening the audio output fails.
     void SetAudioDeviceAvailable(bool available) { audioDeviceAvailable_ = available; }
 
+    // A library the machine lacks: opening it by that name fails.
+    void RemoveLibrary(std::string_view name) { removedLibraries_.emplace_back(name); }
+
     // What the game did.
     uint32_t PresentCount() const { return presentCount_; }
     // With a limit, only the newest frames are kept, so long runs stay within memory.
@@ -175,6 +178,8 @@ private:
     std::vector<CapturedFrame> frames_;
     std::vector<std::string> messageBoxes_;
     std::vector<WindowChange> windowChanges_;
+
+    std::vector<std::string> removedLibraries_;
 
     std::atomic<bool> audioDeviceAvailable_{true};
     std::deque<CapturedAudio> audioCaptures_;  // a deque keeps the records in place

@@ -23,6 +23,7 @@
 #include "kit/startup/StartScreen.h"
 #include "net/NetSession.h"
 #include "program/GameWindow.h"
+#include "sound/MovieDecoderLibrary.h"
 #include "tests/program/StartupFixture.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -231,6 +232,20 @@ TEST_F(StartupTest, TheIntroMovieComesFirstUnlessTheSettingsSkipIt)
     platform_.AtFrame(before + 1, {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_EQ(platform_.PresentCount(), before + 1);
+}
+
+TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
+{
+    platform_.RemoveLibrary(MovieDecoderLibrary::kFileName);
+    platform_.AtFrame(3, {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+    ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
+    EXPECT_TRUE(EndedByScript());
+    ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform_.MessageBoxes()[0],
+              "Sorry, the Quartz core components failed to initalise.");
+    EXPECT_LT(platform_.NowMs(), 1000u);  // no five seconds of a movie
+    EXPECT_FALSE(IsBlack(platform_.Frames().back()));
+    EXPECT_EQ(platform_.AudioCaptures().size(), 2u);  // the game's output, and again after
 }
 
 TEST_F(StartupTest, TheMainMenuRunsInTheTimersTime)

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "app/config/ConfigFile.h"
 #include "app/window/OutputWindow.h"
 #include "kit/sound/MovieWriter.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
+#include "sound/MovieDecoderLibrary.h"
 #include "sound/MoviePlayer.h"
+#include "sound/SoundManager.h"
 #include "tests/support/TestDirectory.h"
 
 namespace
@@ -16,23 +20,33 @@ namespace
 constexpr uint32_t kPumpMs = ScriptedPlatform::kDefaultFrameQuantumMs;
 constexpr uint32_t kFiveSecondsAndAPump = 5000 + kPumpMs;
 
+// Where a scripted decoder fails.
+enum class Fails
+{
+    Never,
+    Open,       // the file cannot be read
+    SetTarget,  // its pictures cannot be shown
+    Reading,    // it breaks off after its pictures
+};
+
 // A movie of pictures every 40 ms, each with 40 ms of sound, that ends or breaks after them.
 class ScriptedMovieDecoder final : public MovieDecoder
 {
 public:
-    ScriptedMovieDecoder(uint32_t pictures, bool breaks) : pictures_(pictures), breaks_(breaks) {}
+    ScriptedMovieDecoder(uint32_t pictures, Fails fails) : pictures_(pictures), fails_(fails) {}
 
-    bool Open(const std::string& /*path*/, const MovieTarget& target) override
+    bool Open(const std::string& /*path*/) override { return fails_ != Fails::Open; }
+    bool SetTarget(const MovieTarget& target) override
     {
         target_ = target;
-        return true;
+        return fails_ != Fails::SetTarget;
     }
 
     Item Next(MoviePicture& picture, MovieSound& sound) override
     {
         if (next_ >= 2 * pictures_)
         {
-            return breaks_ ? Item::Error : Item::End;
+            return fails_ == Fails::Reading ? Item::Error : Item::End;
         }
         const uint32_t index = next_ / 2;
         const uint32_t timeMs = index * 40;
@@ -48,14 +62,23 @@ public:
 
 private:
     uint32_t pictures_;
-    bool breaks_;
+    Fails fails_;
     uint32_t next_ = 0;
     MovieTarget target_;
 };
 
-MovieDecoderFactory Scripted(uint32_t pictures, bool breaks = false)
+// decodersMade: how many decoders can be made, the rest of the calls giving none.
+MovieDecoderFactory Scripted(uint32_t pictures, Fails fails = Fails::Never,
+                             uint32_t decodersMade = UINT32_MAX)
 {
-    return [=] { return std::make_unique<ScriptedMovieDecoder>(pictures, breaks); };
+    return [=, made = uint32_t{0}]() mutable -> std::unique_ptr<MovieDecoder>
+    {
+        if (made++ >= decodersMade)
+        {
+            return nullptr;
+        }
+        return std::make_unique<ScriptedMovieDecoder>(pictures, fails);
+    };
 }
 
 class MovieTest : public testing::Test
@@ -115,7 +138,7 @@ TEST_F(MovieTest, EscEndsItButOnlyAfterTheFirstFiveSeconds)
 
 TEST_F(MovieTest, AMovieThatBreaksOffReturns)
 {
-    Play(Scripted(10, true));
+    Play(Scripted(10, Fails::Reading));
     EXPECT_EQ(platform_.PresentCount(), 10u);
     EXPECT_EQ(platform_.NowMs(), kFiveSecondsAndAPump);
 }
@@ -126,6 +149,82 @@ TEST_F(MovieTest, AMissingMovieIsSkippedSilently)
     EXPECT_EQ(platform_.PresentCount(), 0u);
     EXPECT_EQ(platform_.NowMs(), 0u);
     EXPECT_TRUE(platform_.MessageBoxes().empty());
+}
+
+TEST_F(MovieTest, AMovieThatCannotBePlayedIsReportedAndReturnsAtOnce)
+{
+    struct Case
+    {
+        MovieDecoderFactory decoders;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Scripted(10, Fails::Never, 0), "Sorry, the Quartz core components failed to initalise."},
+        {Scripted(10, Fails::Open), "Sorry, I do not know how to play this file."},
+        {Scripted(10, Fails::SetTarget), "Sorry, creating the Surface has failed."},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t startMs = platform_.NowMs();
+        const size_t messages = platform_.MessageBoxes().size();
+        Play(c.decoders);
+        EXPECT_EQ(platform_.NowMs(), startMs + kPumpMs) << c.message;
+        EXPECT_EQ(platform_.PresentCount(), 0u);
+        ASSERT_EQ(platform_.MessageBoxes().size(), messages + 1);
+        EXPECT_EQ(platform_.MessageBoxes().back(), c.message);
+    }
+    EXPECT_TRUE(platform_.AudioCaptures().empty());
+}
+
+TEST_F(MovieTest, AMovieThatCannotBeRewoundAtItsStopIsReported)
+{
+    Play(Scripted(50, Fails::Never, 1));
+    EXPECT_EQ(platform_.PresentCount(), 50u);
+    ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform_.MessageBoxes()[0], "Can`t stop");
+}
+
+TEST_F(MovieTest, TheGamesSoundOutputIsSuspendedForTheMovieAndThenGoesOn)
+{
+    g_config = ConfigBlock();
+    g_soundEnabled = true;
+    ASSERT_TRUE(g_soundManager.StartOutput());
+    WaveOutput& output = g_soundManager.Output();
+    output.Pump();
+    bool gameSoundDuringMovie = false;
+    Play(
+        [&]
+        {
+            gameSoundDuringMovie = gameSoundDuringMovie || output.IsPlaying();
+            return Scripted(50)();
+        });
+    for (int i = 0; i < 3; ++i)
+    {
+        output.Pump();
+    }
+    const std::deque<CapturedAudio>& opened = platform_.AudioCaptures();
+    ASSERT_EQ(opened.size(), 3u);  // the game's output, the movie's, the game's again
+    EXPECT_FALSE(gameSoundDuringMovie);
+    EXPECT_FALSE(opened[0].open);
+    EXPECT_EQ(opened[1].format.sampleRate, 44100u);
+    EXPECT_FALSE(opened[1].open);
+    EXPECT_TRUE(opened[2].open);
+    EXPECT_TRUE(output.IsPlaying());
+    // The stream clock goes on from where it stopped: its events stay due.
+    EXPECT_EQ(output.GetBuffersMixed(), 3u);
+    EXPECT_GE(output.GetPlayPosition(), 4u * static_cast<uint32_t>(output.GetPeriodMs()));
+    g_soundManager.StopOutput();
+}
+
+TEST_F(MovieTest, WithoutTheDecoderLibraryMoviesAreReported)
+{
+    EXPECT_EQ(MovieDecoderLibrary("NoSuchMovies.so").Create(), nullptr);
+    platform_.RemoveLibrary(MovieDecoderLibrary::kFileName);
+    Play({});
+    EXPECT_EQ(platform_.PresentCount(), 0u);
+    ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform_.MessageBoxes()[0],
+              "Sorry, the Quartz core components failed to initalise.");
 }
 
 // The game's decoder on movies the kit makes.
@@ -145,7 +244,7 @@ protected:
 TEST_F(FfmpegMovieTest, DecodesEveryPictureHeadless)
 {
     WriteMovie({.frames = 50});
-    Play(CreateFfmpegMovieDecoder);
+    Play({});
     EXPECT_EQ(platform_.PresentCount(), 50u);
     EXPECT_EQ(platform_.NowMs(), kFiveSecondsAndAPump);
     ASSERT_FALSE(platform_.Frames().empty());
@@ -165,7 +264,7 @@ TEST_F(FfmpegMovieTest, DecodesEveryPictureHeadless)
 TEST_F(FfmpegMovieTest, ATruncatedMovieShowsWhatItHolds)
 {
     WriteMovie({.frames = 50}, 30000);
-    Play(CreateFfmpegMovieDecoder);
+    Play({});
     EXPECT_GT(platform_.PresentCount(), 0u);
     EXPECT_LT(platform_.PresentCount(), 50u);
     EXPECT_EQ(platform_.NowMs(), kFiveSecondsAndAPump);
@@ -173,7 +272,7 @@ TEST_F(FfmpegMovieTest, ATruncatedMovieShowsWhatItHolds)
 
 TEST_F(FfmpegMovieTest, AFileThatIsNoMovieIsReportedAndReturnsAtOnce)
 {
-    Play(CreateFfmpegMovieDecoder);
+    Play({});
     EXPECT_EQ(platform_.PresentCount(), 0u);
     EXPECT_EQ(platform_.NowMs(), kPumpMs);
     ASSERT_EQ(platform_.MessageBoxes().size(), 1u);

@@ -1,11 +1,14 @@
 // Preloaded into the game by bench_startup: notes when the first frame that shows something
-// (not all black) reaches the screen, writes that moment (CLOCK_MONOTONIC, nanoseconds, as
-// text) to the descriptor named by ZARVO_BENCH_FRAME_FD, and then asks the game to end as
-// Ctrl+C does. It wraps the SDL calls that show a frame, through a renderer or through the
-// window's surface, and changes nothing they do.
+// (not all black) reaches the screen, writes to the descriptor named by ZARVO_BENCH_FRAME_FD
+// one line of text: that moment (CLOCK_MONOTONIC, nanoseconds), the processor time the game
+// had used by then (nanoseconds, all its threads) and the number of shared objects it had
+// mapped (this one not counted); then it asks the game to end as Ctrl+C does. It wraps the SDL
+// calls that show a frame, through a renderer or through the window's surface, and changes
+// nothing they do.
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,17 +68,40 @@ bool SurfaceShowsSomething(SDL_Window* window)
     return false;
 }
 
-void Report()
+long long Nanoseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Every object the loader lists that has a file name: the libraries and the loader itself.
+int SharedObjects()
+{
+    int count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* counted)
+        {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+            {
+                ++*static_cast<int*>(counted);
+            }
+            return 0;
+        },
+        &count);
+    return count - 1;
+}
+
+void Report()
+{
+    const long long now = Nanoseconds(CLOCK_MONOTONIC);
+    const long long processor = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const char* descriptor = std::getenv("ZARVO_BENCH_FRAME_FD");
     if (descriptor != nullptr)
     {
-        char line[32];
+        char line[64];
         const int length =
-            std::snprintf(line, sizeof line, "%lld\n",
-                          static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::snprintf(line, sizeof line, "%lld %lld %d\n", now, processor, SharedObjects());
         if (write(std::atoi(descriptor), line, static_cast<size_t>(length)) != length)
         {
             std::perror("first frame");

@@ -2,9 +2,14 @@
 // started afresh in a new process each run, on the demo installation in a scratch folder,
 // under SDL's dummy video and audio drivers. Each run covers loading the program and its
 // libraries, the settings and set-up files, loading and binding the render library, mounting
-// the five archives, opening the window and the 3D screen, and the main menu's first frame
-// that shows its picture; a library preloaded into the game notes that moment and ends the
-// game. Prints the median and the fastest of the runs.
+// the five archives, opening the window and the 3D screen, and the first frame that shows a
+// picture; a library preloaded into the game notes that moment and ends the game.
+//
+// Two starts are timed: with the intro movie switched off in the settings, where the first
+// frame is the main menu's, and as the demo installs it, where it is the intro's first picture
+// (the movie decoder's libraries are opened for it). Each prints the median and the fastest
+// run, the median processor time the game had used by then (all its threads; on a busy machine
+// the wall time grows, this much less) and the shared objects mapped at that frame.
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -16,10 +21,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/settings/MenuState.h"
 #include "kit/DemoInstallation.h"
+#include "kit/settings/MenuStateWriter.h"
 
 extern char** environ;
 
@@ -57,9 +65,16 @@ std::vector<std::string> GameEnvironment(int reportDescriptor)
     return environment;
 }
 
-// One start of the game in the working directory: milliseconds to its first real frame, or
-// nothing when it showed none or did not end cleanly.
-std::optional<double> TimeToFirstFrame()
+struct FirstFrame
+{
+    double wallMs = 0.0;
+    double processorMs = 0.0;
+    int sharedObjects = 0;
+};
+
+// One start of the game in the folder: its first real frame as the shim saw it, or nothing
+// when it showed none or did not end cleanly.
+std::optional<FirstFrame> TimeToFirstFrame(const std::string& folder)
 {
     int report[2];
     if (pipe(report) != 0)
@@ -76,6 +91,7 @@ std::optional<double> TimeToFirstFrame()
     std::string program = ZARVO_GAME;
     char* arguments[] = {program.data(), nullptr};
 
+    fs::current_path(folder);
     const int64_t start = MonotonicNs();
     pid_t child = 0;
     const bool spawned =
@@ -90,50 +106,93 @@ std::optional<double> TimeToFirstFrame()
     close(report[0]);
     int status = 0;
     if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || line.empty())
+        WEXITSTATUS(status) != 0)
     {
         return std::nullopt;
     }
-    return static_cast<double>(std::stoll(line) - start) / 1e6;
+    std::istringstream fields(line);
+    int64_t frameNs = 0;
+    int64_t processorNs = 0;
+    FirstFrame frame;
+    if (!(fields >> frameNs >> processorNs >> frame.sharedObjects))
+    {
+        return std::nullopt;
+    }
+    frame.wallMs = static_cast<double>(frameNs - start) / 1e6;
+    frame.processorMs = static_cast<double>(processorNs) / 1e6;
+    return frame;
+}
+
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+bool Measure(const char* what, const std::string& folder)
+{
+    std::vector<double> wall;
+    std::vector<double> processor;
+    int sharedObjects = 0;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const std::optional<FirstFrame> frame = TimeToFirstFrame(folder);
+        if (!frame)
+        {
+            std::fprintf(stderr, "bench_startup: the game showed no frame or did not end\n");
+            return false;
+        }
+        wall.push_back(frame->wallMs);
+        processor.push_back(frame->processorMs);
+        sharedObjects = frame->sharedObjects;
+    }
+    std::printf("%s\n", what);
+    std::printf(
+        "  median %7.1f ms   fastest %7.1f ms   processor %6.1f ms   %d shared objects"
+        "   (%d runs)\n",
+        Median(wall), *std::ranges::min_element(wall), Median(processor), sharedObjects, kRuns);
+    return true;
+}
+
+bool WriteInstallation(const std::string& folder, bool introOff, std::string& error)
+{
+    if (!kit::WriteDemoInstallation(folder, error))
+    {
+        return false;
+    }
+    if (!introOff)
+    {
+        return true;
+    }
+    MenuState settings;
+    settings.SetU8At(MenuState::kIntroOffset, 1);
+    return kit::WriteMenuState(folder + "/menustate.dat", settings, error);
 }
 }  // namespace
 
 int main()
 {
-    std::string folder = (fs::temp_directory_path() / "zarvo-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
+    std::string root = (fs::temp_directory_path() / "zarvo-bench-XXXXXX").string();
+    if (mkdtemp(root.data()) == nullptr)
     {
         std::perror("bench_startup");
         return 1;
     }
+    const std::string withoutIntro = root + "/intro-off";
+    const std::string withIntro = root + "/intro-on";
     std::string error;
-    if (!kit::WriteDemoInstallation(folder, error))
+    const bool written =
+        WriteInstallation(withoutIntro, true, error) && WriteInstallation(withIntro, false, error);
+    if (!written)
     {
         std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-        return 1;
     }
-    fs::current_path(folder);
-
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run)
-    {
-        const std::optional<double> ms = TimeToFirstFrame();
-        if (!ms)
-        {
-            std::fprintf(stderr, "bench_startup: the game showed no frame or did not end\n");
-            break;
-        }
-        times.push_back(*ms);
-    }
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder);
-    if (times.size() != kRuns)
-    {
-        return 1;
-    }
-    std::ranges::sort(times);
     std::printf("start to first real frame, a new process each run, SDL dummy drivers:\n");
-    std::printf("  median %7.1f ms   fastest %7.1f ms   (%d runs)\n", times[times.size() / 2],
-                times.front(), kRuns);
-    return 0;
+    const bool measured =
+        written &&
+        Measure("the main menu's first frame, intro switched off in the settings:", withoutIntro) &&
+        Measure("the intro movie's first picture, as installed:", withIntro);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(root);
+    return measured ? 0 : 1;
 }

@@ -91,11 +91,9 @@ public:
     virtual TimerId StartPeriodicTimer(uint32_t periodMs, std::function<void()> tick) = 0;
     virtual void KillTimer(TimerId id) = 0;
 
-    // Sound: an output device playing from now on, or nullptr when the machine has none.
+    // Sound: an output device playing from now on, or nullptr when the machine has none
+    // (or has one that opens once and is open already).
     virtual std::unique_ptr<AudioOut> OpenAudioOut(const AudioOutFormat& format) = 0;
-    // A second kind of output, pulling its samples from fill; may be opened from any thread.
-    virtual std::unique_ptr<AudioStream> OpenAudioStream(const AudioOutFormat& format,
-                                                         AudioFill fill) = 0;
 
     virtual int JoystickCount() = 0;
     virtual bool ReadJoystick(int index, JoystickState& state) = 0;

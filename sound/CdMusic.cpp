@@ -39,12 +39,13 @@ public:
     }
 };
 
-// The game's music lives for the whole run; nothing of it runs before StartCdMusic.
+// The game's music lives for the whole run; nothing of it runs before StartCdMusic. It plays
+// in the sound manager's output, which is therefore made first and taken down after it.
 struct GameMusic
 {
     RealTimeClock clock;
-    TrackFileCd drive{kTrackFolder};
-    CdMusic music{drive, g_soundManager, clock};
+    TrackFileCd drive{kTrackFolder, TheSoundManager().Music()};
+    CdMusic music{drive, TheSoundManager(), clock};
 };
 
 CdMusic& TheGameMusic()

@@ -15,7 +15,13 @@
 #include "core/files/FileSystem.h"
 #include "sound/SoundTables.h"
 
-SoundManager g_soundManager;
+SoundManager& TheSoundManager()
+{
+    static SoundManager manager;
+    return manager;
+}
+
+SoundManager& g_soundManager = TheSoundManager();
 
 namespace
 {
@@ -75,6 +81,12 @@ float SoundManager::SettingsGain() const
     return g_menuState.F32At(MenuState::kVolumeOffset) * kSamplerGainScale;
 }
 
+// The music has a voice of its own, so the samplers' headroom does not apply to it.
+float SoundManager::MusicVolume() const
+{
+    return g_menuState.F32At(MenuState::kVolumeOffset);
+}
+
 int SoundManager::EngineVoiceCount() const
 {
     return static_cast<int>(Pick(kSoundVoiceCounts, ConfigBlock::kEngineVoiceIndexOffset, 0));
@@ -88,6 +100,8 @@ bool SoundManager::StartOutput()
     }
     const uint32_t rate = Pick(kSoundRates, ConfigBlock::kSoundRateIndexOffset, 1);
     const uint32_t bufferBytes = Pick(kSoundBufferSizes, ConfigBlock::kSoundBufferIndexOffset, 2);
+    output_.AttachMusic(&music_);
+    music_.SetVolume(MusicVolume());
     if (output_.Init(rate, WaveDriveMode::Pumped, bufferBytes) && pcmOut_.AttachOutput(output_) &&
         output_.Start())
     {
@@ -142,6 +156,7 @@ void SoundManager::ApplyVolume()
     {
         engineSampler_.SetGain(SettingsGain());
         effectSampler_.SetGain(SettingsGain());
+        music_.SetVolume(MusicVolume());
     }
 }
 

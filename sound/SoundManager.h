@@ -1,9 +1,10 @@
 #pragma once
 
 // The game's sound front end, g_soundManager: it owns the sound graph (the wave output, a PCM
-// root and two 32-voice samplers) and the sound sets. In the menus the engine sampler plays the
-// menu sounds of "sound/menusounds.dat"; in a race it plays two engine loops for each of the
-// riders nearest the camera, and the effect sampler plays the road, wind, tyre and crash sounds.
+// root and two 32-voice samplers), the music's voice in that output, and the sound sets. In the
+// menus the engine sampler plays the menu sounds of "sound/menusounds.dat"; in a race it plays
+// two engine loops for each of the riders nearest the camera, and the effect sampler plays the
+// road, wind, tyre and crash sounds.
 //
 // Every operation does nothing (false where it answers) while g_soundEnabled is off.
 //
@@ -20,6 +21,7 @@
 
 #include "sound/EchoNode.h"
 #include "sound/MenuSoundTable.h"
+#include "sound/MusicVoice.h"
 #include "sound/PcmOutputNode.h"
 #include "sound/Sampler.h"
 #include "sound/SoundBank.h"
@@ -103,8 +105,8 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // The output at the set-up file's rate and buffer length, pumped from outside. When it
-    // cannot start, sound is off for the run.
+    // The output at the set-up file's rate and buffer length, pumped from outside, with the
+    // music's voice in it. When it cannot start, sound is off for the run.
     bool StartOutput();
     bool StopOutput();
     // Around a movie: the device goes, the buffers and the graph stay.
@@ -136,7 +138,7 @@ public:
     // The button's sound when it lights up (highlighted) or is pressed; nothing for a button
     // without a loaded sound.
     void PlayMenuSound(uint32_t button, bool highlighted);
-    // Both samplers follow the settings' volume.
+    // Both samplers and the music follow the settings' volume.
     void ApplyVolume();
     void UpdateFrame() {}
 
@@ -165,6 +167,7 @@ public:
     bool PlaySampleRecord(const SampleRecord& record);
 
     WaveOutput& Output() { return output_; }
+    MusicVoice& Music() { return music_; }
     Sampler& EngineSampler() { return engineSampler_; }
     Sampler& EffectSampler() { return effectSampler_; }
     const RiderSoundResult& RiderResult(int rider) const { return riders_[rider]; }
@@ -193,6 +196,7 @@ private:
 
     int EngineVoiceCount() const;
     float SettingsGain() const;
+    float MusicVolume() const;
     void AssignEngineSlot(int rider, const RaceSoundFrame& frame, int nearest);
     void StartEngineLoops(int slot);
     void UpdateLoopVoice(int voice, int loop, float rpm, float volume, float attenuation,
@@ -205,6 +209,7 @@ private:
     float mixScale_ = 0.0f;
     SoundVector listenerVelocity_;
     float listenerSpeed_ = 0.0f;
+    MusicVoice music_;
     WaveOutput output_;
     bool menuSoundsLoaded_ = false;
     bool raceSoundsLoaded_ = false;
@@ -233,4 +238,7 @@ private:
     std::array<std::unique_ptr<SampleBuffer>, MenuSoundTable::kMaxSounds + 1> menuSamples_;
 };
 
-extern SoundManager g_soundManager;
+// Made on first use, so that whatever is built with a reference to it at the program's start
+// (the game's music) is taken down before it.
+SoundManager& TheSoundManager();
+extern SoundManager& g_soundManager;

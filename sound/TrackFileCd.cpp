@@ -5,13 +5,11 @@
 
 #include "core/files/FileSystem.h"
 #include "core/util/LittleEndian.h"
-#include "platform/Platform.h"
 
 namespace
 {
 constexpr uint32_t kBytesPerFrame = 4;  // 16-bit stereo
 constexpr uint32_t kMaxTracks = 99;
-constexpr uint32_t kOutputFrames = 2048;
 
 bool IsDiscFormat(const WaveFormat& format)
 {
@@ -30,7 +28,7 @@ uint64_t PositionBytes(const TrackPosition& position)
 
 TrackFileCd::~TrackFileCd()
 {
-    output_.reset();  // no more pulls before the track goes
+    Stop();  // no more pulls before the track goes
 }
 
 std::string TrackFileCd::TrackFileName(uint32_t track) const
@@ -52,15 +50,17 @@ void TrackFileCd::Close()
     open_ = false;
 }
 
-// The output goes with the music, outside the play lock: closing it waits for a pull.
+// The voice lets go outside the play lock: it waits for a pull, which takes that lock.
 bool TrackFileCd::Stop()
 {
+    if (onVoice_)
     {
-        const std::lock_guard lock(playMutex_);
-        track_.Close();
-        bytesLeft_ = 0;
+        voice_.ClearSource();
+        onVoice_ = false;
     }
-    output_.reset();
+    const std::lock_guard lock(playMutex_);
+    track_.Close();
+    bytesLeft_ = 0;
     return open_;
 }
 
@@ -125,11 +125,11 @@ bool TrackFileCd::Play(const TrackPosition& from, const TrackPosition& to)
         track_ = std::move(track);
         bytesLeft_ = end > start ? end - start : 0;
     }
-    // The track is in place before the output first pulls.
-    if (!EnsureOutput())
+    // The track is in place before the voice first pulls.
+    if (!onVoice_)
     {
-        Stop();
-        return false;
+        voice_.SetSource([this](std::span<int16_t> samples) { Fill(samples); }, kSampleRate);
+        onVoice_ = true;
     }
     return true;
 }
@@ -138,17 +138,6 @@ bool TrackFileCd::IsPlaying() const
 {
     const std::lock_guard lock(playMutex_);
     return bytesLeft_ > 0;
-}
-
-// Opened outside the play lock: the output's thread takes that lock while it pulls.
-bool TrackFileCd::EnsureOutput()
-{
-    if (!output_)
-    {
-        output_ = CurrentPlatform().OpenAudioStream(
-            {kSampleRate, kOutputFrames}, [this](std::span<int16_t> samples) { Fill(samples); });
-    }
-    return output_ != nullptr;
 }
 
 // The track up to its end position, then silence; a file that ends early ends the track.

@@ -6,19 +6,19 @@
 // numbered without a gap; without the folder there is no disc. A track that is missing or
 // damaged does not play.
 //
-// The music plays on a pulled output of its own, opened at the first play and kept for the
-// stand-in's life, so that it goes on whatever the game's own sound does.
+// The music plays on the music's voice in the game's sound output, which pulls it while a
+// track plays, like a drive's audio lead into the sound card's mixer.
 //
-// Threads: commands from one thread (the music worker); the output pulls on its own thread.
+// Threads: commands from one thread (the music worker); the voice pulls on the output's
+// mixing thread.
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/AudioOut.h"
 #include "sound/CdAudioDevice.h"
+#include "sound/MusicVoice.h"
 #include "sound/WaveFile.h"
 
 class TrackFileCd final : public CdAudioDevice
@@ -28,7 +28,10 @@ public:
     static constexpr uint32_t kFramesPerSecond = 75;
     static constexpr uint32_t kDataTrack = 1;
 
-    explicit TrackFileCd(std::string folder) : folder_(std::move(folder)) {}
+    // The voice must outlive the stand-in.
+    TrackFileCd(std::string folder, MusicVoice& voice) : folder_(std::move(folder)), voice_(voice)
+    {
+    }
     ~TrackFileCd() override;
     TrackFileCd(const TrackFileCd&) = delete;
     TrackFileCd& operator=(const TrackFileCd&) = delete;
@@ -46,14 +49,14 @@ public:
 
 private:
     void Fill(std::span<int16_t> samples);
-    bool EnsureOutput();
 
     const std::string folder_;
+    MusicVoice& voice_;
     bool open_ = false;
     bool trackFormat_ = false;
-    std::unique_ptr<AudioStream> output_;
+    bool onVoice_ = false;
 
-    // What the output plays; shared with the output's thread.
+    // What the voice plays; shared with the mixing thread.
     mutable std::mutex playMutex_;
     WaveFile track_;
     uint64_t bytesLeft_ = 0;  // up to the end position

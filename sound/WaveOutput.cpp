@@ -7,6 +7,7 @@
 
 #include "core/util/Message.h"
 #include "sound/AudioNode.h"
+#include "sound/MusicVoice.h"
 
 std::atomic<WaveOutput*> g_waveOutput{nullptr};
 std::atomic<uint32_t> g_lastPumpMs{0};
@@ -64,6 +65,12 @@ bool WaveOutput::AttachRoot(AudioNode* root)
 {
     AudioNode* expected = nullptr;
     return root != nullptr && (root_.compare_exchange_strong(expected, root) || expected == root);
+}
+
+void WaveOutput::AttachMusic(MusicVoice* music)
+{
+    const std::lock_guard lock(deviceMutex_);
+    music_ = music;
 }
 
 bool WaveOutput::Start()
@@ -250,7 +257,13 @@ bool WaveOutput::MixBuffer()
     root_.load()->Calculate(block);
     mixing_.store(false, std::memory_order_relaxed);
 
-    if (holdCount_.load(std::memory_order_acquire) == 0 && device_->Queue(slot.pcm))
+    const bool held = holdCount_.load(std::memory_order_acquire) != 0;
+    if (held)
+    {
+        std::ranges::fill(slot.pcm, int16_t{0});
+    }
+    const bool music = music_ != nullptr && music_->MixInto(slot.pcm, sampleRate_);
+    if ((!held || music) && device_->Queue(slot.pcm))
     {
         bytesQueued_ += slot.pcm.size() * sizeof(int16_t);
         slot.queued = true;

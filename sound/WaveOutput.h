@@ -2,7 +2,8 @@
 
 // The game's sound output: a ring of 20 buffers of 16-bit stereo PCM, each produced by the
 // root of the audio-node graph and queued on the machine's audio output, and the stream
-// clock (ms) that every sound event is stamped with.
+// clock (ms) that every sound event is stamped with. The music's voice, when one is attached,
+// is added into every buffer after the graph: the game has one sound device for everything.
 //
 // The output is driven in one of three ways: by a periodic timer of its own, by a thread of its
 // own that mixes and sleeps a period, or pumped from outside (the game's 2 ms tick; the only
@@ -25,6 +26,7 @@
 #include "platform/Platform.h"
 
 class AudioNode;
+class MusicVoice;
 
 enum class WaveDriveMode : uint32_t
 {
@@ -55,6 +57,9 @@ public:
     // Keeps the first root it is given (true again for that root); the root must outlive the
     // output's use of it.
     bool AttachRoot(AudioNode* root);
+    // The music mixed into every buffer from now on (nullptr: none); it must outlive the
+    // output's use of it. Kept across Shutdown and Init.
+    void AttachMusic(MusicVoice* music);
     // Opens the audio device (when it is not open) and plays. The stream clock starts at 0
     // on the first start after Init and goes on where it stopped on a later one. False
     // without Init or root, or when the machine has no audio device.
@@ -67,9 +72,11 @@ public:
     // Ends the driver and frees the ring.
     void Shutdown();
 
-    // One mix: the root produces the next block into the next slot, which is queued unless
-    // the output is held. False (nothing mixed, nothing advanced) while the device still
-    // plays the slot that would be reused; true otherwise, also when not playing.
+    // One mix: the root produces the next block into the next slot and the music is added,
+    // and the slot is queued. While the output is held the game's sounds are left out of it:
+    // the slot carries the music alone, and is not queued when there is none. False (nothing
+    // mixed, nothing advanced) while the device still plays the slot that would be reused;
+    // true otherwise, also when not playing.
     bool MixBuffer();
     // One pump step of the timer tick: a mix when initialised; notes g_lastPumpMs.
     void Pump();
@@ -81,8 +88,9 @@ public:
     uint32_t GetPlayPosition();
 
     void ResetGraph();
-    // Nesting. While held, buffers are still mixed (events are consumed) but not queued.
-    // Taking the first hold waits for a running mix to end.
+    // Nesting. While held, buffers are still mixed (events are consumed) but the game's
+    // sounds are not queued; the music goes on. Taking the first hold waits for a running mix
+    // to end.
     void Hold(bool on);
 
     bool IsInitialised() const { return initialised_.load(std::memory_order_acquire); }
@@ -135,6 +143,7 @@ private:
     std::atomic<bool> mixing_{false};
     std::atomic<uint32_t> holdCount_{0};
     std::atomic<AudioNode*> root_{nullptr};
+    MusicVoice* music_ = nullptr;  // under the device lock
 
     // The driver of modes 1 and 2; only Init and Shutdown touch these.
     Platform::TimerId timerId_ = 0;

@@ -169,13 +169,11 @@ void ScriptedPlatform::AdvanceTime(uint32_t ms)
     while (const std::shared_ptr<Timer> timer = EarliestTimerDueBy(targetMs))
     {
         elapsedMs_ = timer->nextDueMs;
-        streams_.PlayUntil(NowMs());
         timer->nextDueMs += timer->periodMs;
         timer->tick();  // the local reference outlives a kill from inside the tick
     }
     // A tick that slept may have carried time past the target already.
     elapsedMs_ = std::max(elapsedMs_.load(), targetMs);
-    streams_.PlayUntil(NowMs());
 }
 
 bool ScriptedPlatform::IsKeyDown(uint8_t virtualKey)
@@ -192,16 +190,6 @@ bool ScriptedPlatform::IsKeyDown(uint8_t virtualKey)
 void ScriptedPlatform::HoldKey(uint8_t virtualKey, uint32_t fromMs, uint32_t untilMs)
 {
     heldKeys_.push_back({virtualKey, fromMs, untilMs});
-}
-
-std::unique_ptr<AudioStream> ScriptedPlatform::OpenAudioStream(const AudioOutFormat& format,
-                                                               AudioFill fill)
-{
-    if (!audioDeviceAvailable_)
-    {
-        return nullptr;
-    }
-    return streams_.Open(format, std::move(fill), NowMs());
 }
 
 std::shared_ptr<ScriptedPlatform::Timer> ScriptedPlatform::EarliestTimerDueBy(
@@ -236,9 +224,12 @@ void ScriptedPlatform::KillTimer(TimerId id)
     timers_.erase(id);
 }
 
+// As on a machine whose device opens once (SDL's dummy driver among them): a second open
+// while one is open fails.
 std::unique_ptr<AudioOut> ScriptedPlatform::OpenAudioOut(const AudioOutFormat& format)
 {
-    if (!audioDeviceAvailable_)
+    if (!audioDeviceAvailable_ ||
+        std::ranges::any_of(audioCaptures_, [](const CapturedAudio& audio) { return audio.open; }))
     {
         return nullptr;
     }

@@ -3,8 +3,7 @@
 // The machine as a test sees it: virtual time that passes only when the game yields or
 // sleeps, timers that fire synchronously as it passes, input from a script, every presented
 // frame, sound buffer and message box kept for inspection, joysticks held in memory. Runs on
-// the test's thread; only the joystick calls, the clock and the opening of pulled audio
-// streams may also come from other threads.
+// the test's thread; only the joystick calls and the clock may also come from other threads.
 
 #include <atomic>
 #include <cstddef>
@@ -21,7 +20,6 @@
 
 #include "platform/Platform.h"
 #include "platform/scripted/CaptureAudioOut.h"
-#include "platform/scripted/CaptureAudioStream.h"
 
 struct CapturedFrame
 {
@@ -77,7 +75,8 @@ public:
     uint32_t JoystickReads() const;
     void RemoveJoystick(int index);
 
-    // Sound: without a device, opening the audio output fails.
+    // Sound: without a device, opening the audio output fails; so does opening it while it is
+    // open already.
     void SetAudioDeviceAvailable(bool available) { audioDeviceAvailable_ = available; }
 
     // A library the machine lacks: opening it by that name fails.
@@ -94,8 +93,6 @@ public:
     bool IsMouseCaptured() const { return mouseCaptured_; }
     // Every opening of the audio output, oldest first.
     const std::deque<CapturedAudio>& AudioCaptures() const { return audioCaptures_; }
-    // Every pulled stream opened, oldest first.
-    const CapturedStreams& StreamCaptures() const { return streams_; }
     // The key reads as held through IsKeyDown from fromMs until untilMs, whatever the events
     // say: the state of the key itself, as the real machine reports it between polls.
     void HoldKey(uint8_t virtualKey, uint32_t fromMs, uint32_t untilMs);
@@ -124,8 +121,6 @@ public:
     void KillTimer(TimerId id) override;
 
     std::unique_ptr<AudioOut> OpenAudioOut(const AudioOutFormat& format) override;
-    std::unique_ptr<AudioStream> OpenAudioStream(const AudioOutFormat& format,
-                                                 AudioFill fill) override;
 
     int JoystickCount() override;
     bool ReadJoystick(int index, JoystickState& state) override;
@@ -157,7 +152,7 @@ private:
     void DropOldFrames();
 
     // 64 bits inside, so that timers stay ordered when the 32-bit clock the game reads wraps.
-    // Atomic because streams may be opened from other threads.
+    // Atomic because the clock may be read from other threads.
     std::atomic<uint64_t> elapsedMs_{0};
     uint32_t frameQuantumMs_ = kDefaultFrameQuantumMs;
     uint64_t laterQuantumFromMs_ = std::numeric_limits<uint64_t>::max();
@@ -183,7 +178,6 @@ private:
 
     std::atomic<bool> audioDeviceAvailable_{true};
     std::deque<CapturedAudio> audioCaptures_;  // a deque keeps the records in place
-    CapturedStreams streams_;
 
     struct HeldKey
     {

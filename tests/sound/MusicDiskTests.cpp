@@ -6,16 +6,19 @@
 #include <thread>
 #include <vector>
 
-#include "core/util/LittleEndian.h"
 #include "kit/sound/DemoMusic.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "sound/MusicVoice.h"
+#include "sound/PcmOutputNode.h"
 #include "sound/TrackFileCd.h"
+#include "sound/WaveOutput.h"
 #include "tests/support/TestDirectory.h"
 
 namespace
 {
-// A track played through SDL's disk driver, which writes what the device plays to a file.
-TEST(MusicOnTheDiskDriver, ATrackIsHeard)
+// A track played in the game's sound output on SDL's disk driver, which writes what the one
+// device plays to a file.
+TEST(MusicOnTheDiskDriver, ATrackIsHeardInTheGamesOutput)
 {
     TestDirectory directory;
     const std::vector<uint8_t> track = kit::DemoTrack(2, 2);
@@ -27,13 +30,25 @@ TEST(MusicOnTheDiskDriver, ATrackIsHeard)
     {
         SdlPlatform platform;
         const ScopedPlatform scope(platform);
-        TrackFileCd drive("cdaudio");
+        MusicVoice music;
+        WaveOutput output;
+        PcmOutputNode root;
+        ASSERT_TRUE(output.Init(TrackFileCd::kSampleRate, WaveDriveMode::Pumped, 4096));
+        ASSERT_TRUE(root.AttachOutput(output));
+        output.AttachMusic(&music);
+        ASSERT_TRUE(output.Start());
+        TrackFileCd drive("cdaudio", music);
         ASSERT_TRUE(drive.Open());
         ASSERT_TRUE(drive.SetTrackTimeFormat());
         ASSERT_TRUE(drive.Play({2, 0, 0, 0}, {2, 0, 1, 0}));
         drive.Close();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (int pump = 0; pump < 140; ++pump)
+        {
+            output.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         drive.Stop();
+        output.Shutdown();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 

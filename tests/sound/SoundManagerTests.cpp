@@ -15,6 +15,7 @@
 #include "sound/PcmOutputNode.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundTables.h"
+#include "sound/TrackFileCd.h"
 #include "tests/support/TestDirectory.h"
 
 namespace
@@ -382,6 +383,39 @@ TEST_F(SoundManagerTest, MenuButtonsPlayTheirSounds)
     manager_->ReleaseMenuSounds();
     EXPECT_FALSE(manager_->EngineSampler().IsConnected());
     EXPECT_FALSE(manager_->HasMenuSample(1));
+}
+
+// The music from the track files and the menu sounds come out of the one output together, each
+// at the settings' volume.
+TEST_F(SoundManagerTest, MusicAndMenuSoundsShareTheOneOutputAtTheSettingsVolume)
+{
+    MenuSoundTable table;
+    table.files = {"", "sound/click.wav"};
+    table.buttons[3] = {{1, 22050.0f, 1.0f}, {0, 22050.0f, 1.0f}};
+    directory_.WriteFile(SoundManager::kMenuSoundFile, AsString(BuildMenuSoundTable(table)));
+    directory_.WriteFile("sound/click.wav",
+                         AsString(kit::BuildWaveImage(std::vector<int16_t>(20000, 1000), 22050)));
+    directory_.WriteFile("cdaudio/track02.wav",
+                         AsString(kit::BuildWaveImage(std::vector<int16_t>(2 * 44100, 4000),
+                                                      TrackFileCd::kSampleRate, 2)));
+    g_menuState.SetF32At(MenuState::kVolumeOffset, 0.5f);
+    ASSERT_TRUE(manager_->StartOutput());
+    manager_->LoadMenuSounds();
+    TrackFileCd drive("cdaudio", manager_->Music());
+    ASSERT_TRUE(drive.Open() && drive.SetTrackTimeFormat());
+    ASSERT_TRUE(drive.Play({2, 0, 0, 0}, {2, 0, 1, 0}));
+
+    Mix(1);
+    manager_->PlayMenuSound(3, true);
+    Mix(3);
+    EXPECT_EQ(Block(0)[0], 2000);        // the music at half volume
+    EXPECT_EQ(Block(2)[0], 2000 + 280);  // and the click: 1000 x 1.6 x 0.5 x 0.7 x 0.5 (centre)
+    g_menuState.SetF32At(MenuState::kVolumeOffset, 1.0f);
+    manager_->ApplyVolume();
+    Mix(5);
+    // The music follows at once; a playing sound keeps its gains until its next event.
+    EXPECT_EQ(Block(4)[1], 4000 + 280);
+    EXPECT_EQ(platform_.AudioCaptures().size(), 1u);
 }
 
 // A sampler plays straight from the bank: its entries change only while their sampler is closed.

@@ -5,7 +5,6 @@
 
 #include "core/util/LittleEndian.h"
 #include "kit/sound/DemoMusic.h"
-#include "platform/scripted/ScriptedPlatform.h"
 #include "sound/TrackFileCd.h"
 #include "tests/support/TestDirectory.h"
 
@@ -45,10 +44,17 @@ protected:
                drive_.Play({track, 0, 0, 0}, {track, 0, seconds, 0});
     }
 
+    // What the voice adds to a silent output at the disc's rate for that long.
+    std::vector<int16_t> Heard(uint32_t ms)
+    {
+        std::vector<int16_t> heard(size_t{TrackFileCd::kSampleRate} * ms / 1000 * 2);
+        EXPECT_TRUE(voice_.MixInto(heard, TrackFileCd::kSampleRate));
+        return heard;
+    }
+
     TestDirectory directory_;
-    ScriptedPlatform platform_;
-    ScopedPlatform scope_{platform_};
-    TrackFileCd drive_{"CDAudio"};
+    MusicVoice voice_;
+    TrackFileCd drive_{"CDAudio", voice_};
     const std::vector<uint8_t> track2_ = kit::DemoTrack(2, 2);
 };
 
@@ -61,7 +67,7 @@ TEST_F(TrackFileCdTest, TheDiscEndsAtTheFirstMissingTrack)
     EXPECT_EQ(length->seconds, 2u);
     EXPECT_FALSE(drive_.TrackLength(4));  // damaged
 
-    TrackFileCd noDisc("nothing");
+    TrackFileCd noDisc("nothing", voice_);
     EXPECT_FALSE(noDisc.Open());
     EXPECT_FALSE(noDisc.TrackCount());
 }
@@ -70,9 +76,7 @@ TEST_F(TrackFileCdTest, ATrackPlaysToItsEndPositionThenSilence)
 {
     ASSERT_TRUE(PlaySeconds(2, 1));
     drive_.Close();  // the disc plays on
-    platform_.SleepMs(1500);
-    const std::vector<int16_t> heard = platform_.StreamCaptures().Samples(0);
-    ASSERT_EQ(heard.size(), 1500u * 44100 / 1000 * 2);
+    const std::vector<int16_t> heard = Heard(1500);
     const std::vector<int16_t> expected = Samples(track2_, 44100 * 2);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), heard.begin()));
     EXPECT_TRUE(std::all_of(heard.begin() + 44100 * 2, heard.end(), [](int16_t s) { return !s; }));
@@ -84,12 +88,12 @@ TEST_F(TrackFileCdTest, MissingAndDamagedTracksAreSkipped)
     EXPECT_FALSE(PlaySeconds(1, 1));  // the data track
     EXPECT_FALSE(PlaySeconds(4, 1));  // damaged header
     EXPECT_FALSE(PlaySeconds(5, 1));  // missing
-    EXPECT_EQ(platform_.StreamCaptures().Count(), 0u);
+    EXPECT_FALSE(voice_.HasSource());
 
     ASSERT_TRUE(PlaySeconds(3, 2));  // cut short: plays what there is
-    platform_.SleepMs(100);
+    Heard(100);
     EXPECT_FALSE(drive_.IsPlaying());
     EXPECT_TRUE(drive_.Stop());
-    EXPECT_FALSE(platform_.StreamCaptures().IsOpen(0));
+    EXPECT_FALSE(voice_.HasSource());
 }
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SoundRig.h"
+#include "sound/MusicVoice.h"
 #include "sound/Sampler.h"
 #include "tests/support/CaseNames.h"
 
@@ -202,6 +204,37 @@ TEST(WaveOutput, MixesButQueuesNothingWhileHeld)
     ASSERT_EQ(rig.platform.AudioCaptures()[0].buffers.size(), 1u);
     // The events were consumed while held: the voice plays on.
     EXPECT_EQ(rig.platform.AudioCaptures()[0].buffers[0][0], 250);
+}
+
+// The music goes into the same buffers as the game's sounds, and on alone while they are held.
+TEST(WaveOutput, MixesTheMusicIntoEveryBufferAndQueuesItAloneWhileHeld)
+{
+    SoundRig rig;
+    Sampler sampler;
+    ASSERT_TRUE(sampler.Connect(rig.output));
+    ASSERT_TRUE(rig.root.Attach(&sampler));
+    MusicVoice music;
+    rig.output.AttachMusic(&music);
+    ASSERT_TRUE(rig.output.Start());
+    const SampleBuffer sample = MakeSample(std::vector<int16_t>(10000, 500));
+    ASSERT_TRUE(sampler.PlayLoopedSampleBuffer(sample, 1.0f, 0.0f, SoundRig::kRate, 0));
+    music.SetSource([](std::span<int16_t> samples) { std::ranges::fill(samples, int16_t{1000}); },
+                    SoundRig::kRate);
+
+    ASSERT_TRUE(rig.output.MixBuffer());  // the sample starts a period ahead
+    ASSERT_TRUE(rig.output.MixBuffer());
+    rig.output.Hold(true);
+    ASSERT_TRUE(rig.output.MixBuffer());
+    music.ClearSource();
+    ASSERT_TRUE(rig.output.MixBuffer());  // held and no music: nothing to queue
+    rig.output.Hold(false);
+    ASSERT_TRUE(rig.output.MixBuffer());
+
+    const std::vector<std::vector<int16_t>>& queued = rig.platform.AudioCaptures()[0].buffers;
+    ASSERT_EQ(queued.size(), 4u);
+    EXPECT_TRUE(std::ranges::all_of(queued[1], [](int16_t s) { return s == 1250; }));
+    EXPECT_TRUE(std::ranges::all_of(queued[2], [](int16_t s) { return s == 1000; }));
+    EXPECT_TRUE(std::ranges::all_of(queued[3], [](int16_t s) { return s == 250; }));
 }
 
 TEST(WaveOutput, StopClosesTheDeviceAndStartOpensANewOne)

@@ -49,16 +49,6 @@ SamplerSample SampleOf(const SampleBuffer& buffer)
 }
 }  // namespace
 
-Sampler::StatusScope::StatusScope(const Sampler& sampler, const char* name) : sampler_(sampler)
-{
-    sampler_.statusText_.store(name, std::memory_order_relaxed);
-}
-
-Sampler::StatusScope::~StatusScope()
-{
-    sampler_.statusText_.store("", std::memory_order_relaxed);
-}
-
 bool Sampler::Connect(WaveOutput& output)
 {
     const std::lock_guard lock(samplerMutex_);
@@ -96,7 +86,7 @@ void Sampler::Reset()
 {
     AudioNode::Reset();
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, "Sampler Reset");
+    const StatusText::Scope status(status_, "Sampler Reset");
     for (SamplerVoice& voice : voices_)
     {
         voice.dataRegister = 0;
@@ -112,7 +102,7 @@ bool Sampler::Calculate(const AudioBlock& block)
 {
     AudioNode::Calculate(block);
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, "Calculate");
+    const StatusText::Scope status(status_, "Calculate");
     if (output_ == nullptr)
     {
         if (block.clear)
@@ -158,7 +148,7 @@ bool Sampler::QueuePlay(const SampleBuffer& buffer, float volume, float pan, flo
                         bool looped)
 {
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, looped ? "PlayLoopedSample" : "PlaySample");
+    const StatusText::Scope status(status_, looped ? "PlayLoopedSample" : "PlaySample");
     const uint32_t id = output_ != nullptr && buffer.HasData() ? InternSample(SampleOf(buffer)) : 0;
     const int target = id != 0 ? ResolveVoice(voice) : -1;
     if (target < 0)
@@ -203,7 +193,7 @@ bool Sampler::QueueRawPlay(std::span<const float> samples, float volume, float p
                            bool looped)
 {
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, looped ? "PlayLoopedSample" : "PlaySample");
+    const StatusText::Scope status(status_, looped ? "PlayLoopedSample" : "PlaySample");
     const SamplerSample sample{samples.data(), static_cast<uint32_t>(samples.size())};
     const uint32_t id = output_ != nullptr && !samples.empty() ? InternSample(sample) : 0;
     const int target = id != 0 ? PickVoiceLocked() : -1;
@@ -230,7 +220,7 @@ bool Sampler::QueueRawPlay(std::span<const float> samples, float volume, float p
 bool Sampler::RestartSample(const SampleBuffer& buffer, uint32_t offset, int voice)
 {
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, "PlayLoopedSample");
+    const StatusText::Scope status(status_, "PlayLoopedSample");
     const int target = output_ != nullptr && buffer.HasData() ? ResolveVoice(voice) : -1;
     if (target < 0)
     {
@@ -250,7 +240,7 @@ bool Sampler::RestartSample(const SampleBuffer& buffer, uint32_t offset, int voi
 bool Sampler::SetVolPitchPan(int voice, float volume, float pitch, float pan)
 {
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, "SetVolPitchPan");
+    const StatusText::Scope status(status_, "SetVolPitchPan");
     const int target = output_ != nullptr ? ResolveVoice(voice) : -1;
     if (target < 0)
     {
@@ -267,7 +257,7 @@ bool Sampler::SetVolPitchPan(int voice, float volume, float pitch, float pan)
 bool Sampler::SetSingleEvent(int voice, uint32_t opcode, uint32_t operand)
 {
     const std::lock_guard lock(samplerMutex_);
-    const StatusScope status(*this, "SetSingleEvent");
+    const StatusText::Scope status(status_, "SetSingleEvent");
     const int target = output_ != nullptr && IsOpcode(opcode) ? ResolveVoice(voice) : -1;
     if (target < 0)
     {
@@ -291,7 +281,7 @@ bool Sampler::SetFirstEvent(int voice, uint32_t opcode, uint32_t operand)
         samplerMutex_.unlock();
         return false;
     }
-    statusText_.store("SetFirstEvent", std::memory_order_relaxed);
+    status_.Set("SetFirstEvent");
     batchOpen_ = true;
     batchFailed_ = false;
     for (int i = 0; i < kVoiceCount; ++i)
@@ -346,7 +336,7 @@ void Sampler::EndEvents()
         ++droppedEvents_;
     }
     batchOpen_ = false;
-    statusText_.store("", std::memory_order_relaxed);
+    status_.Set("");
     samplerMutex_.unlock();
 }
 
@@ -383,7 +373,7 @@ bool Sampler::BeginStatus(const char* text)
         return false;
     }
     samplerMutex_.lock();
-    statusText_.store(text != nullptr ? text : "", std::memory_order_relaxed);
+    status_.Set(text);
     statusOpen_ = true;
     return true;
 }
@@ -395,7 +385,7 @@ void Sampler::EndStatus()
         return;
     }
     statusOpen_ = false;
-    statusText_.store("", std::memory_order_relaxed);
+    status_.Set("");
     samplerMutex_.unlock();
 }
 

@@ -26,6 +26,7 @@
 #include <span>
 
 #include "sound/AudioNode.h"
+#include "sound/StatusText.h"
 
 class SampleBuffer;
 class WaveOutput;
@@ -137,7 +138,7 @@ public:
     uint32_t GetDroppedEvents() const;
     // Playing, or a start is queued: a voice the pick passes over.
     bool IsVoiceActive(int voice) const;
-    const char* GetStatusText() const { return statusText_.load(std::memory_order_relaxed); }
+    const char* GetStatusText() const { return status_.Get(); }
 
     // The voice a play on kPickVoice would take now: from the round-robin index, the first
     // idle voice, where the index then stays; with all 32 busy, the voice the search began at.
@@ -149,19 +150,6 @@ public:
     void EndStatus();
 
 private:
-    // Names the operation in the status text for its lifetime.
-    class StatusScope
-    {
-    public:
-        StatusScope(const Sampler& sampler, const char* name);
-        ~StatusScope();
-        StatusScope(const StatusScope&) = delete;
-        StatusScope& operator=(const StatusScope&) = delete;
-
-    private:
-        const Sampler& sampler_;
-    };
-
     bool QueueRawPlay(std::span<const float> samples, float volume, float pan, float pitch,
                       bool looped);
     bool QueuePlay(const SampleBuffer& buffer, float volume, float pan, float pitch, int voice,
@@ -174,7 +162,7 @@ private:
     bool QueueEvents(int voice, std::span<const uint32_t> words, bool starts);
 
     mutable std::mutex samplerMutex_;
-    mutable std::atomic<const char*> statusText_{""};
+    mutable StatusText status_;
     WaveOutput* output_ = nullptr;
     float gain_ = 1.0f;
     std::array<SamplerVoice, kVoiceCount> voices_;

@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "core/util/LittleEndian.h"
+#include "sound/StatusText.h"
 #include "sound/WaveOutput.h"
 
 namespace
 {
 constexpr uint32_t kOneFrame = 256;  // 8.8
+
+StatusText g_streamStatus;
 
 uint32_t RoundToNearest(float value)
 {
@@ -27,8 +30,14 @@ WaveStream::~WaveStream()
     StopFillThread();
 }
 
+const char* WaveStream::GetStatusText()
+{
+    return g_streamStatus.Get();
+}
+
 bool WaveStream::Init(WaveOutput& output)
 {
+    const StatusText::Scope status(g_streamStatus, "Init");
     {
         const std::lock_guard lock(streamMutex_);
         if (!output.IsInitialised() || output_ != nullptr)
@@ -68,7 +77,7 @@ bool WaveStream::OpenFile(std::string_view gamePath)
         position_ = 0;
         fileRate = static_cast<float>(file_.Format().sampleRate);
     }
-    PostCommand(kStreamVolume, std::bit_cast<uint32_t>(1.0f));
+    SetFirstEvent(kStreamVolume, std::bit_cast<uint32_t>(1.0f));
     PostCommand(kStreamPan, std::bit_cast<uint32_t>(0.0f));
     PostCommand(kStreamPitch, std::bit_cast<uint32_t>(fileRate));
     FillBuffer();
@@ -83,19 +92,39 @@ void WaveStream::CloseFile()
     buffered_ = 0;
 }
 
+bool WaveStream::SetSingleEvent(uint32_t opcode, uint32_t operand)
+{
+    const StatusText::Scope status(g_streamStatus, "SetSingleEvent");
+    return QueueCommand(opcode, operand, true);
+}
+
+bool WaveStream::SetFirstEvent(uint32_t opcode, uint32_t operand)
+{
+    const StatusText::Scope status(g_streamStatus, "SetFirstEvent");
+    return QueueCommand(opcode, operand, true);
+}
+
 bool WaveStream::PostCommand(uint32_t opcode, uint32_t operand)
 {
+    return QueueCommand(opcode, operand, false);
+}
+
+bool WaveStream::QueueCommand(uint32_t opcode, uint32_t operand, bool stamped)
+{
     const std::lock_guard lock(streamMutex_);
+    const uint32_t words = stamped ? 4 : 2;
     if (output_ == nullptr || opcode == kStreamTimeStamp || opcode > kStreamPan ||
-        kCommandWords - pending_ < 4)
+        kCommandWords - pending_ < words)
     {
         return false;
     }
-    const uint32_t words[] = {kStreamTimeStamp, output_->GetPlayPosition(), opcode, operand};
-    for (const uint32_t word : words)
+    if (stamped)
     {
-        commands_[(readIndex_ + pending_++) & (kCommandWords - 1)] = word;
+        commands_[(readIndex_ + pending_++) & (kCommandWords - 1)] = kStreamTimeStamp;
+        commands_[(readIndex_ + pending_++) & (kCommandWords - 1)] = output_->GetPlayPosition();
     }
+    commands_[(readIndex_ + pending_++) & (kCommandWords - 1)] = opcode;
+    commands_[(readIndex_ + pending_++) & (kCommandWords - 1)] = operand;
     return true;
 }
 
@@ -108,14 +137,19 @@ uint32_t WaveStream::BufferedFrames() const
 // Reads as much as the ring has room for, from the start of the data again at its end.
 void WaveStream::FillBuffer()
 {
+    const StatusText::Scope status(g_streamStatus, "FillBuffer");
     const std::lock_guard lock(streamMutex_);
     if (!file_.IsOpen() || ring_.empty())
     {
         return;
     }
     bool rewound = false;
-    while (buffered_ < kRingFrames)
+    for (bool first = true; buffered_ < kRingFrames; first = false)
     {
+        if (!first)
+        {
+            g_streamStatus.Set("FillBuffer2");
+        }
         const uint32_t frames = std::min(kRingFrames - buffered_, kRingFrames - fillFrame_);
         std::vector<uint8_t> bytes(size_t{frames} * 4);
         const size_t read = file_.Read(bytes) / 4;
@@ -162,6 +196,7 @@ void WaveStream::RunFillThread()
 
 bool WaveStream::Calculate(const AudioBlock& block)
 {
+    const StatusText::Scope status(g_streamStatus, "Calculate");
     AudioNode::Calculate(block);
     {
         const std::lock_guard lock(streamMutex_);

@@ -7,7 +7,8 @@
 //
 // Threads: commands and opening from the main thread, Calculate on the output's thread, the
 // ring filled on the stream's own thread; the stream's lock guards the ring and the file, and
-// every block wakes the fill thread.
+// every block wakes the fill thread. One status text for all streams names the operation one
+// of them runs, for whoever looks at a stream that hangs.
 
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +47,11 @@ public:
     bool OpenFile(std::string_view gamePath);
     void CloseFile();
     // A command at the output's play position; false when it does not fit or is unknown.
+    bool SetSingleEvent(uint32_t opcode, uint32_t operand);
+    // The first command of a group, at the output's play position; PostCommand adds the
+    // others, which take effect with it (at once when the stream has passed its time). False as
+    // for SetSingleEvent.
+    bool SetFirstEvent(uint32_t opcode, uint32_t operand);
     bool PostCommand(uint32_t opcode, uint32_t operand);
     bool Calculate(const AudioBlock& block) override;
     // Leaves the graph, ends the fill thread and closes the file.
@@ -53,10 +59,14 @@ public:
 
     // Frames in the ring not yet played.
     uint32_t BufferedFrames() const;
+    // What a stream is doing: "Init", "Calculate", "FillBuffer" (and "FillBuffer2" for the
+    // pieces after the first), "SetSingleEvent", "SetFirstEvent"; empty when none runs.
+    static const char* GetStatusText();
 
 private:
     static constexpr uint32_t kRingFrames = kRingBytes / 4;
 
+    bool QueueCommand(uint32_t opcode, uint32_t operand, bool stamped);
     void RunFillThread();
     void FillBuffer();
     void RunCommands(const AudioBlock& block, float* out, uint32_t& framesLeft);

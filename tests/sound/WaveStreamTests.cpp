@@ -54,7 +54,7 @@ TEST_F(WaveStreamTest, CommandsChangeItAtTheirTime)
     ASSERT_TRUE(stream_.Init(rig_.output));
     ASSERT_TRUE(stream_.OpenFile("stream.wav"));
     ASSERT_TRUE(rig_.output.Start());  // commands are stamped with the play position, 11 ms
-    ASSERT_TRUE(stream_.PostCommand(kStreamPan, std::bit_cast<uint32_t>(-1.0f)));
+    ASSERT_TRUE(stream_.SetFirstEvent(kStreamPan, std::bit_cast<uint32_t>(-1.0f)));
     ASSERT_TRUE(stream_.PostCommand(kStreamPitch, std::bit_cast<uint32_t>(2.0f * SoundRig::kRate)));
     const std::vector<float> first = rig_.Render(stream_, 0);
     EXPECT_EQ(first[2 * 255 + 1], -255.0f * 0.5f);
@@ -62,7 +62,8 @@ TEST_F(WaveStreamTest, CommandsChangeItAtTheirTime)
     EXPECT_EQ(second[0], 256.0f);  // all on the left
     EXPECT_EQ(second[1], 0.0f);
     EXPECT_EQ(second[2], 258.0f);  // twice as fast
-    EXPECT_FALSE(stream_.PostCommand(9, 0));
+    EXPECT_FALSE(stream_.SetSingleEvent(9, 0));
+    EXPECT_FALSE(stream_.PostCommand(kStreamTimeStamp, 0));
 }
 
 TEST_F(WaveStreamTest, RefusesWhatItCannotPlay)

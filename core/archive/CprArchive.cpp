@@ -83,8 +83,8 @@ bool CprArchive::Open(std::string_view path, bool readWholly)
     SortNames();
     if (!packedBlock_)
     {
-        packedBlock_ = std::make_unique<uint8_t[]>(kPackedBlockBufferSize);
-        expandedBlock_ = std::make_unique<uint8_t[]>(kExpandedBlockBufferSize);
+        packedBlock_ = std::make_unique_for_overwrite<uint8_t[]>(kPackedBlockBufferSize);
+        expandedBlock_ = std::make_unique_for_overwrite<uint8_t[]>(kExpandedBlockBufferSize);
     }
     return true;
 }
@@ -113,14 +113,15 @@ void CprArchive::Unmount()
 bool CprArchive::ReadDirectory()
 {
     uint32_t position = 0;
-    while (position < length_)
+    bool read = true;
+    readingDirectory_ = !inMemory_;
+    while (read && position < length_)
     {
-        if (!ReadChunk(position))
-        {
-            return false;
-        }
+        read = ReadChunk(position);
     }
-    return true;
+    readingDirectory_ = false;
+    window_ = {};
+    return read;
 }
 
 // Every size is checked against what is left of the file before it is used, so that a bad
@@ -251,8 +252,29 @@ bool CprArchive::ReadEntryName(uint32_t& position, CprEntry& entry)
 
 bool CprArchive::ReadExactly(void* buffer, uint32_t position, uint32_t count)
 {
-    return count <= length_ && position <= length_ - count &&
-           ReadAt(buffer, position, count) == count;
+    if (count > length_ || position > length_ - count)
+    {
+        return false;
+    }
+    return readingDirectory_ ? ReadThroughWindow(buffer, position, count)
+                             : ReadAt(buffer, position, count) == count;
+}
+
+bool CprArchive::ReadThroughWindow(void* buffer, uint32_t position, uint32_t count)
+{
+    constexpr uint32_t kWindowBytes = 64 * 1024;
+    if (position < windowStart_ || position - windowStart_ + count > window_.size())
+    {
+        window_.resize(std::max(kWindowBytes, count));
+        window_.resize(ReadAt(window_.data(), position, static_cast<uint32_t>(window_.size())));
+        windowStart_ = position;
+        if (window_.size() < count)
+        {
+            return false;
+        }
+    }
+    std::memcpy(buffer, window_.data() + (position - windowStart_), count);
+    return true;
 }
 
 void CprArchive::SortNames()

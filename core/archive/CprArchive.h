@@ -120,6 +120,7 @@ private:
     bool ReadEntry(uint32_t& position, CprEntry& entry);
     bool ReadEntryName(uint32_t& position, CprEntry& entry);
     bool ReadExactly(void* buffer, uint32_t position, uint32_t count);
+    bool ReadThroughWindow(void* buffer, uint32_t position, uint32_t count);
     void SortNames();
     void Unmount();
 
@@ -137,6 +138,11 @@ private:
     std::vector<CprEntry> entries_;  // directory order
     // Entry indices in name order (CompareNamesFromEnd), directory order among equal names.
     std::vector<uint32_t> nameOrder_;
+    // While the directory is read: the bytes of the file from windowStart_ on, so that its
+    // many small records cost one read each few thousand instead of a seek and a read each.
+    bool readingDirectory_ = false;
+    std::vector<uint8_t> window_;
+    uint32_t windowStart_ = 0;
     uint32_t length_ = 0;
     std::unique_ptr<files::File> file_;
 };

@@ -44,7 +44,7 @@ bool EchoNode::Open(WaveOutput& output, uint32_t delayMs)
         rightPan_ = 0.0f;
         mode_ = 1;
         delayFrames_ = kDefaultDelaySeconds * output.GetSampleRate();
-        ring_ = std::make_unique<uint32_t[]>(kRingWords);
+        ring_ = std::make_unique_for_overwrite<uint32_t[]>(kRingWords);
         readIndex_ = 0;
         pending_ = 0;
     }

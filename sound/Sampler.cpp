@@ -62,7 +62,7 @@ bool Sampler::Connect(WaveOutput& output)
     for (SamplerVoice& voice : voices_)
     {
         voice = {};
-        voice.ring = std::make_unique<uint32_t[]>(kRingWords);
+        voice.ring = std::make_unique_for_overwrite<uint32_t[]>(kRingWords);
     }
     samples_ = {};
     sampleCount_ = 0;

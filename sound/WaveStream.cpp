@@ -45,7 +45,7 @@ bool WaveStream::Init(WaveOutput& output)
             return false;
         }
         output_ = &output;
-        commands_ = std::make_unique<uint32_t[]>(kCommandWords);
+        commands_ = std::make_unique_for_overwrite<uint32_t[]>(kCommandWords);
         readIndex_ = 0;
         pending_ = 0;
         rate_ = static_cast<float>(output.GetSampleRate());

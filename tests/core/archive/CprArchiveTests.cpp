@@ -73,6 +73,31 @@ TEST_F(CprArchiveTest, MembersOfEveryChunkAreFoundWhereTheyLie)
     EXPECT_EQ(entry->kind, 0x42u);
 }
 
+// Directories of thousands of records, and members of more than a hundred kilobytes between
+// the chunks: the directory is read in pieces that never line up with its records.
+TEST_F(CprArchiveTest, LargeDirectoriesAndMembersBetweenThemAreReadWhole)
+{
+    ArchiveImage image;
+    for (int chunk = 0; chunk < 3; ++chunk)
+    {
+        std::vector<ArchiveMember> members;
+        for (int i = 0; i < 3000; ++i)
+        {
+            members.push_back({"chunk" + std::to_string(chunk) + "/member" + std::to_string(i) +
+                                   std::string(static_cast<size_t>(i % 23), 'x') + ".bin",
+                               BytesOf(std::to_string(chunk * 10000 + i))});
+        }
+        members.push_back({"big" + std::to_string(chunk), std::vector<uint8_t>(150000, 7)});
+        image.AddChunk(members, static_cast<uint32_t>(chunk) * 5);
+    }
+    ASSERT_TRUE(Mount(image));
+    EXPECT_EQ(archive.GetEntryList().size(), 3u * 3001);
+    EXPECT_EQ(MemberBytes("chunk0/member0.bin"), "0");
+    EXPECT_EQ(MemberBytes("chunk1/member2999" + std::string(2999 % 23, 'x') + ".bin"), "12999");
+    EXPECT_EQ(MemberBytes("chunk2/member1234" + std::string(1234 % 23, 'x') + ".bin"), "21234");
+    EXPECT_EQ(MemberBytes("big2").size(), 150000u);
+}
+
 TEST_F(CprArchiveTest, DirectoryMarkerTakesDataRoomButIsNoMember)
 {
     ASSERT_TRUE(Mount(ArchiveImage().AddChunk(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -40,9 +41,10 @@ TEST(MusicVoice, AddsItsSourceAtItsVolumeAndSaturates)
     EXPECT_EQ(pcm[0], 100);
 
     const std::vector<int16_t> music = {1000, -1000, 10000, -10000, 7, -7};
-    voice.SetSource([&](std::span<int16_t> samples)
-                    { std::copy_n(music.begin(), samples.size(), samples.begin()); },
-                    44100);
+    voice.SetSource(
+        [&](std::span<int16_t> samples)
+        { std::copy_n(music.begin(), std::min(samples.size(), music.size()), samples.begin()); },
+        44100);
     voice.SetVolume(0.5f);
     ASSERT_TRUE(voice.MixInto(pcm, 44100));
     EXPECT_EQ(pcm, (std::vector<int16_t>{600, -400, 32767, -32768, 3, -4}));

@@ -52,7 +52,7 @@ DeviceSetupDialog::DeviceSetupDialog(ConfigBlock& config, std::vector<std::strin
 {
 }
 
-void DeviceSetupDialog::OnInitDialog(DialogHost& host)
+void DeviceSetupDialog::OnInitDialog(ListDialogHost& host)
 {
     const DeviceTexts& texts =
         kTexts[ToIndex(m_language) < kLanguageCount ? ToIndex(m_language) : 0];
@@ -97,7 +97,7 @@ void DeviceSetupDialog::OnInitDialog(DialogHost& host)
     OnLibraryChanged(host);
 }
 
-void DeviceSetupDialog::OnLibraryChanged(DialogHost& host)
+void DeviceSetupDialog::OnLibraryChanged(ListDialogHost& host)
 {
     const int32_t library = host.GetSel(kLibraries);
     m_devices.clear();
@@ -116,7 +116,7 @@ void DeviceSetupDialog::OnLibraryChanged(DialogHost& host)
     OnDeviceChanged(host);
 }
 
-void DeviceSetupDialog::OnDeviceChanged(DialogHost& host)
+void DeviceSetupDialog::OnDeviceChanged(ListDialogHost& host)
 {
     const int32_t device = host.GetSel(kDevices);
     host.ClearItems(kModes);
@@ -148,7 +148,7 @@ void DeviceSetupDialog::OnDeviceChanged(DialogHost& host)
     OnModeChanged(host);
 }
 
-const ScreenModeChoice* DeviceSetupDialog::SelectedMode(const DialogHost& host) const
+const ScreenModeChoice* DeviceSetupDialog::SelectedMode(const ListDialogHost& host) const
 {
     const int32_t device = host.GetSel(kDevices);
     const int32_t mode = host.GetSel(kModes);
@@ -160,7 +160,7 @@ const ScreenModeChoice* DeviceSetupDialog::SelectedMode(const DialogHost& host) 
     return &m_devices[static_cast<size_t>(device)].modes[m_shownModes[static_cast<size_t>(mode)]];
 }
 
-void DeviceSetupDialog::OnModeChanged(DialogHost& host)
+void DeviceSetupDialog::OnModeChanged(ListDialogHost& host)
 {
     host.ClearItems(kRefreshRates);
     const ScreenModeChoice* mode = SelectedMode(host);
@@ -180,7 +180,7 @@ void DeviceSetupDialog::OnModeChanged(DialogHost& host)
     host.SetSel(kRefreshRates, chosen);
 }
 
-void DeviceSetupDialog::OnOK(DialogHost& host)
+void DeviceSetupDialog::OnOK(ListDialogHost& host)
 {
     const int32_t library = host.GetSel(kLibraries);
     std::string name = library >= 0 && static_cast<size_t>(library) < m_libraries.size()
@@ -218,7 +218,7 @@ void DeviceSetupDialog::OnOK(DialogHost& host)
     host.End(DialogResult::Ok);
 }
 
-void DeviceSetupDialog::OnCancel(DialogHost& host)
+void DeviceSetupDialog::OnCancel(ListDialogHost& host)
 {
     m_probe.Bind(std::string(m_config.RenderLibraryName()));
     host.End(DialogResult::Cancel);

@@ -67,15 +67,15 @@ public:
     DeviceSetupDialog(ConfigBlock& config, std::vector<std::string> libraries,
                       RenderLibraryProbe& probe, Language language);
 
-    void OnInitDialog(DialogHost& host);
-    void OnLibraryChanged(DialogHost& host);
-    void OnDeviceChanged(DialogHost& host);
-    void OnModeChanged(DialogHost& host);
-    void OnOK(DialogHost& host);
-    void OnCancel(DialogHost& host);
+    void OnInitDialog(ListDialogHost& host);
+    void OnLibraryChanged(ListDialogHost& host);
+    void OnDeviceChanged(ListDialogHost& host);
+    void OnModeChanged(ListDialogHost& host);
+    void OnOK(ListDialogHost& host);
+    void OnCancel(ListDialogHost& host);
 
 private:
-    const ScreenModeChoice* SelectedMode(const DialogHost& host) const;
+    const ScreenModeChoice* SelectedMode(const ListDialogHost& host) const;
 
     ConfigBlock& m_config;
     std::vector<std::string> m_libraries;

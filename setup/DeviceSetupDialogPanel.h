@@ -16,7 +16,7 @@
 #include "setup/DeviceSetupDialog.h"
 #include "setup/DialogHost.h"
 
-class DeviceSetupDialogPanel : public DialogHost
+class DeviceSetupDialogPanel : public ListDialogHost
 {
 public:
     explicit DeviceSetupDialogPanel(DeviceSetupDialog& dialog) : m_dialog(dialog) {}
@@ -26,11 +26,6 @@ public:
     DialogResult Step(const DirtyRectList& list);
     void Draw(const DirtyRectList& list);
 
-    void SetRange(int32_t /*control*/, int32_t /*minimum*/, int32_t /*maximum*/) override {}
-    void SetPos(int32_t /*control*/, int32_t /*position*/) override {}
-    int32_t GetPos(int32_t /*control*/) const override { return 0; }
-    void SetRadio(int32_t /*firstControl*/, int32_t /*index*/) override {}
-    int32_t GetRadio(int32_t /*firstControl*/) const override { return 0; }
     void SetText(int32_t control, std::string_view text) override;
     void End(DialogResult result) override { m_result = result; }
     void ClearItems(int32_t control) override;

@@ -83,7 +83,7 @@ void WriteSuspension(const SuspensionDialogState& state, BikeSetup& setup, BikeC
     setup.rearOilFactor = -0.5f * setup.rearOilValue;
 }
 
-void SuspensionDialog::OnInitDialog(DialogHost& host) const
+void SuspensionDialog::OnInitDialog(SliderDialogHost& host) const
 {
     const SuspensionDialogState state = ReadSuspension(m_setup, m_bikeClass);
     for (size_t slider = 0; slider < kClickSliders.size(); ++slider)
@@ -97,7 +97,7 @@ void SuspensionDialog::OnInitDialog(DialogHost& host) const
     host.SetRadio(kRearOil[0], state.oilIndex[1]);
 }
 
-void SuspensionDialog::OnOK(DialogHost& host)
+void SuspensionDialog::OnOK(SliderDialogHost& host)
 {
     SuspensionDialogState state;
     for (size_t slider = 0; slider < kClickSliders.size(); ++slider)

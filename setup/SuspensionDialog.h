@@ -43,9 +43,9 @@ public:
     {
     }
 
-    void OnInitDialog(DialogHost& host) const;
-    void OnOK(DialogHost& host);
-    void OnCancel(DialogHost& host) const { host.End(DialogResult::Cancel); }
+    void OnInitDialog(SliderDialogHost& host) const;
+    void OnOK(SliderDialogHost& host);
+    void OnCancel(SliderDialogHost& host) const { host.End(DialogResult::Cancel); }
 
 private:
     BikeSetup& m_setup;

@@ -2,9 +2,9 @@
 
 // The suspension dialog as a modal in-game panel over the menu screen, drawn with the menu
 // toolkit: four click sliders, the spring and oil steps of each wheel as radio rows, OK and
-// Abbruch. The dialog's handlers address its controls by id through DialogHost. The owner calls
-// Enter, then Step every frame until it returns a result, then draws nothing more of it.
-// Main thread only.
+// Abbruch. The dialog's handlers address its controls by id through SliderDialogHost. The owner
+// calls Enter, then Step every frame until it returns a result, then draws nothing more of it. Main
+// thread only.
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "setup/DialogHost.h"
 #include "setup/SuspensionDialog.h"
 
-class SuspensionDialogPanel : public DialogHost
+class SuspensionDialogPanel : public SliderDialogHost
 {
 public:
     explicit SuspensionDialogPanel(SuspensionDialog& dialog) : m_dialog(dialog) {}

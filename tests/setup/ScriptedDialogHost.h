@@ -9,7 +9,7 @@
 
 #include "setup/DialogHost.h"
 
-class ScriptedDialogHost : public DialogHost
+class ScriptedDialogHost : public SliderDialogHost, public ListDialogHost
 {
 public:
     struct Range

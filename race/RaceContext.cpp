@@ -69,14 +69,19 @@ RaceContext::RaceContext(std::string recordFilePath) : race(std::move(recordFile
     race.Attach(*this);
     lapRecord.InitRecording();
     standings.Attach(bikes, race, lapRecord);
-    standings.SetHooks(&attrition);
+    standings.SetHooks(standingsHooks);
     attrition.SetHazardZones(&hazardZones);
     attrition.SetRandomTable(randomTable.words);
 }
 
 bool RaceContext::LoadRacingLine(CprArchive* dataArchive)
 {
-    return race.LoadRacingLine(dataArchive, current, standings.head);
+    if (!race.LoadRacingLine(dataArchive, current, standings.head))
+    {
+        return false;
+    }
+    attrition.SetNodeScale(race.NodeScale());
+    return true;
 }
 
 bool RaceContext::LoadRiderProfiles()

@@ -22,6 +22,7 @@
 #include "race/laps/LapRecord.h"
 #include "race/standings/RaceAttrition.h"
 #include "race/standings/RaceStandings.h"
+#include "race/standings/RaceStandingsHooks.h"
 
 class CprArchive;
 
@@ -45,7 +46,8 @@ public:
     RaceContext& operator=(const RaceContext&) = delete;
 
     // The current circuit's racing line for the class, from the data archive (see
-    // RaceAi::LoadRacingLine); its timing lines go into the standings.
+    // RaceAi::LoadRacingLine); its timing lines go into the standings, and the attrition's
+    // node scale follows its length.
     bool LoadRacingLine(CprArchive* dataArchive);
 
     // The riders of the current class from "Bikedaten/Fahrerdaten<class>.tst": a u16 rider
@@ -82,8 +84,11 @@ public:
     // The drop-out schedule and the computer riders' pace, driven by the standings; what it
     // asks of the computer riders it leaves in incidentRequests.
     IncidentRequests incidentRequests;
-    RaceAttrition attrition{standings, race, bikes, riderProfiles, incidentRequests};
+    RaceAttrition attrition{standings, race, current, bikes, riderProfiles, incidentRequests};
     RiderHazardZones hazardZones{race};
+    // What the standings ask of a race nobody watches; the game's race sets its own while it
+    // runs.
+    HeadlessStandingsHooks standingsHooks{attrition, race, riderProfiles};
     RandomTable randomTable;
     BikeSetup classStandard{};  // the class's standard set-up, as last loaded
 

@@ -121,3 +121,14 @@ std::string RacingLine::MakeFileName(std::string_view circuitName, uint32_t bike
     const uint32_t fileClass = std::min<uint32_t>(bikeClass & 3, 2);
     return "Streckendaten/" + std::string(circuitName) + std::to_string(fileClass) + ".wgf";
 }
+
+float RacingLine::NodeScale() const
+{
+    const uint32_t mainLine = std::min<uint32_t>(pitLaneFirstNode, nodeCount);
+    uint32_t units = 0;
+    for (uint32_t node = 0; node < mainLine; ++node)
+    {
+        units += 1u + nodes[node].stepLength;
+    }
+    return units == 0 ? 1.0f : static_cast<float>(mainLine) / static_cast<float>(units);
+}

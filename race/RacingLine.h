@@ -148,6 +148,10 @@ public:
     // lower index, then sideLink0 likewise. A main-line node maps to itself.
     uint16_t CanonicalNode(uint16_t node) const;
 
+    // Main-line nodes per line unit of the lap, which scales distances counted in nodes to
+    // the circuit; 1 for a line without a main line.
+    float NodeScale() const;
+
     // "Streckendaten/<circuit><class>.wgf", the class at most 2.
     static std::string MakeFileName(std::string_view circuitName, uint32_t bikeClass);
 };

@@ -243,7 +243,7 @@ void UpdateHazardFlags(RaceAi& ai, RaceContext& race, uint32_t rider)
         return;
     }
     const StandingsSession& session = race.standings.Session();
-    if (place >= ai.hazardPlace[rider] || session.noOvertakingEvents ||
+    if (place >= ai.hazardPlace[rider] || session.hazardPenaltiesOff ||
         (bike.aiFlags & ai_flags::kPenaltyPending) != 0)
     {
         return;

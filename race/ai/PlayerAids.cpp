@@ -201,10 +201,16 @@ void ClutchAid(RiderStep& step)
 {
     BikeRecord& bike = step.bike;
     const float peak = bike.peakTorqueRpm;
-    const float rpm = bike.engineRpm;
-    if (bike.gear != 1 || rpm >= 0.6667f * peak)
+    const float launch = 0.6667f * peak;
+    // Only while the rear wheel turns the engine slower than that: pulling away in first gear.
+    if (bike.gear != 1 || bike.wheelEngineSpeed >= launch)
     {
         return;
+    }
+    const float rpm = bike.engineRpm;
+    if (rpm > peak)
+    {
+        bike.throttle *= peak / rpm;
     }
     if (bike.brake >= 0.05f)
     {
@@ -213,8 +219,14 @@ void ClutchAid(RiderStep& step)
     }
     // An automatic clutch has no hand to start it from nothing.
     bike.clutch = std::max(bike.clutch, 0.01f);
-    float aim = rpm / (0.6667f * peak);
-    if (rpm < 0.9f * 0.6667f * peak)
+    // The clutch slips while the engine is low and bites as it comes up to its best.
+    float aim = rpm / launch;
+    if (rpm >= peak)
+    {
+        aim = 1.2f;
+        bike.clutch = 1.0f;
+    }
+    else if (rpm < 0.9f * launch)
     {
         aim = std::min(aim, 0.9f);
     }

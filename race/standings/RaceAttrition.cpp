@@ -8,6 +8,7 @@
 
 #include "core/util/MathUtils.h"
 #include "race/BikeRecord.h"
+#include "race/CurrentRace.h"
 #include "race/RaceAi.h"
 #include "race/RiderProfile.h"
 #include "race/standings/RaceStandings.h"
@@ -69,9 +70,15 @@ bool FailuresAhead(uint32_t failures, uint32_t failureTarget, uint32_t crashes,
 }
 }  // namespace
 
-RaceAttrition::RaceAttrition(RaceStandings& standings, RaceAi& race, std::span<BikeRecord> bikes,
-                             std::span<RiderProfile> profiles, IncidentRequests& requests)
-    : standings_(standings), race_(race), bikes_(bikes), profiles_(profiles), requests_(requests)
+RaceAttrition::RaceAttrition(RaceStandings& standings, RaceAi& race, const CurrentRace& current,
+                             std::span<BikeRecord> bikes, std::span<RiderProfile> profiles,
+                             IncidentRequests& requests)
+    : standings_(standings),
+      race_(race),
+      current_(current),
+      bikes_(bikes),
+      profiles_(profiles),
+      requests_(requests)
 {
 }
 
@@ -85,7 +92,8 @@ void RaceAttrition::SetUpAttrition()
 {
     RaceStandings& s = standings_;
     const StandingsSession& session = s.Session();
-    const ScheduleShares shares = SharesFor(settings_.trackWetness, settings_.airTemperature);
+    const ScheduleShares shares =
+        SharesFor(current_.trackWetness, current_.conditions.airTemperature);
     if (!session.isRace)
     {
         s.sessionSections = 90;
@@ -214,11 +222,6 @@ void RaceAttrition::UpdateAttrition()
     }
 }
 
-void RaceAttrition::OnPositionGained(uint32_t rider, uint32_t passedRider)
-{
-    race_.OnPositionGained(rider, passedRider);
-}
-
 bool RaceAttrition::CheckCrashOut(uint32_t rider, uint32_t other)
 {
     RaceStandings& s = standings_;
@@ -230,7 +233,7 @@ bool RaceAttrition::CheckCrashOut(uint32_t rider, uint32_t other)
     }
     const BikeRecord& bike = bikes_[rider];
     if (ShelteredStatus(bike.raceStatus) || ShelteredStatus(bikes_[other].raceStatus) ||
-        (bike.raceStatus == 0 && !settings_.humansCrashOut))
+        (bike.raceStatus == 0 && !session.humansCrashOut))
     {
         return false;
     }

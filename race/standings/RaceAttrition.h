@@ -2,12 +2,13 @@
 
 // How many riders leave a race, and how close the computer riders keep to the humans.
 //
-// The drop-out schedule is set from the weather and the field at each reset of the standings;
-// as the leader crosses timing lines it asks the computer riders (through the incident
-// requests) to bring riders down by crashes, technical failures and falls, and it decides
-// whether a collision takes a rider out of the race. The pace adjustment sets each computer
-// rider's working riding parameters (its profile's activeAngle, activeRange and pace) at every
-// change of its progress, and at every section time outside races.
+// The drop-out schedule is set from the current race's weather and the field at each reset of
+// the standings; as the leader crosses timing lines it asks the computer riders (through the
+// incident requests) to bring riders down by crashes, technical failures and falls, and it
+// decides whether a collision takes a rider out of the race. Outside races a computer rider
+// whose tyres are worn or whose turn it is comes into the pits. The pace adjustment sets each
+// computer rider's working riding parameters (its profile's activeAngle, activeRange and pace)
+// at every change of its progress, and at every section time outside races.
 //
 // Works on the standings' schedule counters and tables, the bike records and the rider
 // profiles it is given; everything it reads is the same on every machine of a race. Main
@@ -19,6 +20,8 @@
 
 #include "race/collision/CollisionManager.h"
 #include "race/standings/StandingsHooks.h"
+
+struct CurrentRace;
 
 struct BikeRecord;
 struct RiderProfile;
@@ -45,24 +48,16 @@ public:
     virtual bool OpenHazardZone(uint32_t rider) = 0;
 };
 
-// The weather and settings the schedule and the crash-out read.
-struct AttritionSettings
-{
-    float trackWetness = 0.0f;     // 0 dry .. 1 wet
-    float airTemperature = 20.0f;  // deg C
-    bool humansCrashOut = false;   // the settings' switch: a collision can end a human's race
-};
-
-class RaceAttrition : public StandingsHooks, public CrashOutCheck
+class RaceAttrition : public CrashOutCheck
 {
 public:
     static constexpr float kNoGap = 70.0f;  // main-line nodes a human behind counts within
 
     // All the references outlive the attrition.
-    RaceAttrition(RaceStandings& standings, RaceAi& race, std::span<BikeRecord> bikes,
-                  std::span<RiderProfile> profiles, IncidentRequests& requests);
+    RaceAttrition(RaceStandings& standings, RaceAi& race, const CurrentRace& current,
+                  std::span<BikeRecord> bikes, std::span<RiderProfile> profiles,
+                  IncidentRequests& requests);
 
-    void SetSettings(const AttritionSettings& settings) { settings_ = settings; }
     // The race's random table, read by the step number.
     void SetRandomTable(std::span<const uint32_t> table) { randomTable_ = table; }
     void SetStep(uint32_t step) { step_ = step; }
@@ -71,14 +66,15 @@ public:
     // Main-line nodes per line unit of the circuit: scales the pace thresholds.
     void SetNodeScale(float scale) { nodeScale_ = scale; }
 
-    // StandingsHooks: the schedule at the reset, the strength ranks, the leader's crossings
-    // and the pace at progress changes and section times.
-    void SetUpAttrition() override;
-    void RankStrengths() override;
-    void UpdateAttrition() override;
-    void AdjustPace(uint32_t rider, PaceAdjustment kind) override;
-    // A place gained inside a hazard zone: the race object decides whether it is excused.
-    void OnPositionGained(uint32_t rider, uint32_t passedRider) override;
+    // The schedule at the reset, from the current race's wetness and air temperature; the
+    // strength ranks; the leader's crossings; the pace at progress changes and section times.
+    void SetUpAttrition();
+    void RankStrengths();
+    void UpdateAttrition();
+    void AdjustPace(uint32_t rider, PaceAdjustment kind);
+    // Outside races, a computer rider riding (status 9) crossing the line: whether he comes
+    // into the pits (status 12).
+    void CheckPitRule(uint32_t rider, uint32_t line);
 
     // Whether the collision takes rider out of the race (status -2); other is the rider it
     // touched.
@@ -101,6 +97,9 @@ private:
     uint32_t MainLineCount() const;
     bool OnMainLine(const BikeRecord& bike) const;
     int32_t Position(uint32_t rider) const;
+    bool PitsTurnOf(uint32_t rider) const;
+    bool TyresDoneFor(uint32_t rider, uint32_t line) const;
+    bool PitsBusyFor(uint32_t rider) const;
 
     void PacePractice(uint32_t rider);
     void PaceNormal(uint32_t rider);
@@ -111,10 +110,10 @@ private:
 
     RaceStandings& standings_;
     RaceAi& race_;
+    const CurrentRace& current_;
     std::span<BikeRecord> bikes_;
     std::span<RiderProfile> profiles_;
     IncidentRequests& requests_;
-    AttritionSettings settings_;
     std::span<const uint32_t> randomTable_;
     uint32_t step_ = 0;
     HazardZoneOpener* hazardZones_ = nullptr;

@@ -18,15 +18,9 @@ uint32_t TimingSideBit(size_t line)
 {
     return ai_flags::kTimingSide0 << line;
 }
-
-StandingsHooks& NoHooks()
-{
-    static StandingsHooks hooks;
-    return hooks;
-}
 }  // namespace
 
-RaceStandings::RaceStandings() : hooks_(&NoHooks())
+RaceStandings::RaceStandings()
 {
     head.Clear();
 }
@@ -39,9 +33,9 @@ void RaceStandings::Attach(std::span<BikeRecord> bikes, const RacingLine& line,
     recording_ = &recording;
 }
 
-void RaceStandings::SetHooks(StandingsHooks* hooks)
+void RaceStandings::SetHooks(StandingsHooks& hooks)
 {
-    hooks_ = hooks != nullptr ? hooks : &NoHooks();
+    hooks_ = &hooks;
 }
 
 bool RaceStandings::IsInRace(uint32_t rider) const

@@ -55,6 +55,8 @@ public:
     static constexpr size_t kLapRow = 3;     // the row of lap times beside the three sections
     static constexpr int32_t kNoSection = 0x0FFFFFFF;
     static constexpr float kNoSessionEnd = 3.0e38f;  // a race ends by its laps
+    // A race goes on this long after the player's rider took the flag (s).
+    static constexpr float kAfterPlayerFinished = 20.0f;
     static constexpr uint32_t kNoFastestLap = 0xFFFFFFFF;
     static constexpr uint32_t kNoFastestRider = 0xFFFFF;
     static constexpr int32_t kLapKey = 20000;   // sort key of one lap
@@ -68,8 +70,9 @@ public:
     // The riders, the racing line and the player's lap recording the standings work on; they
     // outlive the standings. Attached once, before the first reset.
     void Attach(std::span<BikeRecord> bikes, const RacingLine& line, LapRecord& recording);
-    // What the standings ask of the parts around them; null for nothing.
-    void SetHooks(StandingsHooks* hooks);
+    // What the standings ask of the parts around them; set before the first reset, and
+    // outliving the standings or the next call.
+    void SetHooks(StandingsHooks& hooks);
     // The ghost of a ghost session, or null.
     void SetGhost(LapRecord* ghost) { ghost_ = ghost; }
 
@@ -147,8 +150,10 @@ public:
     std::array<int32_t, kRiders> sortKey{};  // progress; the race order is highest first
     std::array<std::array<float, kLapSlots>, kRiders> trapSpeed{};  // entry 0 the highest
     std::array<float, kRiders> riderValue{};                        // 102 + 0.387 rider
-    std::array<float, kRiders> sessionTimes{};     // g_sessionTimes: s from the start, -1 = none
-    float sessionEndTime = kNoSessionEnd;          // race time at which a timed session ends
+    std::array<float, kRiders> sessionTimes{};  // g_sessionTimes: s from the start, -1 = none
+    // Race time at which a timed session ends; in a race, the end timer the player's finish
+    // starts.
+    float sessionEndTime = kNoSessionEnd;
     float sessionStartTime = 0.0f;                 // both set by the session start
     std::array<int16_t, kRiders> sessionRanks{};   // g_sessionRanks
     std::array<int32_t, kRiders> gridOrder{};      // g_gridOrder: the position, from 1
@@ -165,7 +170,6 @@ public:
     std::array<char, 12> fastestLapTimeText{};
     std::array<std::array<char, 16>, 3> podiumTimeText{};
     std::array<uint32_t, 3> podiumRider{};
-    int32_t podiumNameWidth = 0;
 
     StandingsDisplay display;
 
@@ -194,6 +198,6 @@ private:
     const RacingLine* line_ = nullptr;
     LapRecord* recording_ = nullptr;
     LapRecord* ghost_ = nullptr;
-    StandingsHooks* hooks_;
+    StandingsHooks* hooks_ = nullptr;
     StandingsSession session_;
 };

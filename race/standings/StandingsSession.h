@@ -18,6 +18,8 @@ struct StandingsSession
     bool isReplay = false;
     bool isObservation = false;       // the player only watches
     bool noOvertakingEvents = false;  // the settings' switch
+    bool hazardPenaltiesOff = false;  // the settings' switch: no penalty for places in a hazard
+    bool humansCrashOut = false;      // the settings' switch: a collision can end a human's race
     bool lapLimit = false;            // a practice session ends after its laps
     uint32_t laps = 5;
     uint32_t language = 0;  // 0 German, 1 English
@@ -30,7 +32,4 @@ struct StandingsSession
     std::array<uint8_t, kRiders> inRace{};
     std::array<uint8_t, kRiders> practiceFlag{};
     uint16_t rejoinNode = 0;  // where a rider in the pit lane counts as being
-    // Cutting the course here costs 10 s; elsewhere it disqualifies.
-    uint16_t penaltyFirstNode = 0;
-    uint16_t penaltyLastNode = 0;
 };

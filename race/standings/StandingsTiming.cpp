@@ -50,6 +50,14 @@ float CrossingLag(const BikeRecord& bike, float slope, float offset)
     return lag >= kStepSeconds ? 0.95f * kStepSeconds : lag;
 }
 
+// The main-line node lies in the finish zone, which may wrap over the end of the lap.
+bool InFinishZone(const RacingLine& line, uint16_t node)
+{
+    const uint16_t first = line.finishZoneFirst;
+    const uint16_t last = line.finishZoneLast;
+    return first <= last ? node >= first && node <= last : node >= first || node <= last;
+}
+
 // A time text with its leading zero shown as a blank.
 template <size_t N>
 void CopyTimeText(std::array<char, N>& out, int32_t ms)
@@ -96,7 +104,6 @@ RaceStandings::SectorCrossing RaceStandings::UpdateSectors(uint32_t rider)
             }
             if (k == 0)
             {
-                hooks_->OnStartLine(rider);
                 // A finished rider is not timed again: no lap begins for it.
                 result.lapBegun = bike.raceStatus != kStatusFinished;
                 result.lapToStore = CompleteLap(rider, crossing) == 1;
@@ -123,20 +130,11 @@ RaceStandings::SectorCrossing RaceStandings::UpdateSectors(uint32_t rider)
 
 RaceStandings::Crossing RaceStandings::UpdateSplits(uint32_t rider, uint32_t line)
 {
-    const auto isOut = [this](uint32_t r)
-    { return IsInRace(r) && sessionRanks[r] <= session_rank::kCrashedOut; };
-    uint32_t out = 0;
-    for (uint32_t r = 0; r < riderCount; ++r)
-    {
-        out += isOut(r) ? 1 : 0;
-    }
-    hooks_->SetRidersOut(std::min<uint32_t>(out, riderCount > 0 ? riderCount - 1u : 0u));
-
     BikeRecord& bike = bikes_[rider];
     const int32_t now = NowMs();
     if (bike.raceStatus == kStatusFinished)
     {
-        hooks_->DeriveParameters(rider, now & kProfileMsMask, 0.0f);
+        hooks_->DeriveParameters(rider, now & kProfileMsMask);
         return {now, 0.0f};
     }
     if (bike.timedLap == 0)
@@ -355,7 +353,6 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
     {
         riderByte[static_cast<size_t>(positionTable[0])] = kLeaderFinishedByte;
     }
-    hooks_->OnRiderFinished(rider);
     if ((bike.aiFlags & ai_flags::kDisqualified) == 0)
     {
         bike.raceStatus = kStatusFinished;
@@ -367,9 +364,10 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
         bool disqualified = false;
         if (!session_.isNetwork && (bike.aiFlags & ai_flags::kPenaltyPending) != 0)
         {
-            // A cut inside the penalty range costs time; anywhere else the race.
+            // A penalty still pending at the flag costs time when the rider takes it in the
+            // finish zone; anywhere else the race.
             const uint16_t node = line_->CanonicalNode(static_cast<uint16_t>(bike.aiLineNode));
-            disqualified = node < session_.penaltyFirstNode || node > session_.penaltyLastNode;
+            disqualified = !InFinishZone(*line_, node);
             if (!disqualified)
             {
                 sessionTimes[rider] += kCutPenaltySeconds;
@@ -397,11 +395,12 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
     }
     if (rider == session_.playerRider)
     {
-        hooks_->OnPlayerFinished(session_.raceTime);
+        // The end timer: the race goes on a while for the finish to be seen.
+        sessionEndTime = session_.raceTime + kAfterPlayerFinished;
         display.displayTimer = kFinishDisplaySeconds;
         if (!session_.isReplay)
         {
-            hooks_->SetFinishView(rider);
+            hooks_->SetFinishView();
         }
     }
     const bool topThreeChanged =
@@ -420,7 +419,8 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
             return IsInRace(static_cast<uint32_t>(r)) && sessionRanks[r] == session_rank::kRacing &&
                    other.timedLap <= laps && !other.IsInactive();
         });
-    if (!anyoneRacing)
+    // Once the end timer ran out; until then the race object ends the race at its time.
+    if (!anyoneRacing && (sessionEndTime == kNoSessionEnd || session_.raceTime > sessionEndTime))
     {
         sessionOver = 1;
     }
@@ -428,7 +428,6 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
 
 void RaceStandings::RebuildPodium()
 {
-    podiumNameWidth = 0;
     for (size_t place = 0; place < kPodiumPlaces; ++place)
     {
         const int32_t rider = positionTable[place];
@@ -441,9 +440,6 @@ void RaceStandings::RebuildPodium()
             continue;
         }
         podiumRider[place] = static_cast<uint32_t>(rider);
-        podiumNameWidth =
-            std::max(podiumNameWidth,
-                     hooks_->NameWidth(hooks_->ShownName(static_cast<uint32_t>(rider))) / 2);
         CopyTimeText(podiumTimeText[place],
                      static_cast<int32_t>(1000.0f * sessionTimes[static_cast<size_t>(rider)]));
     }

@@ -28,7 +28,7 @@ struct ZoneGainCase
     uint32_t timedLap;      // of a five-lap race
     bool tookPlayersPlace;  // the player is now right behind
     float secondsInZone;    // before the gain
-    bool noOvertakingRule;  // the settings' switch
+    bool penaltiesOff;      // the settings' switch
     uint32_t status;        // expected
     bool penalty;
 };
@@ -43,7 +43,7 @@ TEST_P(ZoneGainTest, AComputerRiderTakingThePlayersPlaceInsideAZoneIsPenalised)
     AiRig rig(3);
     rig.race->playerRider.store(kPlayer);
     rig.Bike(kPlayer).raceStatus = 0;
-    rig.race->standings.Session().noOvertakingEvents = c.noOvertakingRule;
+    rig.race->standings.Session().hazardPenaltiesOff = c.penaltiesOff;
     RaceAi& ai = rig.Ai();
     const uint16_t node = rig.OpenNode();
     ai.raceTime = 100.0f;

@@ -37,7 +37,7 @@ TEST(CrashOutInRaceTest, ATouchTakesOutOnlyAsManyAsTheScheduleAllows)
         race->standings.gridOrder[rider] = static_cast<int32_t>(rider + 1);
     }
     // A damp race of two: one rider at least, two at most out; half of it run.
-    race->attrition.SetSettings({0.5f, 20.0f, false});
+    race->current.trackWetness = 0.5f;
     StandingsSession session;
     session.laps = 10;
     session.riderCount = 2;

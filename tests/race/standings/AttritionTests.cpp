@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "race/BikeRecord.h"
+#include "race/CurrentRace.h"
 #include "race/RaceAi.h"
 #include "race/RiderProfile.h"
 #include "race/laps/LapRecord.h"
 #include "race/standings/RaceAttrition.h"
 #include "race/standings/RaceStandings.h"
+#include "race/standings/RaceStandingsHooks.h"
 
 namespace
 {
@@ -42,7 +44,7 @@ protected:
         }
         attrition_.SetRandomTable(random_);
         attrition_.SetHazardZones(&zones_);
-        standings_->SetHooks(&attrition_);
+        standings_->SetHooks(hooks_);
     }
 
     // n riders in the race and `absent` more in the session; the grid in number order.
@@ -64,15 +66,24 @@ protected:
         standings_->Session() = session;
     }
 
+    // The wetness and air temperature of the race.
+    void SetWeather(float wetness, float temperature)
+    {
+        current_.trackWetness = wetness;
+        current_.conditions.airTemperature = temperature;
+    }
+
     std::array<BikeRecord, 26> bikes_{};
     std::array<RiderProfile, 26> profiles_{};
     std::unique_ptr<RaceAi> race_ = std::make_unique<RaceAi>();
     std::unique_ptr<LapRecord> recording_ = std::make_unique<LapRecord>();
     std::unique_ptr<RaceStandings> standings_ = std::make_unique<RaceStandings>();
+    CurrentRace current_;
     IncidentRequests requests_;
     std::array<uint32_t, 260> random_{};
     RefusingZones zones_;
-    RaceAttrition attrition_{*standings_, *race_, bikes_, profiles_, requests_};
+    RaceAttrition attrition_{*standings_, *race_, current_, bikes_, profiles_, requests_};
+    HeadlessStandingsHooks hooks_{attrition_, *race_, profiles_};
 };
 
 struct ScheduleCase
@@ -95,7 +106,7 @@ class ScheduleTest : public AttritionTest, public testing::WithParamInterface<Sc
 TEST_P(ScheduleTest, TheScheduleFollowsWeatherFieldAndChance)
 {
     const ScheduleCase& c = GetParam();
-    attrition_.SetSettings({c.wetness, c.temperature, false});
+    SetWeather(c.wetness, c.temperature);
     random_[0] = c.randomWord;
     Reset(c.inRace, c.absent, c.isRace, c.laps);
     EXPECT_EQ(standings_->minDropOuts, c.minDropOuts);
@@ -137,7 +148,7 @@ std::string RequestsOverCrossings(RaceAttrition& attrition, IncidentRequests& re
 
 TEST_F(AttritionTest, TheLeadersCrossingsRaiseFallsThenDropOutsAsTheRaceGoesOn)
 {
-    attrition_.SetSettings({0.1f, 20.0f, false});
+    SetWeather(0.1f, 20.0f);
     Reset(20, 0);  // 0 to 7 out, 30 sections
     // Until someone is out, every crossing asks again.
     EXPECT_EQ(RequestsOverCrossings(attrition_, requests_, 8), "FFFFFFCC");
@@ -181,7 +192,7 @@ class CrashOutTest : public AttritionTest
 protected:
     void SetUp() override
     {
-        attrition_.SetSettings({0.5f, 20.0f, false});
+        SetWeather(0.5f, 20.0f);
         Reset(20, 0);  // 6 to 13 out
         standings_->firstCrossingMs[0][1] = 60000;
         standings_->leaderCrossings = 15;  // half the race
@@ -230,7 +241,7 @@ TEST_F(CrashOutTest, AHumanCrashesOutOnlyWithTheOption)
 {
     bikes_[4].raceStatus = 0;
     EXPECT_FALSE(attrition_.CheckCrashOut(4, 5));
-    attrition_.SetSettings({0.5f, 20.0f, true});
+    standings_->Session().humansCrashOut = true;
     EXPECT_TRUE(attrition_.CheckCrashOut(4, 5));
 }
 

@@ -50,7 +50,7 @@ StandingsRig::StandingsRig(uint32_t riders)
         hooks.names[rider] = "Rider " + std::to_string(rider);
     }
     standings->Attach(bikes, *line, *recording);
-    standings->SetHooks(&hooks);
+    standings->SetHooks(hooks);
 }
 
 StandingsSession StandingsRig::RaceSession(uint32_t laps) const

@@ -16,24 +16,53 @@
 #include "race/standings/RaceStandings.h"
 
 // Records what the standings asked of the parts around them.
-class RecordingHooks : public StandingsHooks
+class RecordingHooks final : public StandingsHooks
 {
 public:
+    struct Derivation
+    {
+        uint32_t rider;
+        char kind;  // 'A' race time, 'B' gap pair, 'C' crossing count, 'W' working values
+        float first;
+        float second;
+        bool operator==(const Derivation&) const = default;
+    };
+
     void OnPositionGained(uint32_t rider, uint32_t passed) override
     {
         gains.push_back({rider, passed});
     }
-    void OnRiderFinished(uint32_t rider) override { finished.push_back(rider); }
-    void OnPlayerFinished(float raceTime) override { playerFinishedAt = raceTime; }
-    void SetFinishView(uint32_t rider) override { finishViews.push_back(rider); }
-    void SetTvView(uint32_t camera) override { tvViews.push_back(camera); }
+    void DeriveParameters(uint32_t rider, int32_t maskedRaceMs) override
+    {
+        derivations.push_back({rider, 'A', static_cast<float>(maskedRaceMs), 0.0f});
+    }
+    void DeriveSecondParameters(uint32_t rider, int32_t crossingCount) override
+    {
+        derivations.push_back({rider, 'C', static_cast<float>(crossingCount), 0.0f});
+    }
+    void DeriveThirdParameters(uint32_t rider, int32_t gapMs, int32_t behindMs) override
+    {
+        derivations.push_back(
+            {rider, 'B', static_cast<float>(gapMs), static_cast<float>(behindMs)});
+    }
+    void SetWorkingParameters(uint32_t rider, float second, float third) override
+    {
+        derivations.push_back({rider, 'W', second, third});
+    }
+    void SetUpAttrition() override {}
+    void RankStrengths() override {}
+    void UpdateAttrition() override {}
+    void CheckPitRule(uint32_t rider, uint32_t line) override { pitRules.push_back({rider, line}); }
+    void AdjustPace(uint32_t /*rider*/, PaceAdjustment /*kind*/) override {}
     std::string_view ShownName(uint32_t rider) const override { return names[rider]; }
+    void SetFinishView() override { ++finishViews; }
+    void SetTvView(uint32_t camera) override { tvViews.push_back(camera); }
 
     std::vector<std::array<uint32_t, 2>> gains;
-    std::vector<uint32_t> finished;
-    std::vector<uint32_t> finishViews;
+    std::vector<Derivation> derivations;
+    std::vector<std::array<uint32_t, 2>> pitRules;
+    uint32_t finishViews = 0;
     std::vector<uint32_t> tvViews;
-    float playerFinishedAt = -1.0f;
     std::array<std::string, 26> names;
 };
 

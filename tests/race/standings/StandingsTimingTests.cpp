@@ -142,7 +142,6 @@ TEST_F(FinishTest, TheLeaderTakesTheFlagAndALappedRiderFinishesALapDown)
     EXPECT_EQ(standings().sessionRanks[0], 0) << "no lap down";
     EXPECT_EQ(standings().sessionTimes[0], 120.0f);
     EXPECT_EQ(standings().finishCount, 1);
-    EXPECT_EQ(rig.hooks.finished, (std::vector<uint32_t>{0}));
     EXPECT_EQ(standings().sessionOver, 0u);
 
     // The leader is in: the lapped rider finishes at its next crossing of the line.
@@ -163,33 +162,46 @@ TEST_F(FinishTest, TheLeaderTakesTheFlagAndALappedRiderFinishesALapDown)
     EXPECT_EQ(std::string(standings().podiumTimeText[0].data()), " 2:00:000");
 }
 
-TEST_F(FinishTest, CuttingTheCourseCostsTenSecondsInItsRangeAndTheRaceElsewhere)
+TEST_F(FinishTest, APenaltyPendingAtTheFlagCostsTenSecondsInTheFinishZoneAndTheRaceElsewhere)
 {
-    standings().Session().penaltyFirstNode = 10;
-    standings().Session().penaltyLastNode = 20;
+    // The zone runs over the end of the lap, from node 990 to node 20.
+    rig.line->nodeCount = rig.line->pitLaneFirstNode = 1000;
+    rig.line->finishZoneFirst = 990;
+    rig.line->finishZoneLast = 20;
     rig.RideLap(0, 0);
     rig.RideLap(1, 0);
-    rig.Bike(0).aiFlags |= ai_flags::kPenaltyPending;
-    rig.Bike(0).aiLineNode = 15;
-    rig.Bike(1).aiFlags |= ai_flags::kPenaltyPending;
-    rig.Bike(1).aiLineNode = 100;
-    rig.RideLap(0, 60000);
-    rig.RideLap(1, 60000);
+    rig.RideLap(2, 0);
+    const uint16_t nodes[] = {995, 15, 100};
+    for (uint32_t rider = 0; rider < 3; ++rider)
+    {
+        rig.Bike(rider).aiFlags |= ai_flags::kPenaltyPending;
+        rig.Bike(rider).aiLineNode = nodes[rider];
+        rig.RideLap(rider, 60000);
+    }
     EXPECT_EQ(standings().sessionTimes[0], 130.0f);
     EXPECT_EQ(standings().sessionRanks[0], 0);
-    EXPECT_EQ(standings().sessionRanks[1], session_rank::kDisqualified);
-    EXPECT_NE(rig.Bike(1).aiFlags & ai_flags::kDisqualified, 0u);
+    EXPECT_EQ(standings().sessionTimes[1], 130.0f);
+    EXPECT_EQ(standings().sessionRanks[2], session_rank::kDisqualified);
+    EXPECT_NE(rig.Bike(2).aiFlags & ai_flags::kDisqualified, 0u);
 }
 
-TEST(PlayerFinishTest, EndsTheRaceTwentySecondsLaterAndShowsTheFinish)
+TEST(PlayerFinishTest, ThePlayersFinishIsShownAndTheRaceEndsTwentySecondsLaterAtTheEarliest)
 {
-    StandingsRig rig(26);
+    // Rider 0 wins; the player, rider 1, comes in last.
+    StandingsRig rig(2);
     rig.Reset(rig.RaceSession(1));
-    rig.Cross(25, 0, 0);
-    rig.RideLap(25, 0);
-    EXPECT_EQ(rig.hooks.playerFinishedAt, 60.0f);
-    EXPECT_EQ(rig.hooks.finishViews, (std::vector<uint32_t>{25}));
+    rig.standings->Session().playerRider = 1;
+    rig.Cross(0, 0, 0);
+    rig.Cross(1, 0, 0);
+    rig.RideLap(0, 0);
+    EXPECT_EQ(rig.hooks.finishViews, 0u);
+    EXPECT_EQ(rig.standings->sessionEndTime, RaceStandings::kNoSessionEnd);
+
+    rig.RideLap(1, 0);
+    EXPECT_EQ(rig.hooks.finishViews, 1u);
     EXPECT_EQ(rig.standings->display.displayTimer, 600.0f);
+    EXPECT_EQ(rig.standings->sessionEndTime, 80.0f) << "the end timer";
+    EXPECT_EQ(rig.standings->sessionOver, 0u) << "everyone is in, but the finish is still shown";
 }
 
 // Practice: laps are timed from the line and stored by the caller.

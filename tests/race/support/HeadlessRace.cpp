@@ -14,7 +14,35 @@
 namespace
 {
 constexpr uint64_t kMix = 0x100000001B3ull;
+
+// A calm race: no attrition, no pace adjustment, no derived parameters and no camera; the
+// computer riders ride their stored parameters.
+class CalmStandingsHooks final : public StandingsHooks
+{
+public:
+    void OnPositionGained(uint32_t /*rider*/, uint32_t /*passedRider*/) override {}
+    void DeriveParameters(uint32_t /*rider*/, int32_t /*maskedRaceMs*/) override {}
+    void DeriveSecondParameters(uint32_t /*rider*/, int32_t /*crossingCount*/) override {}
+    void DeriveThirdParameters(uint32_t /*rider*/, int32_t /*gapMs*/, int32_t /*behindMs*/) override
+    {
+    }
+    void SetWorkingParameters(uint32_t /*rider*/, float /*second*/, float /*third*/) override {}
+    void SetUpAttrition() override {}
+    void RankStrengths() override {}
+    void UpdateAttrition() override {}
+    void CheckPitRule(uint32_t /*rider*/, uint32_t /*line*/) override {}
+    void AdjustPace(uint32_t /*rider*/, PaceAdjustment /*kind*/) override {}
+    std::string_view ShownName(uint32_t /*rider*/) const override { return {}; }
+    void SetFinishView() override {}
+    void SetTvView(uint32_t /*camera*/) override {}
+};
+
+StandingsHooks& CalmHooks()
+{
+    static CalmStandingsHooks hooks;
+    return hooks;
 }
+}  // namespace
 
 HeadlessRace::HeadlessRace(const HeadlessRaceOptions& options)
     : options_(options),
@@ -79,6 +107,7 @@ void HeadlessRace::Restart()
             if (rider == player)
             {
                 bike.autoGearbox = options_.player->automaticGearbox ? 1 : 0;
+                bike.autoClutch = options_.player->automaticClutch ? 1 : 0;
                 bike.furtherAid = 1;
                 bike.steeringAid = 1;
             }
@@ -103,8 +132,7 @@ void HeadlessRace::Restart()
     RuntimeSeed(options_.randomSeed);
     race.randomTable.Fill();
     race.attrition.SetStep(0);
-    race.attrition.SetSettings({0.0f, 20.0f, false});
-    race.standings.SetHooks(options_.fallsAndAttrition ? &race.attrition : nullptr);
+    race.standings.SetHooks(options_.fallsAndAttrition ? race.standingsHooks : CalmHooks());
     race.standings.ResetForRace(session);
 
     race.race.PrepareGridStart();

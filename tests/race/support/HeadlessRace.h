@@ -20,11 +20,12 @@
 class BoundGround;
 
 // A player's rider in the field: at the controls of the same inputs every step, steered and
-// braked along the line by the riding aids, with or without the automatic gearbox.
+// braked along the line by the riding aids, with or without the automatic gearbox and clutch.
 struct HeadlessPlayer
 {
     uint32_t rider = 0;
     bool automaticGearbox = true;
+    bool automaticClutch = false;
     InputFrame inputs{.throttleBrake = 127, .clutch = 127};
 };
 

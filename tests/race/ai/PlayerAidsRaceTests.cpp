@@ -1,0 +1,33 @@
+// The player's riding aids in a whole race: the automatic clutch pulls away from the grid with
+// the clutch lever untouched.
+
+#include <gtest/gtest.h>
+
+#include "tests/race/support/HeadlessRace.h"
+
+namespace
+{
+constexpr uint32_t kPlayer = 5;
+
+float SpeedAfterTheStart(bool automaticClutch, uint32_t seconds)
+{
+    HeadlessRaceOptions options;
+    options.riders = 8;
+    options.laps = 1;
+    options.player = HeadlessPlayer{.rider = kPlayer, .automaticClutch = automaticClutch};
+    options.player->inputs.clutch = 0;
+    HeadlessRace race(options);
+    const uint32_t steps = (HeadlessRace::kStartLightSteps + 25 * seconds);
+    while (race.Sim().TicksDone() < steps)
+    {
+        race.Step();
+    }
+    return race.Race().bikes[kPlayer].speed;
+}
+
+TEST(PlayerAidsRaceTest, TheAutomaticClutchPullsAwayWithTheLeverUntouched)
+{
+    EXPECT_GT(SpeedAfterTheStart(true, 6), 25.0f);
+    EXPECT_LT(SpeedAfterTheStart(false, 6), 0.1f) << "the lever held in";
+}
+}  // namespace

@@ -2,21 +2,53 @@
 
 #include "app/clock/RaceClock.h"
 #include "app/config/RaceScreenMode.h"
+#include "frontend/framework/MenuFlag.h"
+#include "frontend/toolkit/CircuitInfoScreen.h"
 #include "net/NetSession.h"
 #include "net/NetStateCheck.h"
 #include "program/InputStep.h"
+#include "program/NetworkRace.h"
+#include "program/RaceLoopState.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
 #include "view/camera/RaceCamera.h"
 #include "view/pit/PitCrewScene.h"
 #include "view/race/MarshalFlags.h"
+#include "view/race/RaceScreens.h"
 #include "view/race/StartSequence.h"
 #include "view/race/WheelFrames.h"
 #include "view/rider/RiderMotionSet.h"
 
+void GameRaceHooks::CloseMenus()
+{
+    if (HasMenuFlag())
+    {
+        DestroyMenuFlag();
+    }
+    CircuitInfoScreen::Close();
+}
+
+void GameRaceHooks::ExchangeBikeSetups()
+{
+    if (parts_.network != nullptr)
+    {
+        parts_.network->ExchangeBikeSetups();
+    }
+}
+
+void GameRaceHooks::ResetRaceState()
+{
+    parts_.loop = RaceLoopState{.standingStart = gridStart_, .isRaceSession = gridStart_};
+}
+
+void GameRaceHooks::LoadHudTextures()
+{
+    parts_.screens.LoadTextures();
+}
+
 void GameRaceHooks::ArmStartSequence()
 {
-    start_.Reset();
+    parts_.start.Reset();
     g_raceStartTick.store(kGridStartStep, std::memory_order_relaxed);
     g_waitingForStart.store(true, std::memory_order_relaxed);
     g_racePaused.store(false, std::memory_order_relaxed);
@@ -24,19 +56,19 @@ void GameRaceHooks::ArmStartSequence()
 
 void GameRaceHooks::ResetCollisions()
 {
-    CollisionManager& collisions = sim_.Collisions();
-    collisions.Attach(g_bikes, sim_.Channels(), sim_.Events());
+    CollisionManager& collisions = parts_.sim.Collisions();
+    collisions.Attach(g_bikes, parts_.sim.Channels(), parts_.sim.Events());
     collisions.ResetForRace(g_riderCount);
 }
 
 void GameRaceHooks::AddTrackObject(WorldObject& node)
 {
-    sim_.Collisions().AddTrackObject(node);
+    parts_.sim.Collisions().AddTrackObject(node);
 }
 
 void GameRaceHooks::BuildSweepLists()
 {
-    sim_.Collisions().BuildSweepLists();
+    parts_.sim.Collisions().BuildSweepLists();
 }
 
 void GameRaceHooks::PrepareComputerRiders()
@@ -53,14 +85,32 @@ void GameRaceHooks::PrepareComputerRiders()
 
 void GameRaceHooks::SetCameraDefaults(float viewedHeading)
 {
-    camera_.SetStartSweep(viewedHeading);
+    parts_.camera.SetStartSweep(viewedHeading);
     g_lookBack.store(false, std::memory_order_relaxed);
+}
+
+void GameRaceHooks::ResetStateCheck()
+{
+    if (parts_.network != nullptr)
+    {
+        parts_.network->ResetStateCheck();
+    }
 }
 
 void GameRaceHooks::LoadMarshalFlags()
 {
     g_marshalFlags.Load(static_cast<int32_t>(g_raceScreenMode.width),
                         static_cast<int32_t>(g_raceScreenMode.height));
+}
+
+void GameStandingsHooks::SetFinishView()
+{
+    camera_.SetFinishView();
+}
+
+void GameStandingsHooks::SetTvView(uint32_t camera)
+{
+    camera_.SetTvView(static_cast<int32_t>(camera));
 }
 
 void GameRaceServices::StartPitCrew(uint32_t slot, uint32_t rider, float x, float z)

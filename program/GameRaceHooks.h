@@ -1,18 +1,23 @@
 #pragma once
 
-// What a race load asks of the game: the field's grid or pit-lane start, the race simulation's
-// collisions, the start sequence and the race camera's start sweep. Main thread only, during
-// RaceContent::Load.
+// What a race load asks of the game: the menus closed, the network race's set-ups and state
+// check, the race loop's and the display's state, the field's grid or pit-lane start, the race
+// simulation's collisions, the start sequence and the race camera's start sweep; and what the
+// race asks of the game's view while it runs. Main thread only.
 
 #include "content/RaceContentHooks.h"
 #include "race/RaceContext.h"
 #include "race/RaceServices.h"
+#include "race/standings/RaceStandingsHooks.h"
 #include "view/race/ParticleTable.h"
 #include "view/rider/RiderAnimation.h"
 
+class NetworkRace;
 class RaceCamera;
+class RaceScreens;
 class RaceSim;
 class StartSequence;
+struct RaceLoopState;
 
 class GameRaceHooks : public RaceContentHooks
 {
@@ -20,32 +25,58 @@ public:
     // The step the field starts at from the grid: 2 s of the grid sweep, then the lights.
     static constexpr uint32_t kGridStartStep = 125;
 
+    // What the game's race is made of; network is the network session's race, null offline.
+    struct Parts
+    {
+        RaceSim& sim;
+        StartSequence& start;
+        RaceCamera& camera;
+        RaceScreens& screens;
+        RaceLoopState& loop;
+        NetworkRace* network = nullptr;
+    };
+
     // A race starts from the grid; every other session from the pit lane, or with a flying
     // start from behind the start line.
-    GameRaceHooks(RaceSim& sim, StartSequence& start, RaceCamera& camera, bool gridStart,
-                  bool flyingStart)
-        : sim_(sim),
-          start_(start),
-          camera_(camera),
-          gridStart_(gridStart),
-          flyingStart_(flyingStart)
+    GameRaceHooks(const Parts& parts, bool gridStart, bool flyingStart)
+        : parts_(parts), gridStart_(gridStart), flyingStart_(flyingStart)
     {
     }
 
+    void CloseMenus() override;
+    void ExchangeBikeSetups() override;
+    void ResetRaceState() override;
+    void LoadHudTextures() override;
     void ArmStartSequence() override;
     void ResetCollisions() override;
     void AddTrackObject(WorldObject& node) override;
     void BuildSweepLists() override;
     void PrepareComputerRiders() override;
     void SetCameraDefaults(float viewedHeading) override;
+    void ResetStateCheck() override;
     void LoadMarshalFlags() override;
 
 private:
-    RaceSim& sim_;
-    StartSequence& start_;
-    RaceCamera& camera_;
+    Parts parts_;
     bool gridStart_;
     bool flyingStart_;
+};
+
+// What the standings ask of the game's view: the camera on the player's finish and on the
+// trackside camera of a retiring viewed rider.
+class GameStandingsHooks final : public RaceStandingsHooks
+{
+public:
+    GameStandingsHooks(RaceContext& race, RaceCamera& camera)
+        : RaceStandingsHooks(race.attrition, race.race, race.riderProfiles), camera_(camera)
+    {
+    }
+
+    void SetFinishView() override;
+    void SetTvView(uint32_t camera) override;
+
+private:
+    RaceCamera& camera_;
 };
 
 // What a race step asks of the view and the race loop: the riders' body motion and cheering,

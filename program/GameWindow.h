@@ -16,9 +16,11 @@
 #include "platform/posix/PosixDatagramNetwork.h"
 #include "program/GameNetLink.h"
 #include "program/InputStep.h"
+#include "program/RaceLoopState.h"
 #include "program/RaceSoundFrame.h"
 #include "program/TimerTick.h"
 #include "race/RaceSim.h"
+#include "view/camera/OutOfRaceClock.h"
 #include "view/camera/RaceCamera.h"
 #include "view/hud/GameRaceScreens.h"
 #include "view/race/EffectMeshes.h"
@@ -140,24 +142,9 @@ private:
     RaceScreenFeed ScreenFeed() const;
     void SelectRiderCamera();
 
-    // Per race.
-    struct RaceLoopState
-    {
-        bool drawScene = true;
-        bool menuOpen = false;
-        bool menuRequest = false;
-        bool resumeAsRider = false;
-        bool escapeBeforeStart = false;
-        bool startRestarted = false;
-        bool standingStart = true;
-        bool isRaceSession = true;
-        bool raceOver = false;
-        bool playerClassified = false;
-        bool ran = false;  // the loop ran: the race may be scored
-        float framesPerSecond = 0.0f;
-    };
     RaceLoopState race_;
     RaceSim raceSim_;
+    OutOfRaceClock outOfRace_;
     RiderAnimation* riderAnimation_ = nullptr;  // while a race runs
     StartSequence start_;
     ParticleTable particles_;

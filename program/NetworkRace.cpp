@@ -85,16 +85,26 @@ bool NetworkRace::LineUp(RaceContext& race, uint32_t ownRider)
     otherPlayers_ = field.otherPlayers;
     racingRiders_.store(field.racingRiders, std::memory_order_release);
     lockstep_->isHost = session_.IsHost();
-    lockstep_->divergenceStep.store(kNoDivergence, std::memory_order_relaxed);
-    lockstep_->hostStates.Clear();
-    lockstep_->checksums.Clear();
-    lockstep_->snapshotSteps.fill(kNoStep);
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
     {
         lockstep_->riderPresent[rider].store((field.racingRiders & Bit(rider)) != 0,
                                              std::memory_order_relaxed);
     }
-    return host ? session_.CollectBikeSetups() : session_.SendBikeSetup();
+    setupsExchanged_ = false;
+    return true;
+}
+
+void NetworkRace::ExchangeBikeSetups()
+{
+    setupsExchanged_ = session_.IsHost() ? session_.CollectBikeSetups() : session_.SendBikeSetup();
+}
+
+void NetworkRace::ResetStateCheck()
+{
+    lockstep_->divergenceStep.store(kNoDivergence, std::memory_order_relaxed);
+    lockstep_->hostStates.Clear();
+    lockstep_->checksums.Clear();
+    lockstep_->snapshotSteps.fill(kNoStep);
 }
 
 void NetworkRace::Attach(RaceSim& sim) const
@@ -108,6 +118,11 @@ void NetworkRace::Attach(RaceSim& sim) const
 
 bool NetworkRace::Start()
 {
+    // Without every player's set-up the machines would not ride the same race.
+    if (!setupsExchanged_)
+    {
+        return false;
+    }
     if (session_.IsHost())
     {
         return session_.StartRaceAsHost();

@@ -40,12 +40,18 @@ public:
     void SetLaps(uint32_t laps) { laps_ = laps; }
 
     // The host lines the race up, a client waits for it; the field enters the race as lined
-    // up, then the bike set-ups are exchanged. False when the race cannot be run (a player
-    // backed out, the session ended, nothing answered).
+    // up with its set-ups. False when the race cannot be run (a player backed out, the session
+    // ended, nothing answered).
     bool LineUp(RaceContext& race, uint32_t ownRider);
+    // As the race loads: every player's bike set-up to every machine (the host collects and
+    // sends them, a client sends its own and waits), and the state check with no divergence
+    // found yet.
+    void ExchangeBikeSetups();
+    void ResetStateCheck();
     // The simulation reads every player's inputs from its ring and keeps the state check.
     void Attach(RaceSim& sim) const;
-    // Host and clients start together; the race clock then runs from the host's start.
+    // Host and clients start together; the race clock then runs from the host's start. False
+    // also when the set-ups were not exchanged.
     bool Start();
     // Between frames: the retirements the session handed over leave the race.
     void ApplyRetirements(RaceContext& race);
@@ -80,4 +86,5 @@ private:
     std::atomic<bool> resultArrived_{false};
     uint32_t otherPlayers_ = 0;
     bool ownRetired_ = false;
+    bool setupsExchanged_ = false;
 };

@@ -77,10 +77,9 @@ void GameWindow::RunRace()
         static_cast<float>(g_menuState.U32At(MenuState::kViewDistanceOffset)));
     ClearKey(vk::Escape);
     ClearKey(vk::RightButton);
-    // The race screens load their pictures at their first reset: the loading archives stay open
-    // until then.
     screens_->SetFeed(ScreenFeed());
     screens_->ResetForRace(g_riderCount);
+    outOfRace_.Reset();
     EndLoading();
     race_.startRestarted = false;
     if (g_demoRace)
@@ -587,23 +586,18 @@ void GameWindow::UpdateBikeEffects()
     {
         return;
     }
+    outOfRace_.Update(std::span(g_bikes).first(riders), raceSim_.RaceTime());
+    const auto watchable = [this](uint32_t rider)
+    { return outOfRace_.OutSeconds(rider) < kOutViewSeconds; };
     const uint32_t before = g_viewedRider % kRiderCount;
     uint32_t viewed = before;
-    for (uint32_t tries = 0; tries < riders; ++tries)
+    for (uint32_t tries = 0; tries < riders && !watchable(viewed); ++tries)
     {
-        const BikeRecord& bike = g_bikes[viewed];
-        if (!bike.IsInactive() || bike.crashTimer < kOutViewSeconds)
-        {
-            break;
-        }
         viewed = (viewed + 1) % riders;
     }
-    const BikeRecord& chosen = g_bikes[viewed];
-    if (viewed != before && (!chosen.IsInactive() || chosen.crashTimer < kOutViewSeconds))
+    if (viewed != before && watchable(viewed))
     {
-        g_raceCamera.SetViewedRider(viewed);
-        g_raceCamera.yawOffset = 0.0f;
-        g_raceCamera.heading = chosen.course;
+        g_raceCamera.FollowRider(viewed);
     }
 }
 

@@ -55,8 +55,39 @@ uint32_t GhostRider(uint32_t player)
     return player == 0 ? 1 : 0;
 }
 
-// The riders the session start let take part, with its kind and laps, into the race object
-// and the standings; a timed session ends when its time is up.
+// The game's standings hooks while its session's race is set up and run; the race's own again
+// after it.
+class StandingsHooksInUse
+{
+public:
+    StandingsHooksInUse(RaceContext& race, StandingsHooks& hooks) : race_(race)
+    {
+        race.standings.SetHooks(hooks);
+    }
+    ~StandingsHooksInUse() { race_.standings.SetHooks(race_.standingsHooks); }
+    StandingsHooksInUse(const StandingsHooksInUse&) = delete;
+    StandingsHooksInUse& operator=(const StandingsHooksInUse&) = delete;
+
+private:
+    RaceContext& race_;
+};
+
+// The settings' model detail and view distance; the ghost in the livery of the rider who rode
+// its lap; the observation race's sun.
+RaceContentOptions ContentOptions(const SessionStart& start, uint32_t player)
+{
+    RaceContentOptions options = RaceContentOptions::FromSettings(g_menuState);
+    options.observationMode = g_observationMode != 0;
+    if (const LapRecord* ghost = start.withGhost ? g_race.ghostRecord : nullptr)
+    {
+        options.ghostRider = GhostRider(player);
+        options.ghostLivery = ghost->header[static_cast<size_t>(LapHeaderWord::Rider)];
+    }
+    return options;
+}
+
+// The riders the session start let take part, with its kind, laps and rules, into the race
+// object and the standings; a timed session ends when its time is up.
 void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
 {
     StandingsSession session;
@@ -64,6 +95,8 @@ void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
     session.isQualifying = start.isQualifying;
     session.isGhostSession = start.withGhost;
     session.isNetwork = race.current.gameMode == GameMode::NetworkRace;
+    session.hazardPenaltiesOff = start.options.hazardPenaltiesOff;
+    session.humansCrashOut = start.options.humansCrashOut;
     session.lapLimit = !start.isRace;
     session.laps = race.race.totalLaps;
     session.language = static_cast<uint32_t>(g_language);
@@ -99,8 +132,6 @@ bool GameWindow::PrepareRaceSession(const SessionStart& start)
         return false;
     }
     EnterField(race, start, player);
-    race_.isRaceSession = start.isRace;
-    race_.standingStart = start.isRace;
     if (network)
     {
         // The host's line-up decides the field, its chance table and set-ups.
@@ -112,7 +143,12 @@ bool GameWindow::PrepareRaceSession(const SessionStart& start)
 
 void GameWindow::RunRaceSession(const SessionStart& start)
 {
-    race_ = RaceLoopState{};
+    // Only a race that loads and runs is scored.
+    race_.ran = false;
+    GameStandingsHooks standingsHooks(g_raceContext, g_raceCamera);
+    const StandingsHooksInUse hooksInUse(g_raceContext, standingsHooks);
+    // The race the observe button starts is shown as a broadcast: the player only watches.
+    g_raceCamera.tvMode = g_observationMode != 0;
     // Every session files its laps afresh from lap 1: the pit box and the telemetry show only
     // its own.
     DeleteLapFiles();
@@ -134,12 +170,18 @@ void GameWindow::RunRaceSession(const SessionStart& start)
     inputStep_.SetAutoCentre(options.autoCentre);
     // The machines' power curves are made as the race loads.
     g_raceContext.current.engineConditions = options.race.engineConditions ? 1 : 0;
-    GameRaceHooks hooks(raceSim_, start_, g_raceCamera, start.isRace, start.flyingStart);
+    GameRaceHooks hooks({.sim = raceSim_,
+                         .start = start_,
+                         .camera = g_raceCamera,
+                         .screens = *screens_,
+                         .loop = race_,
+                         .network = g_net.IsActive() ? &netLink_.Race() : nullptr},
+                        start.isRace, start.flyingStart);
     g_raceAgain = false;
-    if (g_raceContent.Load(RaceContentOptions::FromSettings(g_menuState), hooks))
+    const uint32_t player = g_playerRider.load(std::memory_order_relaxed);
+    if (g_raceContent.Load(ContentOptions(start, player), hooks))
     {
         const RaceScene& scene = g_raceContent.Scene();
-        const uint32_t player = g_playerRider.load(std::memory_order_relaxed);
         raceSim_.ResetForRace();
         RaceParameters parameters = scene.parameters;
         static_cast<SessionSwitches&>(parameters) = options.race;

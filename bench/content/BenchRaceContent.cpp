@@ -83,7 +83,7 @@ void LoadDemoCircuit(benchmark::State& state)
         return;
     }
     RaceContent content(g_renderDevice, *race);
-    RaceContentHooks hooks;
+    HeadlessRaceContentHooks hooks;
     RaceContentOptions options;
     options.modelDetail = static_cast<uint32_t>(state.range(0));
     for (auto _ : state)

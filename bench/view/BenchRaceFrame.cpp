@@ -173,7 +173,7 @@ private:
     std::vector<std::unique_ptr<CprArchive>> archives_;
     std::unique_ptr<RaceContext> race_;
     std::unique_ptr<RaceContent> content_;
-    RaceContentHooks hooks_;
+    HeadlessRaceContentHooks hooks_;
     MenuState settings_;
     RaceSim sim_;
     std::unique_ptr<RaceCamera> camera_;

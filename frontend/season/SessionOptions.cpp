@@ -11,12 +11,15 @@ bool On(const MenuState& settings, size_t offset)
 SessionOptions SessionOptionsOf(const MenuState& settings)
 {
     // Skidding and accidents are options that make them inactive: "Ein" keeps the rider up.
-    return {.race = {.fallsEnabled = !On(settings, MenuState::kAccidentsInactiveOffset),
+    const bool accidents = !On(settings, MenuState::kAccidentsInactiveOffset);
+    return {.race = {.fallsEnabled = accidents,
                      .slideFallsEnabled = !On(settings, MenuState::kSkiddingInactiveOffset),
                      .engineDamage = On(settings, MenuState::kEngineFailureOffset),
                      .engineConditions = On(settings, MenuState::kEngineTuningOffset),
                      .detailEffects = On(settings, MenuState::kTransparencyOffset)},
-            .autoCentre = On(settings, MenuState::kAutoCentreOffset)};
+            .autoCentre = On(settings, MenuState::kAutoCentreOffset),
+            .hazardPenaltiesOff = !On(settings, MenuState::kTimePenaltyOffset),
+            .humansCrashOut = accidents};
 }
 
 SessionOptions TakeNetworkRaceOptions(MenuState& settings, SessionOptions options)
@@ -25,6 +28,8 @@ SessionOptions TakeNetworkRaceOptions(MenuState& settings, SessionOptions option
     options.race.slideFallsEnabled = false;
     options.race.engineDamage = false;
     options.race.engineConditions = false;
+    options.hazardPenaltiesOff = false;
+    options.humansCrashOut = false;
     const size_t raceOptions = MenuState::kNetworkOptionsOffset;
     settings.SetU8At(MenuState::kAutoCentreOffset, settings.U8At(raceOptions));
     settings.SetU8At(MenuState::kIdealLinesOffset, settings.U8At(raceOptions + 1));

@@ -9,7 +9,10 @@
 struct SessionOptions
 {
     SessionSwitches race;
-    bool autoCentre = false;  // released steering returns to the centre
+    bool autoCentre = false;          // released steering returns to the centre
+    bool hazardPenaltiesOff = false;  // no penalty for places gained inside a hazard zone
+    // With accidents active a collision the attrition decides on may end a human's race too.
+    bool humansCrashOut = false;
 };
 
 SessionOptions SessionOptionsOf(const MenuState& settings);

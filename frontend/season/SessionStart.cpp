@@ -111,6 +111,20 @@ LapHeader LapHeaderOf(const CurrentRace& current, uint32_t player, const RaceAir
             air.humidity};
 }
 
+// The riding aids chosen in the realism panel ride on every machine of the session: the
+// automatic gearbox, braking, steering aid and clutch ("Ein", stored as 0, switches one on).
+void GiveRideAids(const MenuState& settings, std::array<BikeRecord, kRiderCount>& bikes)
+{
+    const auto on = [&settings](size_t offset) { return settings.U8At(offset) == 0 ? 1 : 0; };
+    for (BikeRecord& bike : bikes)
+    {
+        bike.autoGearbox = on(MenuState::kAutoGearOffset);
+        bike.furtherAid = on(MenuState::kAutoBrakingOffset);
+        bike.steeringAid = on(MenuState::kSteeringAidOffset);
+        bike.autoClutch = on(MenuState::kAutoClutchOffset);
+    }
+}
+
 struct Field
 {
     uint32_t size = 0;
@@ -285,6 +299,7 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
         race.standings.sessionRanks[rider] = ranks[rider];
         race.standings.sessionTimes[rider] = -1.0f;
     }
+    GiveRideAids(settings, race.bikes);
     // A set-up the player tuned for the class rides; the computer riders take their own.
     start.setupsRead = race.LoadSessionBikeSetups(menuArchive);
     current.riderCount = trimmed.riderCount;

@@ -62,12 +62,14 @@ protected:
 };
 }  // namespace
 
-TEST_F(LoneHostTest, LinesUpAndStartsAtOnceWithoutTraffic)
+TEST_F(LoneHostTest, LinesUpExchangesAndStartsAtOnceWithoutTraffic)
 {
     const uint64_t sent = world_.Hub().DatagramsSent();
     const uint32_t now = world_.NowMs();
 
     ASSERT_TRUE(race_.LineUp(*context_, 0));
+    EXPECT_FALSE(race_.Start()) << "the set-ups are exchanged as the race loads";
+    race_.ExchangeBikeSetups();
     ASSERT_TRUE(race_.Start());
 
     EXPECT_EQ(world_.NowMs(), now) << "nothing waited";

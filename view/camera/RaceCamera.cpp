@@ -114,6 +114,15 @@ void RaceCamera::StepTo(uint32_t rider)
     heading = Viewed().course;
 }
 
+void RaceCamera::FollowRider(uint32_t rider)
+{
+    if (rider < kRiderCount)
+    {
+        StepTo(rider);
+        SeedTrail();
+    }
+}
+
 void RaceCamera::ViewNextRider()
 {
     RiderPicturesChanged();

@@ -78,6 +78,9 @@ public:
     void ViewLastRider();
     void ViewPlayerRider();
     void PickTvRider();
+    // The camera takes over the rider where he rides: viewed, his heading snapped and the trail
+    // laid behind him along his course.
+    void FollowRider(uint32_t rider);
 
     void ShowViewedRiderFigure(bool show);
     // Aims the pose from its eye at the viewed bike raised by 0.5; the distance.

@@ -77,17 +77,20 @@ const HudFrame& GameRaceScreens::GatherFrame()
     return frame;
 }
 
+void GameRaceScreens::LoadTextures()
+{
+    if (!loaded_)
+    {
+        hud_.LoadTextures(GatherFrame(), *this);
+        g_renderDevice.SetArchive(g_archiveMenu);  // as the race loader leaves it
+        loaded_ = true;
+    }
+}
+
 void GameRaceScreens::ResetForRace(uint32_t /*riders*/)
 {
     const HudFrame& frame = GatherFrame();
     hud_.Titles().SetGridPageActive(frame.isRaceSession && !frame.tvMode && !g_demoRace);
-    if (!loaded_)
-    {
-        hud_.LoadTextures(frame, *this);
-        g_renderDevice.SetArchive(g_archiveMenu);  // as the race loader leaves it
-        loaded_ = true;
-        return;
-    }
     hud_.ResetForRace(frame, *this);
 }
 

@@ -21,7 +21,8 @@ class GameRaceScreens final : public RaceScreens, private HudHooks
 public:
     GameRaceScreens(StartSequence& start, RaceCamera& camera, MarshalFlags& flags);
 
-    // The display's pictures are loaded for the first race after they were freed.
+    // The display's pictures, unless they are loaded already.
+    void LoadTextures() override;
     void ResetForRace(uint32_t riders) override;
     bool DrawRaceScreens() override;
     void DrawPanels() override;

@@ -22,6 +22,8 @@ public:
 
     virtual void SetFeed(const RaceScreenFeed& feed) = 0;
 
+    // The display's race pictures and fonts, as the race loads.
+    virtual void LoadTextures() = 0;
     // Before the first frame of a race with that many riders.
     virtual void ResetForRace(uint32_t riders) = 0;
     // The race's pages, titles and TV direction of the frame; false ends the race loop.
@@ -39,6 +41,7 @@ class HeadlessRaceScreens : public RaceScreens
 {
 public:
     void SetFeed(const RaceScreenFeed& /*feed*/) override {}
+    void LoadTextures() override {}
     void ResetForRace(uint32_t /*riders*/) override {}
     bool DrawRaceScreens() override { return true; }
     void DrawPanels() override {}

@@ -18,7 +18,8 @@ struct OptionCase
     SessionOptions expected;
 };
 
-// From the defaults (skidding inactive "Aus", every other option "Ein"), one option changed.
+// From the defaults (skidding inactive and time penalty "Aus", every other option "Ein"), one
+// option changed.
 const SessionSwitches kDefaultSwitches{.fallsEnabled = false,
                                        .slideFallsEnabled = true,
                                        .engineDamage = true,
@@ -27,7 +28,8 @@ const SessionSwitches kDefaultSwitches{.fallsEnabled = false,
 
 SessionOptions Changed(void (*change)(SessionOptions&))
 {
-    SessionOptions options{.race = kDefaultSwitches, .autoCentre = true};
+    SessionOptions options{
+        .race = kDefaultSwitches, .autoCentre = true, .hazardPenaltiesOff = true};
     change(options);
     return options;
 }
@@ -40,6 +42,8 @@ void ExpectOptions(const SessionOptions& actual, const SessionOptions& expected)
     EXPECT_EQ(actual.race.engineConditions, expected.race.engineConditions);
     EXPECT_EQ(actual.race.detailEffects, expected.race.detailEffects);
     EXPECT_EQ(actual.autoCentre, expected.autoCentre);
+    EXPECT_EQ(actual.hazardPenaltiesOff, expected.hazardPenaltiesOff);
+    EXPECT_EQ(actual.humansCrashOut, expected.humansCrashOut);
 }
 
 TEST(SessionOptionsTest, EachOptionSwitchesItsOwnSwitch)
@@ -47,7 +51,12 @@ TEST(SessionOptionsTest, EachOptionSwitchesItsOwnSwitch)
     const std::vector<OptionCase> cases = {
         {"defaults", MenuState::kAutoGearOffset, kOn, Changed([](SessionOptions&) {})},
         {"accidents active", MenuState::kAccidentsInactiveOffset, kOff,
-         Changed([](SessionOptions& o) { o.race.fallsEnabled = true; })},
+         Changed(
+             [](SessionOptions& o)
+             {
+                 o.race.fallsEnabled = true;
+                 o.humansCrashOut = true;
+             })},
         {"skidding inactive", MenuState::kSkiddingInactiveOffset, kOn,
          Changed([](SessionOptions& o) { o.race.slideFallsEnabled = false; })},
         {"no engine failure", MenuState::kEngineFailureOffset, kOff,
@@ -58,8 +67,8 @@ TEST(SessionOptionsTest, EachOptionSwitchesItsOwnSwitch)
          Changed([](SessionOptions& o) { o.race.detailEffects = false; })},
         {"no auto centre", MenuState::kAutoCentreOffset, kOff,
          Changed([](SessionOptions& o) { o.autoCentre = false; })},
-        {"time penalty off changes no switch", MenuState::kTimePenaltyOffset, kOn,
-         Changed([](SessionOptions&) {})},
+        {"time penalty on", MenuState::kTimePenaltyOffset, kOn,
+         Changed([](SessionOptions& o) { o.hazardPenaltiesOff = false; })},
     };
     for (const OptionCase& c : cases)
     {

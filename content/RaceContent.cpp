@@ -95,6 +95,20 @@ RaceContentOptions RaceContentOptions::FromSettings(const MenuState& settings)
     return options;
 }
 
+RaceContentOptions RaceContentOptions::ForSession(const MenuState& settings,
+                                                  const RaceContext& race, uint32_t ghostRider)
+{
+    RaceContentOptions options = FromSettings(settings);
+    options.observationMode = race.current.observationMode != 0;
+    if (ghostRider != kNoGhost && race.race.ghostRecord != nullptr)
+    {
+        options.ghostRider = ghostRider;
+        options.ghostLivery =
+            race.race.ghostRecord->header[static_cast<size_t>(LapHeaderWord::Rider)];
+    }
+    return options;
+}
+
 RaceContent::RaceContent(RenderDevice& device, RaceContext& race) : device_(device), race_(race) {}
 
 RaceContent::~RaceContent() = default;

@@ -38,6 +38,10 @@ struct RaceContentOptions
 
     // The model detail and view distance of the settings.
     static RaceContentOptions FromSettings(const MenuState& settings);
+    // Those of the settings and the session's: the ghost rider (kNoGhost for none) in the livery
+    // of the rider who rode the race object's ghost lap, and the observation race's sun.
+    static RaceContentOptions ForSession(const MenuState& settings, const RaceContext& race,
+                                         uint32_t ghostRider);
 };
 
 class RaceContent

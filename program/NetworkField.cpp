@@ -26,6 +26,7 @@ NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint
     session.isRace = true;
     session.isNetwork = true;
     session.laps = laps;
+    session.difficulty = race.current.difficulty;
     session.language = static_cast<uint32_t>(g_language);
     session.playerRider = ownRider;
     session.viewedRider = ownRider;

@@ -72,20 +72,6 @@ private:
     RaceContext& race_;
 };
 
-// The settings' model detail and view distance; the ghost in the livery of the rider who rode
-// its lap; the observation race's sun.
-RaceContentOptions ContentOptions(const SessionStart& start, uint32_t player)
-{
-    RaceContentOptions options = RaceContentOptions::FromSettings(g_menuState);
-    options.observationMode = g_observationMode != 0;
-    if (const LapRecord* ghost = start.withGhost ? g_race.ghostRecord : nullptr)
-    {
-        options.ghostRider = GhostRider(player);
-        options.ghostLivery = ghost->header[static_cast<size_t>(LapHeaderWord::Rider)];
-    }
-    return options;
-}
-
 // The riders the session start let take part, with its kind, laps and rules, into the race
 // object and the standings; a timed session ends when its time is up.
 void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
@@ -99,6 +85,7 @@ void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
     session.humansCrashOut = start.options.humansCrashOut;
     session.lapLimit = !start.isRace;
     session.laps = race.race.totalLaps;
+    session.difficulty = race.current.difficulty;
     session.language = static_cast<uint32_t>(g_language);
     session.playerRider = player;
     session.viewedRider = player;
@@ -179,7 +166,12 @@ void GameWindow::RunRaceSession(const SessionStart& start)
                         start.isRace, start.flyingStart);
     g_raceAgain = false;
     const uint32_t player = g_playerRider.load(std::memory_order_relaxed);
-    if (g_raceContent.Load(ContentOptions(start, player), hooks))
+    // The ghost rides in the slot beside the player's, played back from its lap.
+    LapRecord* const ghost = start.withGhost ? g_race.ghostRecord : nullptr;
+    const uint32_t ghostRider = ghost != nullptr ? GhostRider(player) : RaceSim::kNoRider;
+    static_assert(RaceSim::kNoRider == RaceContentOptions::kNoGhost);
+    if (g_raceContent.Load(RaceContentOptions::ForSession(g_menuState, g_raceContext, ghostRider),
+                           hooks))
     {
         const RaceScene& scene = g_raceContent.Scene();
         raceSim_.ResetForRace();
@@ -200,9 +192,7 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         }
         raceSim_.SetPlayerRider(player);
         raceSim_.SetPlayerInputState(&g_playerInputState);
-        // The ghost rides in the slot beside the player's, played back from its lap.
-        LapRecord* const ghost = start.withGhost ? g_race.ghostRecord : nullptr;
-        raceSim_.SetGhostRider(ghost != nullptr ? GhostRider(player) : RaceSim::kNoRider);
+        raceSim_.SetGhostRider(ghostRider);
         g_standings.SetGhost(ghost);
         if (ghost != nullptr)
         {

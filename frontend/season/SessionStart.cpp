@@ -254,7 +254,9 @@ SessionStart StartSession(RaceContext& race, MenuState& settings, uint32_t timeO
             field.size = grid.fieldSize;
             field.positions = grid.positions;
             field.status.fill(kStatusRacing);
-            field.status[player] = kStatusPlayerInRace;
+            // In the race the observe button starts, the computer rides the player's machine.
+            field.status[player] =
+                race.current.observationMode != 0 ? kStatusRacing : kStatusPlayerInRace;
             start.isRace = true;
             start.laps = RaceLaps(settings, race);
             break;

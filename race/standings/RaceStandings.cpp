@@ -142,10 +142,8 @@ void RaceStandings::ResetForRace(const StandingsSession& session)
     const bool humanRides =
         std::any_of(bikes_.begin(), bikes_.begin() + std::min<size_t>(riderCount, bikes_.size()),
                     [](const BikeRecord& bike) { return bike.raceStatus <= 1; });
-    if (!humanRides)
-    {
-        difficulty = 0;
-    }
+    // The session's level; a field of computer riders alone rides as at level 0.
+    difficulty = humanRides ? static_cast<uint16_t>(std::min(session.difficulty, 2u)) : 0;
     hooks_->SetUpAttrition();
 
     TablePlaces();

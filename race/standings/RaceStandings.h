@@ -161,7 +161,7 @@ public:
     std::array<int32_t, kRiders> positionTable{};  // position - 1 -> rider, -1 = empty
     std::array<uint32_t, kRiders> pitRuleFlag{};
 
-    uint16_t difficulty = 2;  // g_difficulty: 0, 1 or 2; 0 once no player rides
+    uint16_t difficulty = 2;  // the session's level, 0 once no player rides
     uint16_t failureCount = 0;
     uint16_t crashCount = 0;
     uint16_t requestCount = 0;

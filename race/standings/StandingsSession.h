@@ -22,6 +22,7 @@ struct StandingsSession
     bool humansCrashOut = false;      // the settings' switch: a collision can end a human's race
     bool lapLimit = false;            // a practice session ends after its laps
     uint32_t laps = 5;
+    uint32_t difficulty = 2;  // the level: 0 professional .. 2 beginner
     uint32_t language = 0;  // 0 German, 1 English
     uint32_t playerRider = 0;
     uint32_t viewedRider = 0;

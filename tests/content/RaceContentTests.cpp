@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/device/RenderDevice.h"
 #include "app/game/RiderLiveries.h"
+#include "app/settings/MenuState.h"
 #include "content/CircuitTable.h"
 #include "content/EffectTables.h"
 #include "content/FieldTables.h"
@@ -21,6 +23,8 @@
 #include "core/world/MeshRecords.h"
 #include "core/world/WorldObject.h"
 #include "kit/content/DemoContent.h"
+#include "race/RaceContext.h"
+#include "race/laps/LapRecord.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/support/CaseNames.h"
 #include "view/pit/PitCrewScene.h"
@@ -456,3 +460,28 @@ TEST_F(LoadedRaceTest, GridFrame)
                               std::string(ZARVO_GOLDEN_DIR) + "/grid.bmp"));
 }
 }  // namespace
+
+// The session's ghost rides in the livery of the rider who rode its lap; the race the observe
+// button starts has its own sun.
+TEST(RaceContentOptionsTest, TheGhostRidesInItsRidersLiveryAndTheObservationRaceHasItsSun)
+{
+    const auto race = std::make_unique<RaceContext>("records.cpr");
+    const auto ghost = std::make_unique<LapRecord>();
+    ghost->header[static_cast<size_t>(LapHeaderWord::Rider)] = 9;
+    race->race.ghostRecord = ghost.get();
+    race->current.observationMode = 1;
+    MenuState settings;
+    settings.SetU32At(MenuState::kViewDistanceOffset, 800);
+
+    const RaceContentOptions options = RaceContentOptions::ForSession(settings, *race, 1);
+    EXPECT_EQ(options.ghostRider, 1u);
+    EXPECT_EQ(options.ghostLivery, 9u);
+    EXPECT_TRUE(options.observationMode);
+    EXPECT_EQ(options.viewDistance, 800u);
+
+    race->current.observationMode = 0;
+    const RaceContentOptions plain =
+        RaceContentOptions::ForSession(settings, *race, RaceContentOptions::kNoGhost);
+    EXPECT_EQ(plain.ghostRider, RaceContentOptions::kNoGhost);
+    EXPECT_FALSE(plain.observationMode);
+}

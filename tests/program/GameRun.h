@@ -79,6 +79,13 @@ public:
     void ChooseSingleRace() { ChooseModeRow(158); }
     // Its test-ride row, the row above, the same way.
     void ChooseTestRide() { ChooseModeRow(134); }
+    // The main panel's observe button where Go is clicked otherwise, then the pre-race screen's
+    // start: a race of the settings' field that the player only watches.
+    void ChooseObservationRace()
+    {
+        MenuClick(50, 60, 286);
+        MenuClick(220, 600, 460);
+    }
 
     // Full throttle as the lights go out and hard right from the second second on: into the
     // track's edge.

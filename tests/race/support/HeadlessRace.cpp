@@ -121,6 +121,7 @@ void HeadlessRace::Restart()
     StandingsSession session;
     session.isRace = true;
     session.laps = options_.laps;
+    session.difficulty = options_.difficulty;
     session.playerRider = player;
     session.viewedRider = riders - 1;
     session.riderCount = static_cast<uint16_t>(riders);

@@ -1,0 +1,362 @@
+// The race as the settings and the session make it, end to end on the demo installation through
+// the game's own classes: the realism panel's choices on every machine and in the race's rules,
+// the observation race shown as a broadcast, the race going on 20 s past the player's finish with
+// the fastest lap's rider named, the computer riders' pace re-derived at level 1 and the camera
+// leaving a rider who is out of the race.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/clock/RaceClock.h"
+#include "app/game/CurrentRace.h"
+#include "app/settings/MenuState.h"
+#include "content/RaceContent.h"
+#include "core/world/WorldObject.h"
+#include "kit/settings/MenuStateWriter.h"
+#include "race/RaceContext.h"
+#include "tests/program/GameRun.h"
+#include "view/camera/RaceCamera.h"
+#include "view/pit/PitCrewScene.h"
+
+namespace
+{
+constexpr uint8_t kOn = 0;  // the realism panel's "Ein"
+constexpr uint8_t kOff = 1;
+
+void WriteSettings(const MenuState& settings)
+{
+    std::string error;
+    EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
+}
+
+uint32_t Player()
+{
+    return g_playerRider.load() % kRiderCount;
+}
+
+struct RealismRun
+{
+    int32_t playerGear = 0;
+    bool everyBikeHasTheAids = true;
+    bool hazardPenaltiesOff = false;
+    bool humansCrashOut = false;
+};
+
+// A single race ridden at full throttle with the automatic gearbox, the time penalty and the
+// accidents all on or all off; the other aids as the settings' defaults have them.
+RealismRun RaceWithRealism(uint8_t choice)
+{
+    GameRun run;
+    MenuState settings;
+    settings.SetU8At(MenuState::kAutoGearOffset, choice);
+    settings.SetU8At(MenuState::kTimePenaltyOffset, choice);
+    settings.SetU8At(MenuState::kAccidentsInactiveOffset, choice == kOn ? kOff : kOn);
+    WriteSettings(settings);
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    RealismRun outcome;
+    run.CallAtRace(8000,
+                   [&](GameWindow&)
+                   {
+                       outcome.playerGear = g_bikes[Player()].gear;
+                       const int32_t gearbox = choice == kOn ? 1 : 0;
+                       for (uint32_t rider = 0; rider < g_riderCount; ++rider)
+                       {
+                           const BikeRecord& bike = g_bikes[rider];
+                           outcome.everyBikeHasTheAids &=
+                               bike.autoGearbox == gearbox && bike.furtherAid == 1 &&
+                               bike.autoClutch == 1 && bike.steeringAid == 0;
+                       }
+                       outcome.hazardPenaltiesOff = g_standings.Session().hazardPenaltiesOff;
+                       outcome.humansCrashOut = g_standings.Session().humansCrashOut;
+                   });
+    run.AtRace(8400, {.kind = GameRun::Kind::Quit});
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    return outcome;
+}
+
+TEST(RaceSessionWiringTest, TheRealismPanelsChoicesRideOnEveryMachineAndInTheRules)
+{
+    const RealismRun on = RaceWithRealism(kOn);
+    EXPECT_GE(on.playerGear, 2) << "the automatic gearbox shifted up";
+    EXPECT_TRUE(on.everyBikeHasTheAids);
+    EXPECT_FALSE(on.hazardPenaltiesOff);
+    EXPECT_TRUE(on.humansCrashOut);
+
+    const RealismRun off = RaceWithRealism(kOff);
+    EXPECT_EQ(off.playerGear, 1) << "nobody shifted up";
+    EXPECT_TRUE(off.everyBikeHasTheAids);
+    EXPECT_TRUE(off.hazardPenaltiesOff);
+    EXPECT_FALSE(off.humansCrashOut);
+}
+
+// The observe button's race at Brno: the player's machine ridden by the computer, the race
+// shown as a broadcast with the TV director's cameras and pages, under the circuit's
+// observation sun.
+TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
+{
+    GameRun run;
+    MenuState settings;
+    settings.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(CircuitId::Bruenn));
+    WriteSettings(settings);
+    run.ChooseObservationRace();
+    bool tvMode = false;
+    uint32_t playerStatus = 0;
+    Vector3 sun{};
+    float playerSpeed = 0.0f;
+    bool trackside = false;
+    run.CallAtRace(-1000,
+                   [&](GameWindow&)
+                   {
+                       tvMode = g_raceCamera.tvMode;
+                       playerStatus = g_bikes[Player()].raceStatus;
+                       const WorldObject* node = g_raceContent.Scene().sun;
+                       sun = node != nullptr ? node->placement : Vector3{};
+                   });
+    for (uint32_t ms = 4000; ms <= 30000; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAtRace(ms,
+                       [&](GameWindow&)
+                       {
+                           trackside |= g_raceCamera.mode == CameraMode::CameraTv;
+                           playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
+                       });
+    }
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xBDC3006A1618F57Eull);
+    run.AtRace(30400, {.kind = GameRun::Kind::Quit});
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+
+    EXPECT_TRUE(tvMode);
+    EXPECT_EQ(playerStatus, 9u) << "a computer rider's status";
+    EXPECT_GT(playerSpeed, 20.0f);
+    EXPECT_TRUE(trackside) << "the director cut to a trackside camera";
+    EXPECT_EQ(sun.x, 40000.0f);
+    EXPECT_EQ(sun.y, 12274.0f);
+    EXPECT_EQ(sun.z, -4000.0f);
+}
+
+struct FinishRun
+{
+    float playerFinishedAt = -1.0f;  // s of race time
+    float raceOverAt = -1.0f;
+    uint32_t stillRacingAtTheFlag = 0;  // riders out on the track as the player took it
+    std::string fastestLapText;
+    std::string fastestRiderName;
+};
+
+// A race of one lap that the player rides at full throttle on all four aids, the steering aid
+// finding his way round, the race clock four times as fast from the start on.
+FinishRun OneLapOnTheAids()
+{
+    GameRun run;
+    MenuState settings;
+    for (const size_t aid : {MenuState::kAutoGearOffset, MenuState::kAutoBrakingOffset,
+                             MenuState::kAutoClutchOffset, MenuState::kSteeringAidOffset})
+    {
+        settings.SetU8At(aid, kOn);
+    }
+    settings.SetU32At(MenuState::kRaceLapsOffset, 1);
+    settings.SetU32At(MenuState::kOpponentsOffset, 4);
+    WriteSettings(settings);
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    run.CallAtRace(400, [](GameWindow&) { g_clockRate.store(4); });
+    FinishRun outcome;
+    for (uint32_t ms = 400; ms < 100000; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAtRace(
+            ms,
+            [&](GameWindow& window)
+            {
+                const float now = window.Race().RaceTime();
+                const float finished = g_standings.sessionTimes[Player()];
+                if (outcome.playerFinishedAt < 0.0f && finished >= 0.0f)
+                {
+                    outcome.playerFinishedAt = finished + g_standings.sessionStartTime;
+                    for (uint32_t rider = 0; rider < g_riderCount; ++rider)
+                    {
+                        outcome.stillRacingAtTheFlag +=
+                            g_race.inRace[rider] != 0 &&
+                            g_standings.sessionRanks[rider] == session_rank::kRacing;
+                    }
+                }
+                if (outcome.raceOverAt < 0.0f && g_standings.sessionOver != 0)
+                {
+                    outcome.raceOverAt = now;
+                    outcome.fastestLapText = g_standings.fastestLapText.data();
+                    outcome.fastestRiderName =
+                        g_riderProfiles[g_standings.fastestLapRider % kRiderCount].ShownName();
+                }
+            });
+    }
+    run.AtRace(100000, {.kind = GameRun::Kind::Quit});
+    run.Run();
+    return outcome;
+}
+
+TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndNamesTheFastestLap)
+{
+    const FinishRun race = OneLapOnTheAids();
+    ASSERT_GT(race.playerFinishedAt, 0.0f) << "the aids rode the player round";
+    EXPECT_EQ(race.stillRacingAtTheFlag, 0u) << "the player came in last";
+    EXPECT_GE(race.raceOverAt - race.playerFinishedAt, 20.0f);
+    EXPECT_LT(race.raceOverAt - race.playerFinishedAt, 20.0f + 0.04f * 41);
+    EXPECT_EQ(race.fastestLapText, "Schnellste Runde " + race.fastestRiderName);
+    EXPECT_FALSE(race.fastestRiderName.empty());
+}
+
+// At level 1 a computer rider's pace and angle are derived anew from his gap at each timing line
+// of the race: between 0.85 and 1.025 of his base angle, never left at it.
+TEST(RaceSessionWiringTest, AtLevelOneTheComputerRidersPaceFollowsTheirGapsAtTheLines)
+{
+    GameRun run;
+    MenuState settings;
+    settings.SetU8At(MenuState::kLevelOffset, 1);
+    WriteSettings(settings);
+    run.ChooseSingleRace();
+    uint32_t derived = 0;
+    uint32_t crossed = 0;
+    run.CallAtRace(75000,
+                   [&](GameWindow&)
+                   {
+                       for (uint32_t rider = 0; rider < g_riderCount; ++rider)
+                       {
+                           const RiderProfile& profile = g_riderProfiles[rider];
+                           if (rider == Player() || g_standings.splitMs[rider][1][1] < 0)
+                           {
+                               continue;
+                           }
+                           ++crossed;
+                           const float angle = profile.activeAngle / profile.baseAngle;
+                           derived += angle >= 0.85f && angle <= 1.025f && angle != 1.0f;
+                       }
+                   });
+    run.AtRace(75400, {.kind = GameRun::Kind::Quit});
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_GE(crossed, 3u) << "the head of the field passed the first split";
+    EXPECT_EQ(derived, crossed);
+}
+
+// The camera stays on a rider out of the race for 7 s, whatever took him out, then takes over
+// the next rider where he rides.
+TEST(RaceSessionWiringTest, TheCameraLeavesARiderOutOfTheRaceAfterSevenSeconds)
+{
+    GameRun run;
+    run.ChooseSingleRace();
+    constexpr uint32_t kRetired = 3;
+    uint32_t viewedAfterSix = 0;
+    uint32_t next = kRetired;
+    float leftAt = -1.0f;
+    float trailToRider = -1.0f;
+    bool headingTaken = false;
+    run.CallAtRace(2000,
+                   [](GameWindow&)
+                   {
+                       g_raceCamera.SetViewedRider(kRetired);
+                       g_race.RetireRider(kRetired);
+                   });
+    run.CallAtRace(8400, [&](GameWindow&) { viewedAfterSix = g_viewedRider; });
+    for (uint32_t ms = 8800; ms <= 10400; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAtRace(ms,
+                       [&, ms](GameWindow&)
+                       {
+                           if (next != kRetired || g_viewedRider == kRetired)
+                           {
+                               return;
+                           }
+                           next = g_viewedRider;
+                           leftAt = static_cast<float>(ms) / 1000.0f;
+                           const BikeRecord& bike = g_bikes[next];
+                           const Vector3& ahead = g_raceCamera.trail.back();
+                           trailToRider =
+                               std::hypot(ahead.x - bike.positionX, ahead.z - bike.positionZ);
+                           headingTaken = g_raceCamera.heading == bike.course;
+                       });
+    }
+    run.AtRace(10800, {.kind = GameRun::Kind::Quit});
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_EQ(viewedAfterSix, kRetired);
+    EXPECT_NE(next, kRetired);
+    EXPECT_GE(leftAt, 9.0f);
+    EXPECT_LE(leftAt, 10.0f);
+    EXPECT_LT(trailToRider, 0.01f) << "the trail is laid behind the new rider";
+    EXPECT_TRUE(headingTaken);
+}
+
+// The main menu's championship, its calendar's Saturday qualifying and the pre-race screen's
+// start: a timed session out of the pit lane, some computer riders riding it.
+void ChooseChampionshipQualifying(GameRun& run)
+{
+    constexpr uint32_t kIntroPictures = 50;
+    const auto click = [&run](uint32_t frame, int32_t x, int32_t y)
+    {
+        ScriptedPlatform& platform = run.Platform();
+        const uint32_t at = kIntroPictures + frame;
+        platform.AtFrame(at, {.kind = GameRun::Kind::MouseMove, .x = x, .y = y});
+        platform.AtFrame(at, {.kind = GameRun::Kind::MouseButton, .button = 1, .pressed = true});
+        platform.AtFrame(at + 1,
+                         {.kind = GameRun::Kind::MouseButton, .button = 1, .pressed = false});
+    };
+    click(3, 100, 115);   // mode
+    click(8, 350, 206);   // the championship
+    click(14, 600, 460);  // go
+    click(30, 320, 290);  // the calendar's Saturday qualifying
+    click(230, 600, 460);
+}
+
+// A computer rider out on a timed session whose turn it is to come in (his laps done and his
+// number agree) rides into the pit lane, stops in his box and his crew works round his machine.
+TEST(RaceSessionWiringTest, InATimedSessionAComputerRiderComesInInHisTurnAndHisCrewWorks)
+{
+    GameRun run;
+    ChooseChampionshipQualifying(run);
+    uint32_t rider = kRiderCount;
+    bool toThePits = false;
+    bool crewWorked = false;
+    for (uint32_t ms = 16000; ms < 118000; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAt(ms,
+                   [&](GameWindow&)
+                   {
+                       if (!g_raceClockOn.load() || g_standings.Session().isRace)
+                       {
+                           return;
+                       }
+                       g_clockRate.store(4);
+                       for (uint32_t r = 0; rider == kRiderCount && r < g_riderCount; ++r)
+                       {
+                           BikeRecord& bike = g_bikes[r];
+                           if (r == Player() || bike.raceStatus != 9 || bike.timedLap < 1)
+                           {
+                               continue;
+                           }
+                           // His turn at the next timing line: his lap started on the main
+                           // line, and his laps done and his number agree.
+                           const uint32_t lapsDone = r % 13 > 2 ? r % 13 : r % 13 + 13;
+                           bike.timedLap = static_cast<uint16_t>(lapsDone + 1);
+                           bike.lapsStarted = bike.timedLap;
+                           g_standings.pitRuleFlag[r] = 1;
+                           rider = r;
+                       }
+                       if (rider == kRiderCount)
+                       {
+                           return;
+                       }
+                       toThePits |= g_bikes[rider].raceStatus == 12;
+                       for (const PitCrewScene& crew : g_pitCrewScenes)
+                       {
+                           crewWorked |= crew.Active() && crew.Rider() == rider &&
+                                         g_bikes[rider].raceStatus == 3;
+                       }
+                   });
+    }
+    run.CallAt(118000, [](GameWindow& window) { window.RequestQuit(); });
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    ASSERT_LT(rider, kRiderCount) << "a computer rider rode out";
+    EXPECT_TRUE(toThePits);
+    EXPECT_TRUE(crewWorked);
+}
+}  // namespace

@@ -1,8 +1,9 @@
 // The race as the settings and the session make it, end to end on the demo installation through
 // the game's own classes: the realism panel's choices on every machine and in the race's rules,
 // the observation race shown as a broadcast, the race going on 20 s past the player's finish with
-// the fastest lap's rider named, the computer riders' pace re-derived at level 1 and the camera
-// leaving a rider who is out of the race.
+// the fastest lap's rider named and the finishers cheering, the computer riders' pace re-derived
+// at level 1, the camera leaving a rider who is out of the race, and a computer rider's stop in
+// his pit box with his crew at work.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "tests/program/GameRun.h"
 #include "view/camera/RaceCamera.h"
 #include "view/pit/PitCrewScene.h"
+#include "view/rider/RiderMotionSet.h"
 
 namespace
 {
@@ -144,6 +146,7 @@ struct FinishRun
     uint32_t stillRacingAtTheFlag = 0;  // riders out on the track as the player took it
     std::string fastestLapText;
     std::string fastestRiderName;
+    bool aFinisherCheered = false;
 };
 
 // A race of one lap that the player rides at full throttle on all four aids, the steering aid
@@ -171,6 +174,14 @@ FinishRun OneLapOnTheAids()
             [&](GameWindow& window)
             {
                 const float now = window.Race().RaceTime();
+                for (uint32_t rider = 0; rider < g_riderCount; ++rider)
+                {
+                    const BikeRecord& bike = g_bikes[rider];
+                    outcome.aFinisherCheered |= bike.raceStatus == 10 &&
+                                                bike.clipId >= rider_clip::kFirstCheer &&
+                                                bike.clipId < rider_clip::kFirstCheer + 4 &&
+                                                (bike.flags & bike_flags::kFalling) != 0;
+                }
                 const float finished = g_standings.sessionTimes[Player()];
                 if (outcome.playerFinishedAt < 0.0f && finished >= 0.0f)
                 {
@@ -196,7 +207,7 @@ FinishRun OneLapOnTheAids()
     return outcome;
 }
 
-TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndNamesTheFastestLap)
+TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndTheFinishersCheer)
 {
     const FinishRun race = OneLapOnTheAids();
     ASSERT_GT(race.playerFinishedAt, 0.0f) << "the aids rode the player round";
@@ -205,6 +216,7 @@ TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndNam
     EXPECT_LT(race.raceOverAt - race.playerFinishedAt, 20.0f + 0.04f * 41);
     EXPECT_EQ(race.fastestLapText, "Schnellste Runde " + race.fastestRiderName);
     EXPECT_FALSE(race.fastestRiderName.empty());
+    EXPECT_TRUE(race.aFinisherCheered);
 }
 
 // At level 1 a computer rider's pace and angle are derived anew from his gap at each timing line

@@ -415,4 +415,104 @@ TEST_F(AttritionTest, WithLevelOneNoPaceChangesAtProgressChanges)
     standings_->CheckLineCrossing(3);
     EXPECT_FLOAT_EQ(profiles_[3].pace, 0.5f);
 }
+
+// The pit rule of a timed session, for rider 5 riding (status 9), 1500 s of it left and his last
+// lap started on the main line; each case changes one thing.
+class PitRuleTest;
+
+struct PitRuleCase
+{
+    std::string name;
+    std::function<void(PitRuleTest&, BikeRecord&)> arrange;
+    bool toThePits;
+};
+
+class PitRuleTest : public AttritionTest, public testing::WithParamInterface<PitRuleCase>
+{
+public:
+    static constexpr uint32_t kRider = 5;
+
+    BikeRecord& Bike() { return bikes_[kRider]; }
+    BikeRecord& Mate() { return bikes_[kRider ^ 1]; }  // who shares his box
+    RaceStandings& Standings() { return *standings_; }
+    CurrentRace& Current() { return current_; }
+    RaceAi& Race() { return *race_; }
+    // Worn out, and on lap 4 no faster than on lap 3, on line 1 and over the lap.
+    void WearOut(int32_t section = 31000, int32_t lastLap = 90500)
+    {
+        Bike().rearTyreWear = 1.3f;
+        Bike().rearWearRate = 1.0f;
+        standings_->splitMs[kRider][1][3] = 30000;
+        standings_->splitMs[kRider][1][4] = section;
+        standings_->splitMs[kRider][3][2] = 90000;
+        standings_->splitMs[kRider][3][3] = lastLap;
+    }
+};
+
+TEST_P(PitRuleTest, AComputerRiderComesInInHisTurnOrOnWornTyresWhenThereIsRoom)
+{
+    const PitRuleCase& c = GetParam();
+    Reset(10, 0, false);
+    standings_->sessionEndTime = 1800.0f;
+    standings_->Session().raceTime = 300.0f;
+    standings_->Session().viewedRider = 0;
+    standings_->pitRuleFlag[kRider] = 1;
+    BikeRecord& bike = bikes_[kRider];
+    bike.timedLap = 4;  // three laps done: not his turn at circuit 0
+    c.arrange(*this, bike);
+    attrition_.CheckPitRule(kRider, 1);
+    EXPECT_EQ(bike.raceStatus, c.toThePits ? 12u : 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PitRule, PitRuleTest,
+    testing::Values(
+        PitRuleCase{"RidesOn", [](PitRuleTest&, BikeRecord&) {}, false},
+        // Laps done plus the circuit agree with his number modulo 13.
+        PitRuleCase{"HisTurn", [](PitRuleTest&, BikeRecord& b) { b.timedLap = 6; }, true},
+        PitRuleCase{
+            "HisTurnAtACircuit",
+            [](PitRuleTest& t, BikeRecord&) { t.Current().circuitIndex = CircuitId::Jerez; }, true},
+        PitRuleCase{"HisTurnButWatched",
+                    [](PitRuleTest& t, BikeRecord& b)
+                    {
+                        b.timedLap = 6;
+                        t.Standings().Session().viewedRider = PitRuleTest::kRider;
+                    },
+                    false},
+        PitRuleCase{"HisTurnTooLateInTheSession",
+                    [](PitRuleTest& t, BikeRecord& b)
+                    {
+                        b.timedLap = 6;
+                        t.Standings().Session().raceTime = 1500.0f;
+                    },
+                    false},
+        PitRuleCase{"HisTurnButHisLapStartedOffTheLine",
+                    [](PitRuleTest& t, BikeRecord& b)
+                    {
+                        b.timedLap = 6;
+                        t.Standings().pitRuleFlag[PitRuleTest::kRider] = 0;
+                    },
+                    false},
+        PitRuleCase{"WornTyres", [](PitRuleTest& t, BikeRecord&) { t.WearOut(); }, true},
+        PitRuleCase{"WornTyresButFasterOnTheSection",
+                    [](PitRuleTest& t, BikeRecord&) { t.WearOut(29000); }, false},
+        PitRuleCase{"WornTyresButAFasterLap",
+                    [](PitRuleTest& t, BikeRecord&) { t.WearOut(31000, 89000); }, false},
+        PitRuleCase{"WornTyresButHisTeamMateInThePitLane",
+                    [](PitRuleTest& t, BikeRecord&)
+                    {
+                        t.WearOut();
+                        t.Mate().raceStatus = 13;
+                    },
+                    false},
+        PitRuleCase{"WornTyresButTooFewCrewsFree",
+                    [](PitRuleTest& t, BikeRecord&)
+                    {
+                        t.WearOut();
+                        t.Race().pitCrewBusy.fill(1);
+                        t.Race().pitCrewBusy[0] = t.Race().pitCrewBusy[9] = 0;
+                    },
+                    false}),
+    [](const testing::TestParamInfo<PitRuleCase>& info) { return info.param.name; });
 }  // namespace

@@ -393,7 +393,8 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
         }
         Resort(true);
     }
-    if (rider == session_.playerRider)
+    // In an observation race the player's machine is one of the field.
+    if (rider == session_.playerRider && !session_.isObservation)
     {
         // The end timer: the race goes on a while for the finish to be seen.
         sessionEndTime = session_.raceTime + kAfterPlayerFinished;

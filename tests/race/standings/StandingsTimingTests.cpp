@@ -204,6 +204,22 @@ TEST(PlayerFinishTest, ThePlayersFinishIsShownAndTheRaceEndsTwentySecondsLaterAt
     EXPECT_EQ(rig.standings->sessionOver, 0u) << "everyone is in, but the finish is still shown";
 }
 
+TEST(PlayerFinishTest, InAnObservationRaceThePlayersMachineFinishesAsAnyOther)
+{
+    StandingsRig rig(2);
+    StandingsSession session = rig.RaceSession(1);
+    session.playerRider = 1;
+    session.isObservation = true;
+    rig.Reset(session);
+    rig.Cross(0, 0, 0);
+    rig.Cross(1, 0, 0);
+    rig.RideLap(0, 0);
+    rig.RideLap(1, 0);
+    EXPECT_EQ(rig.hooks.finishViews, 0u);
+    EXPECT_EQ(rig.standings->sessionEndTime, RaceStandings::kNoSessionEnd);
+    EXPECT_EQ(rig.standings->sessionOver, 1u);
+}
+
 // Practice: laps are timed from the line and stored by the caller.
 class PracticeTimingTest : public testing::Test
 {

@@ -65,6 +65,7 @@ public:
     void SetHazardZones(HazardZoneOpener* zones) { hazardZones_ = zones; }
     // Main-line nodes per line unit of the circuit: scales the pace thresholds.
     void SetNodeScale(float scale) { nodeScale_ = scale; }
+    float NodeScale() const { return nodeScale_; }
 
     // The schedule at the reset, from the current race's wetness and air temperature; the
     // strength ranks; the leader's crossings; the pace at progress changes and section times.

@@ -251,14 +251,20 @@ protected:
     MessageSink previousSink_ = nullptr;
 };
 
-TEST_F(LoadRacingLineTest, ReadsTheClassFileAndItsTimingLines)
+TEST_F(LoadRacingLineTest, ReadsTheClassFileItsTimingLinesAndTheNodesPerUnitOfItsLap)
 {
-    WriteLine("Streckendaten/Oval1.wgf", *MakeRingLine(24), 7.0f);
+    auto ring = MakeRingLine(24);
+    for (RacingLineNode& node : ring->nodes)
+    {
+        node.stepLength = 3;  // four line units from node to node
+    }
+    WriteLine("Streckendaten/Oval1.wgf", *ring, 7.0f);
     context_->current.circuitName = "Oval";
     context_->current.bikeClass = BikeClass::Class250;
     ASSERT_TRUE(context_->LoadRacingLine(nullptr));
     EXPECT_EQ(context_->race.nodeCount, 24);
     EXPECT_EQ(context_->standings.head.lineZ[0][1], 7.0f);
+    EXPECT_EQ(context_->attrition.NodeScale(), 0.25f) << "the pace's node gaps scaled to the lap";
 }
 
 TEST_F(LoadRacingLineTest, TheHardestLevelRidesLinesOfItsOwn)

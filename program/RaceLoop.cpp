@@ -408,6 +408,8 @@ void GameWindow::RunSimulationSteps()
         netLink_.Race().ApplyRetirements(g_raceContext);
     }
     raceSim_.SetViewedRider(g_viewedRider);
+    // The standings show the watched rider's times and move the camera off him when he retires.
+    g_standings.Session().viewedRider = g_viewedRider;
     raceSim_.SetCameraMode(static_cast<uint32_t>(g_raceCamera.mode));
     raceSim_.Tick(g_bikes, g_riderCount, g_difficulty, static_cast<uint32_t>(g_bikeClass), clock);
     if (first)

@@ -147,6 +147,7 @@ struct FinishRun
     std::string fastestLapText;
     std::string fastestRiderName;
     bool aFinisherCheered = false;
+    CameraMode cameraAfterTheFlag = CameraMode::CameraChase;
 };
 
 // A race of one lap that the player rides at full throttle on all four aids, the steering aid
@@ -186,6 +187,7 @@ FinishRun OneLapOnTheAids()
                 if (outcome.playerFinishedAt < 0.0f && finished >= 0.0f)
                 {
                     outcome.playerFinishedAt = finished + g_standings.sessionStartTime;
+                    outcome.cameraAfterTheFlag = g_raceCamera.mode;
                     for (uint32_t rider = 0; rider < g_riderCount; ++rider)
                     {
                         outcome.stillRacingAtTheFlag +=
@@ -217,6 +219,9 @@ TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndThe
     EXPECT_EQ(race.fastestLapText, "Schnellste Runde " + race.fastestRiderName);
     EXPECT_FALSE(race.fastestRiderName.empty());
     EXPECT_TRUE(race.aFinisherCheered);
+    // The finish view beside the player, or already the shots round him that follow it.
+    EXPECT_TRUE(race.cameraAfterTheFlag == CameraMode::CameraFinish ||
+                race.cameraAfterTheFlag == CameraMode::CameraPresetShot);
 }
 
 // At level 1 a computer rider's pace and angle are derived anew from his gap at each timing line
@@ -251,22 +256,26 @@ TEST(RaceSessionWiringTest, AtLevelOneTheComputerRidersPaceFollowsTheirGapsAtThe
     EXPECT_EQ(derived, crossed);
 }
 
-// The camera stays on a rider out of the race for 7 s, whatever took him out, then takes over
-// the next rider where he rides.
+// A viewed rider whose machine breaks is shown from the trackside camera of his stretch. The
+// camera stays on a rider out of the race for 7 s, whatever took him out, then takes over the
+// next rider where he rides.
 TEST(RaceSessionWiringTest, TheCameraLeavesARiderOutOfTheRaceAfterSevenSeconds)
 {
     GameRun run;
     run.ChooseSingleRace();
     constexpr uint32_t kRetired = 3;
+    CameraMode onTheBreakdown = CameraMode::CameraChase;
     uint32_t viewedAfterSix = 0;
     uint32_t next = kRetired;
     float leftAt = -1.0f;
     float trailToRider = -1.0f;
     bool headingTaken = false;
-    run.CallAtRace(2000,
-                   [](GameWindow&)
+    run.CallAtRace(2000, [](GameWindow&) { g_raceCamera.SetViewedRider(kRetired); });
+    run.CallAtRace(2400,
+                   [&](GameWindow&)
                    {
-                       g_raceCamera.SetViewedRider(kRetired);
+                       g_standings.RetireRider(kRetired, true);
+                       onTheBreakdown = g_raceCamera.mode;
                        g_race.RetireRider(kRetired);
                    });
     run.CallAtRace(8400, [&](GameWindow&) { viewedAfterSix = g_viewedRider; });
@@ -290,6 +299,7 @@ TEST(RaceSessionWiringTest, TheCameraLeavesARiderOutOfTheRaceAfterSevenSeconds)
     }
     run.AtRace(10800, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_EQ(onTheBreakdown, CameraMode::CameraTv);
     EXPECT_EQ(viewedAfterSix, kRetired);
     EXPECT_NE(next, kRetired);
     EXPECT_GE(leftAt, 9.0f);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,7 +41,7 @@ uint32_t Player()
 
 struct RealismRun
 {
-    int32_t playerGear = 0;
+    int32_t topGear = 0;  // the player's highest
     bool everyBikeHasTheAids = true;
     bool hazardPenaltiesOff = false;
     bool humansCrashOut = false;
@@ -59,10 +60,14 @@ RealismRun RaceWithRealism(uint8_t choice)
     run.ChooseSingleRace();
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
     RealismRun outcome;
-    run.CallAtRace(8000,
+    for (uint32_t ms = 0; ms < 12000; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAtRace(ms, [&](GameWindow&)
+                       { outcome.topGear = std::max(outcome.topGear, g_bikes[Player()].gear); });
+    }
+    run.CallAtRace(12000,
                    [&](GameWindow&)
                    {
-                       outcome.playerGear = g_bikes[Player()].gear;
                        const int32_t gearbox = choice == kOn ? 1 : 0;
                        for (uint32_t rider = 0; rider < g_riderCount; ++rider)
                        {
@@ -74,7 +79,7 @@ RealismRun RaceWithRealism(uint8_t choice)
                        outcome.hazardPenaltiesOff = g_standings.Session().hazardPenaltiesOff;
                        outcome.humansCrashOut = g_standings.Session().humansCrashOut;
                    });
-    run.AtRace(8400, {.kind = GameRun::Kind::Quit});
+    run.AtRace(12400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
     return outcome;
 }
@@ -82,13 +87,13 @@ RealismRun RaceWithRealism(uint8_t choice)
 TEST(RaceSessionWiringTest, TheRealismPanelsChoicesRideOnEveryMachineAndInTheRules)
 {
     const RealismRun on = RaceWithRealism(kOn);
-    EXPECT_GE(on.playerGear, 2) << "the automatic gearbox shifted up";
+    EXPECT_GE(on.topGear, 2) << "the automatic gearbox shifted up";
     EXPECT_TRUE(on.everyBikeHasTheAids);
     EXPECT_FALSE(on.hazardPenaltiesOff);
     EXPECT_TRUE(on.humansCrashOut);
 
     const RealismRun off = RaceWithRealism(kOff);
-    EXPECT_EQ(off.playerGear, 1) << "nobody shifted up";
+    EXPECT_EQ(off.topGear, 1) << "nobody shifted up";
     EXPECT_TRUE(off.everyBikeHasTheAids);
     EXPECT_TRUE(off.hazardPenaltiesOff);
     EXPECT_FALSE(off.humansCrashOut);
@@ -148,13 +153,18 @@ struct FinishRun
     std::string fastestRiderName;
     bool aFinisherCheered = false;
     CameraMode cameraAfterTheFlag = CameraMode::CameraChase;
+    float finishSeenAt = -1.0f;  // s of race time of the first frame after the flag
+    int16_t playerRank = session_rank::kRacing;
+    bool penaltyGiven = false;
 };
 
 // A race of one lap that the player rides at full throttle on all four aids, the steering aid
-// finding his way round, the race clock four times as fast from the start on.
-FinishRun OneLapOnTheAids()
+// finding his way round, the race clock four times as fast from the start on; with a cut, a
+// penalty given past the last split.
+FinishRun OneLapOnTheAids(bool cutAtTheLastSplit = false)
 {
-    GameRun run;
+    constexpr uint32_t kRaceMs = 120000;
+    GameRun run(GameRun::kLightsOutMs + kRaceMs + 400);
     MenuState settings;
     for (const size_t aid : {MenuState::kAutoGearOffset, MenuState::kAutoBrakingOffset,
                              MenuState::kAutoClutchOffset, MenuState::kSteeringAidOffset})
@@ -168,7 +178,7 @@ FinishRun OneLapOnTheAids()
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
     run.CallAtRace(400, [](GameWindow&) { g_clockRate.store(4); });
     FinishRun outcome;
-    for (uint32_t ms = 400; ms < 100000; ms += GameRun::kRaceFrameMs)
+    for (uint32_t ms = 400; ms < kRaceMs; ms += GameRun::kRaceFrameMs)
     {
         run.CallAtRace(
             ms,
@@ -183,9 +193,18 @@ FinishRun OneLapOnTheAids()
                                                 bike.clipId < rider_clip::kFirstCheer + 4 &&
                                                 (bike.flags & bike_flags::kFalling) != 0;
                 }
+                BikeRecord& player = g_bikes[Player()];
+                if (cutAtTheLastSplit && !outcome.penaltyGiven && player.raceStatus != 10 &&
+                    g_standings.splitMs[Player()][2][1] >= 0)
+                {
+                    player.aiFlags |= ai_flags::kPenaltyPending;
+                    outcome.penaltyGiven = true;
+                }
                 const float finished = g_standings.sessionTimes[Player()];
                 if (outcome.playerFinishedAt < 0.0f && finished >= 0.0f)
                 {
+                    outcome.finishSeenAt = now;
+                    outcome.playerRank = g_standings.sessionRanks[Player()];
                     outcome.playerFinishedAt = finished + g_standings.sessionStartTime;
                     outcome.cameraAfterTheFlag = g_raceCamera.mode;
                     for (uint32_t rider = 0; rider < g_riderCount; ++rider)
@@ -204,7 +223,7 @@ FinishRun OneLapOnTheAids()
                 }
             });
     }
-    run.AtRace(100000, {.kind = GameRun::Kind::Quit});
+    run.AtRace(kRaceMs, {.kind = GameRun::Kind::Quit});
     run.Run();
     return outcome;
 }
@@ -222,6 +241,19 @@ TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndThe
     // The finish view beside the player, or already the shots round him that follow it.
     EXPECT_TRUE(race.cameraAfterTheFlag == CameraMode::CameraFinish ||
                 race.cameraAfterTheFlag == CameraMode::CameraPresetShot);
+}
+
+// The player cuts the course past the last split, and the flag comes before the penalty could
+// be served: it costs him 10 s on his time, not the race.
+TEST(RaceSessionWiringTest, APenaltyPendingAtTheFlagCostsTenSecondsNotTheRace)
+{
+    const FinishRun race = OneLapOnTheAids(true);
+    ASSERT_TRUE(race.penaltyGiven);
+    ASSERT_GT(race.playerFinishedAt, 0.0f);
+    EXPECT_GE(race.playerRank, 0) << "classified";
+    const float added = race.playerFinishedAt - race.finishSeenAt;
+    EXPECT_LE(added, 10.0f + 0.01f);
+    EXPECT_GT(added, 10.0f - 4 * 0.4f) << "the flag within the frame before";
 }
 
 // At level 1 a computer rider's pace and angle are derived anew from his gap at each timing line

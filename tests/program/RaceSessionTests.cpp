@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0x865E2FC56E95F3D6ull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x7F2EB52E1A715D1Aull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -275,7 +275,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x3323366366E06F39ull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xC496AA1986DAE85Eull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -291,7 +291,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x27EC2A1F63A95148ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xE487854B8D1CA402ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
@@ -306,13 +306,19 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
     EXPECT_LT(fall.headingOffLine, 1e-6f);
 }
 
-// Whether the player's rider, at full throttle from the lights and steering hard right from the
-// second second on, ever lies in a fall within 16 s.
+// Whether the player's rider, with no riding aid, at full throttle from the lights and steering
+// hard right from the second second on, ever lies in a fall within 16 s.
 bool PlayerFallsRidingOffTheTrack(uint8_t accidentsInactive)
 {
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
+    constexpr uint8_t kAidOff = 1;
+    for (const size_t aid : {MenuState::kAutoGearOffset, MenuState::kAutoBrakingOffset,
+                             MenuState::kAutoClutchOffset, MenuState::kSteeringAidOffset})
+    {
+        settings.SetU8At(aid, kAidOff);
+    }
     run.WriteSettings(settings);
     run.ChooseSingleRace();
     run.RideIntoTheEdge();

@@ -131,7 +131,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                            playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
                        });
     }
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xBDC3006A1618F57Eull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x6055FA6CEB01783Bull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

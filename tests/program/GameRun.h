@@ -75,6 +75,19 @@ public:
         EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
     }
 
+    // The settings with every riding aid of the realism panel off ("Aus"): the player's own
+    // gears, brakes, clutch and line.
+    static MenuState WithoutAids(MenuState settings)
+    {
+        constexpr uint8_t kOff = 1;
+        for (const size_t aid : {MenuState::kAutoGearOffset, MenuState::kAutoBrakingOffset,
+                                 MenuState::kAutoClutchOffset, MenuState::kSteeringAidOffset})
+        {
+            settings.SetU8At(aid, kOff);
+        }
+        return settings;
+    }
+
     // The mode panel's race row, the rider page's Go, the pre-race screen's start.
     void ChooseSingleRace() { ChooseModeRow(158); }
     // Its test-ride row, the row above, the same way.

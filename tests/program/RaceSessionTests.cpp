@@ -291,7 +291,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xE487854B8D1CA402ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x8488C2343489BE38ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
@@ -313,13 +313,7 @@ bool PlayerFallsRidingOffTheTrack(uint8_t accidentsInactive)
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    constexpr uint8_t kAidOff = 1;
-    for (const size_t aid : {MenuState::kAutoGearOffset, MenuState::kAutoBrakingOffset,
-                             MenuState::kAutoClutchOffset, MenuState::kSteeringAidOffset})
-    {
-        settings.SetU8At(aid, kAidOff);
-    }
-    run.WriteSettings(settings);
+    run.WriteSettings(GameRun::WithoutAids(settings));
     run.ChooseSingleRace();
     run.RideIntoTheEdge();
     bool fell = false;

@@ -16,7 +16,6 @@
 #include "app/settings/MenuState.h"
 #include "content/RaceContent.h"
 #include "core/world/WorldObject.h"
-#include "kit/settings/MenuStateWriter.h"
 #include "race/RaceContext.h"
 #include "tests/program/GameRun.h"
 #include "view/camera/RaceCamera.h"
@@ -27,12 +26,6 @@ namespace
 {
 constexpr uint8_t kOn = 0;  // the realism panel's "Ein"
 constexpr uint8_t kOff = 1;
-
-void WriteSettings(const MenuState& settings)
-{
-    std::string error;
-    EXPECT_TRUE(kit::WriteMenuState("menustate.dat", settings, error)) << error;
-}
 
 uint32_t Player()
 {
@@ -56,7 +49,7 @@ RealismRun RaceWithRealism(uint8_t choice)
     settings.SetU8At(MenuState::kAutoGearOffset, choice);
     settings.SetU8At(MenuState::kTimePenaltyOffset, choice);
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, choice == kOn ? kOff : kOn);
-    WriteSettings(settings);
+    run.WriteSettings(settings);
     run.ChooseSingleRace();
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
     RealismRun outcome;
@@ -107,7 +100,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
     GameRun run;
     MenuState settings;
     settings.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(CircuitId::Bruenn));
-    WriteSettings(settings);
+    run.WriteSettings(settings);
     run.ChooseObservationRace();
     bool tvMode = false;
     uint32_t playerStatus = 0;
@@ -173,7 +166,7 @@ FinishRun OneLapOnTheAids(bool cutAtTheLastSplit = false)
     }
     settings.SetU32At(MenuState::kRaceLapsOffset, 1);
     settings.SetU32At(MenuState::kOpponentsOffset, 4);
-    WriteSettings(settings);
+    run.WriteSettings(settings);
     run.ChooseSingleRace();
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
     run.CallAtRace(400, [](GameWindow&) { g_clockRate.store(4); });
@@ -263,7 +256,7 @@ TEST(RaceSessionWiringTest, AtLevelOneTheComputerRidersPaceFollowsTheirGapsAtThe
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kLevelOffset, 1);
-    WriteSettings(settings);
+    run.WriteSettings(settings);
     run.ChooseSingleRace();
     uint32_t derived = 0;
     uint32_t crossed = 0;

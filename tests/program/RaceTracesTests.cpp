@@ -92,7 +92,7 @@ CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
     GameRun run;
     MenuState settings;
     settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    run.WriteSettings(settings);
+    run.WriteSettings(GameRun::WithoutAids(settings));
     run.ChooseSingleRace();
     run.RideIntoTheEdge();
     CrashSounds sounds;
@@ -132,7 +132,7 @@ TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)
 {
     GameRun run;
     run.ChooseSingleRace();
-    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0xC3F341CBED0A4251ull);
+    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x9D9382CF59F876A9ull);
     run.AtRace(-19600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 }

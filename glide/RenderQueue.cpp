@@ -186,23 +186,22 @@ void RenderQueue::DrawInBands()
         runReady_[run].store(false, std::memory_order_relaxed);
     }
     nextRun_.store(0, std::memory_order_relaxed);
-    nextBand_.store(0, std::memory_order_relaxed);
 
     if (!pool_)
     {
         const int threads = threads_ > 0 ? threads_ : UsableProcessors();
         pool_ = std::make_unique<WorkerPool>(std::clamp(threads, 1, kMaxThreads));
     }
+    shares_.Reset(bandCount, pool_->Threads());
     pool_->Run(
-        [this, runCount, bandCount]
+        [this, runCount](int thread)
         {
             for (size_t run = nextRun_.fetch_add(1, std::memory_order_relaxed); run < runCount;
                  run = nextRun_.fetch_add(1, std::memory_order_relaxed))
             {
                 SetUpRun(run);
             }
-            for (int band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount;
-                 band = nextBand_.fetch_add(1, std::memory_order_relaxed))
+            for (int band = shares_.Next(thread); band >= 0; band = shares_.Next(thread))
             {
                 DrawBand(band);
             }

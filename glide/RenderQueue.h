@@ -2,19 +2,20 @@
 
 // Clears and triangles wait here until something needs their pixels: a swap, a frame-buffer
 // lock, a line, a texture or palette download, or the screen closing. Then they are drawn band
-// by band: the screen is cut into bands of 8 rows, which the worker pool takes one after the
-// other, and each band gets all the queued work that reaches it, in order, while its rows are
-// in the cache. Each pixel thus sees the clears and triangles in the order they came, and the
-// picture does not depend on the number of workers or on which worker draws which band.
-// Triangles wait as they were given, with the rows they reach: the workers set them up, a run
-// of them at a time, before they take bands, so that the setup too is shared out; a band whose
-// triangle is not set up yet sets it up itself rather than wait.
+// by band: the screen is cut into bands of 8 rows, which the worker pool shares out, and each band
+// gets all the queued work that reaches it, in order, while its rows are in the cache. Each pixel
+// thus sees the clears and triangles in the order they came, and the picture does not depend on the
+// number of workers or on which worker draws which band. Triangles wait as they were given, with
+// the rows they reach: the workers set them up, a run of them at a time, before they take bands, so
+// that the setup too is shared out; a band whose triangle is not set up yet sets it up itself
+// rather than wait.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "glide/BandShares.h"
 #include "glide/RenderState.h"
 #include "glide/TriangleSetup.h"
 #include "glide/WorkerPool.h"
@@ -85,7 +86,7 @@ private:
     // Per run of triangles: set up (release) before a band draws one of them (acquire).
     std::unique_ptr<std::atomic<bool>[]> runReady_;
     size_t runCapacity_ = 0;
-    std::atomic<int> nextBand_{0};
+    BandShares shares_;
     int threads_ = 0;
     std::unique_ptr<WorkerPool> pool_;
 };

@@ -24,69 +24,79 @@ WorkerPool::WorkerPool(int threads)
 {
     for (int i = 1; i < threads; ++i)
     {
-        workers_.emplace_back([this] { Work(); });
+        workers_.emplace_back([this, i] { Work(i); });
     }
 }
 
 WorkerPool::~WorkerPool()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    start_.notify_all();
+    state_.store((state_.load(std::memory_order_relaxed) + kJobStep) | kStopping,
+                 std::memory_order_release);
+    state_.notify_all();
     for (std::thread& worker : workers_)
     {
         worker.join();
     }
 }
 
-void WorkerPool::Run(const std::function<void()>& job)
+void WorkerPool::Run(const std::function<void(int)>& job)
 {
     if (workers_.empty())
     {
-        job();
+        job(0);
         return;
     }
+    job_ = &job;
+    // The previous job is closed with nobody inside: a new number opens this one.
+    const uint32_t opened = (state_.load(std::memory_order_relaxed) & ~(kJobStep - 1)) + kJobStep;
+    state_.store(opened, std::memory_order_release);
+    state_.notify_all();
+    job(0);
+    // Workers still asleep skip it; those inside are waited for.
+    uint32_t state = state_.fetch_or(kClosed, std::memory_order_acq_rel) | kClosed;
+    while ((state & kRunningMask) != 0)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        job_ = &job;
-        ++generation_;
+        state_.wait(state, std::memory_order_acquire);
+        state = state_.load(std::memory_order_acquire);
     }
-    start_.notify_all();
-    job();
-    std::unique_lock<std::mutex> lock(mutex_);
-    job_ = nullptr;  // workers still asleep skip it
-    finished_.wait(lock, [this] { return running_ == 0; });
 }
 
-void WorkerPool::Work()
+void WorkerPool::Work(int thread)
 {
-    uint64_t seen = 0;
+    uint32_t seen = 0;  // the number of the state the pool starts with
     for (;;)
     {
-        const std::function<void()>* job = nullptr;
+        uint32_t state = state_.load(std::memory_order_acquire);
+        if ((state & kRunningMask) == kRunningMask)
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_)
-            {
-                return;
-            }
-            seen = generation_;
-            job = job_;
-            if (job == nullptr)
-            {
-                continue;
-            }
-            ++running_;
+            return;
         }
-        (*job)();
+        if ((state & ~(kJobStep - 1)) == seen)
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --running_;
+            state_.wait(state, std::memory_order_acquire);
+            continue;
         }
-        finished_.notify_one();
+        seen = state & ~(kJobStep - 1);
+        // Join unless the caller has closed the job meanwhile.
+        bool joined = false;
+        while ((state & kClosed) == 0 && (state & ~(kJobStep - 1)) == seen)
+        {
+            if (state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire))
+            {
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+        {
+            continue;
+        }
+        (*job_)(thread);
+        const uint32_t left = state_.fetch_sub(1, std::memory_order_release) - 1;
+        if ((left & kClosed) != 0 && (left & kRunningMask) == 0)
+        {
+            state_.notify_all();
+        }
     }
 }
 

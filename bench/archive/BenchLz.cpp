@@ -292,13 +292,10 @@ int main(int argc, char** argv)
                 100.0 * static_cast<double>(lzBytes) / static_cast<double>(corpus.size()),
                 100.0 * static_cast<double>(zlibBytes) / static_cast<double>(corpus.size()));
     std::printf("unpacking, one thread, a pass of each in turn, medians, MB/s of output:\n");
-    std::printf("  LzUnpackBlock  %8.1f MB/s\n", megabytes / Median(rounds.wallA));
-    std::printf("  raw inflate    %8.1f MB/s\n", megabytes / Median(rounds.wallB));
-    std::printf("  ratio          ");
-    rounds.WallRatio().Print();
-    std::printf(" LzUnpackBlock / raw inflate\n");
-    std::printf("  by processor   ");
-    rounds.ProcessorRatio().Print();
-    std::printf("\n");
+    std::printf("  LzUnpackBlock  %8.1f MB/s, %8.1f by processor time\n",
+                megabytes / rounds.MedianWallA(), megabytes / rounds.MedianProcessorA());
+    std::printf("  raw inflate    %8.1f MB/s, %8.1f by processor time\n",
+                megabytes / rounds.MedianWallB(), megabytes / rounds.MedianProcessorB());
+    rounds.PrintRatios("ratio LzUnpackBlock / raw inflate, medians of the rounds:", true);
     return 0;
 }

@@ -2,8 +2,9 @@
 // Mesa's off-screen renderer, measured in the same run with the same work on both sides (the
 // same blend state, the same number of drawing threads, inside the process's CPU mask): once on
 // one thread of one processor, once on every processor of the mask. The two renderers take
-// turns, some 50 ms of frames each, for the given time (default 2 s each), and the ratio is the
-// median of the turns' ratios, with its spread.
+// turns, some 50 ms of frames each, for the given time (default 2 s each), and the ratios are
+// the medians of the rounds' ratios, by wall and by processor time (on one thread also over the
+// rounds the machine did not disturb), with their spread; the two runs' side by side at the end.
 //
 //   bench_raster [--seconds S] [--images DIR] [--spans one-pixel|four-wide|eight-wide]
 //                [--filter bilinear|point]
@@ -133,10 +134,11 @@ void WriteBmp(const std::string& path, const uint16_t* pixels, int pitchPixels)
                static_cast<std::streamsize>(file.size()));
 }
 
-// What a child reports: glide / mesa by wall time and by processor time.
+// What a child reports: the rounds' ratios of glide over mesa.
 struct Comparison
 {
     RatioSpread wall;
+    RatioSpread undisturbedWall;
     RatioSpread processor;
 };
 
@@ -173,13 +175,13 @@ std::optional<Comparison> MeasureRenderers(const Options& options, int threads,
     // Alone, ours takes turns with nothing.
     const AlternatingRounds rounds = TimeAlternately(
         turns[0], turns.size() > 1 ? turns[1] : [] {}, options.seconds, kMinRounds);
-    const std::vector<double>* walls[] = {&rounds.wallA, &rounds.wallB};
-    const std::vector<double>* processors[] = {&rounds.processorA, &rounds.processorB};
+    const double walls[] = {rounds.MedianWallA(), rounds.MedianWallB()};
+    const double processors[] = {rounds.MedianProcessorA(), rounds.MedianProcessorB()};
     for (size_t i = 0; i < renderers.size(); ++i)
     {
-        const double wall = frames[i] / Median(*walls[i]);
+        const double wall = frames[i] / walls[i];
         std::printf("  %-40s %7.1f frames/s %7.3f ms a frame, %7.1f per processor second\n",
-                    renderers[i]->Name(), wall, 1000.0 / wall, frames[i] / Median(*processors[i]));
+                    renderers[i]->Name(), wall, 1000.0 / wall, frames[i] / processors[i]);
         if (!imageFolder.empty())
         {
             int pitch = 0;
@@ -193,6 +195,7 @@ std::optional<Comparison> MeasureRenderers(const Options& options, int threads,
         return std::nullopt;
     }
     return Comparison{rounds.WallRatio(frames[0], frames[1]),
+                      rounds.UndisturbedWallRatio(frames[0], frames[1]),
                       rounds.ProcessorRatio(frames[0], frames[1])};
 }
 
@@ -290,12 +293,12 @@ int main(int argc, char** argv)
         std::printf("(Mesa's off-screen renderer was not found at build time)\n");
         return 0;
     }
-    std::printf("glide / mesa, one thread:           ");
-    single->wall.Print();
-    std::printf("\n                 by processor time: ");
-    single->processor.Print();
-    std::printf("\nglide / mesa, %2d threads:           ", processors);
-    all->wall.Print();
-    std::printf("\n");
+    // Both ratios of the run side by side.
+    std::printf("glide / mesa        %-50s %d threads\n", "one thread", processors);
+    std::printf("  by wall time      %-50s %s\n", single->wall.Text().c_str(),
+                all->wall.Text().c_str());
+    std::printf("  by processor time %-50s %s\n", single->processor.Text().c_str(),
+                all->processor.Text().c_str());
+    std::printf("  undisturbed       %s\n", single->undisturbedWall.Text().c_str());
     return 0;
 }

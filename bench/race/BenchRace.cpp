@@ -5,16 +5,14 @@
 // the wheels walk from their cached triangles, so the step time must not grow with the mesh.
 // And the cost of falls: the field crashing and sliding against the clean race. Each of these two
 // comparisons also runs with its sides taking turns (FineOverCoarse, FallsOverClean), whose
-// counter B/A is the median ratio of the turns' times with its spread q1-q3 beside it (cpuB/A
-// and cpu_q1-cpu_q3 the same by processor time).
+// counter B/A is the median ratio of the turns' times with its spread q1-q3 beside it, and
+// cpu_B/A, cpu_q1 and cpu_q3 the same by processor time.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <utility>
-#include <vector>
+#include <string>
 
 #include "bench/support/AlternatingRounds.h"
 #include "tests/race/support/HeadlessRace.h"
@@ -79,40 +77,30 @@ void Alternate(benchmark::State& state, float cellA, bool fallsA, uint32_t resta
     const auto riders = static_cast<uint32_t>(state.range(0));
     TestRace a(riders, cellA, fallsA);
     TestRace b(riders, cellB, fallsB);
-    // Wall and processor seconds of one turn.
     const auto turn = [](TestRace& race, uint32_t restartSteps)
     {
         if (race.Sim().TicksDone() >= restartSteps)
         {
             race.Restart();
         }
-        const double processorStart = ProcessCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        race.TickSteps(kStepsPerFrame);
-        return std::pair{
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            ProcessCpuSeconds() - processorStart};
+        return TimeTurn([&race] { race.TickSteps(kStepsPerFrame); });
     };
-    std::vector<double> wallRatios;
-    std::vector<double> processorRatios;
+    AlternatingRounds rounds;
     for (auto _ : state)
     {
-        const bool aFirst = wallRatios.size() % 2 == 0;
-        const auto first = aFirst ? turn(a, restartA) : turn(b, restartB);
-        const auto second = aFirst ? turn(b, restartB) : turn(a, restartA);
-        const auto& [timeA, timeB] = aFirst ? std::pair{first, second} : std::pair{second, first};
-        wallRatios.push_back(timeB.first / timeA.first);
-        processorRatios.push_back(timeB.second / timeA.second);
+        rounds.Round([&] { return turn(a, restartA); }, [&] { return turn(b, restartB); });
     }
-    const RatioSpread wall = RatioSpread::Of(wallRatios);
-    const RatioSpread processor = RatioSpread::Of(processorRatios);
-    state.counters["B/A"] = wall.median;
-    state.counters["q1"] = wall.low;
-    state.counters["q3"] = wall.high;
+    const auto count = [&state](const char* name, const RatioSpread& ratio)
+    {
+        const std::string prefix = name;
+        state.counters[prefix + "B/A"] = ratio.median;
+        state.counters[prefix + "q1"] = ratio.low;
+        state.counters[prefix + "q3"] = ratio.high;
+    };
+    // Turn time of B over that of A: the rate of A over the rate of B.
+    count("", rounds.WallRatio());
     // By processor time, which the machine's other loads do not reach.
-    state.counters["cpuB/A"] = processor.median;
-    state.counters["cpu_q1"] = processor.low;
-    state.counters["cpu_q3"] = processor.high;
+    count("cpu_", rounds.ProcessorRatio());
 }
 
 // A: the coarse ground, B: the fine one.

@@ -2,12 +2,11 @@
 // demo bank through an echo into 16-bit output, for 60 s of 44100 Hz sound, as a share of
 // those 60 s. Once with plain samples and once with interpolated ones.
 
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "bench/sound/CpuSeconds.h"
+#include "bench/support/CpuSeconds.h"
 #include "kit/sound/DemoSounds.h"
 #include "kit/sound/SoundBankWriter.h"
 #include "platform/scripted/ScriptedPlatform.h"
@@ -58,13 +57,13 @@ double MixOneMinute(bool interpolate)
     AudioBlock block;
     block.pcm = pcm.data();
     block.frames = frames;
-    const double start = CpuSeconds();
+    const double start = ProcessCpuSeconds();
     for (uint32_t i = 0; i < blocks; ++i)
     {
         block.timeMs = i * static_cast<uint32_t>(output.GetPeriodMs());
         root.Calculate(block);
     }
-    const double used = CpuSeconds() - start;
+    const double used = ProcessCpuSeconds() - start;
     sampler.Close();
     return used;
 }

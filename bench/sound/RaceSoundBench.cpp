@@ -15,8 +15,8 @@
 #include "app/archive/ArchiveSet.h"
 #include "app/config/ConfigFile.h"
 #include "app/game/CurrentRace.h"
+#include "bench/support/CpuSeconds.h"
 #include "core/files/FileSystem.h"
-#include "bench/sound/CpuSeconds.h"
 #include "kit/sound/DemoSounds.h"
 #include "kit/sound/SoundBankWriter.h"
 #include "platform/scripted/ScriptedPlatform.h"
@@ -77,21 +77,21 @@ Cost RaceMinute()
     {
         MoveRiders(riders, clockMs);
         frame.raceClockMs = clockMs;
-        double start = CpuSeconds();
+        double start = ProcessCpuSeconds();
         sound.UpdateEngineSounds(frame);
         if (clockMs % 700 == 0)
         {
             sound.PlayCollisionSound(static_cast<int>(clockMs / 700 % kRiders));
         }
-        cost.updateSeconds += CpuSeconds() - start;
+        cost.updateSeconds += ProcessCpuSeconds() - start;
         platform.SleepMs(kFrameMs);
-        start = CpuSeconds();
+        start = ProcessCpuSeconds();
         for (uint32_t mixed = 0; mixed < kFrameMs / static_cast<uint32_t>(output.GetPeriodMs());
              ++mixed)
         {
             output.MixBuffer();
         }
-        cost.mixSeconds += CpuSeconds() - start;
+        cost.mixSeconds += ProcessCpuSeconds() - start;
     }
     sound.ReleaseRaceSounds();
     sound.StopOutput();

@@ -1,10 +1,10 @@
 #pragma once
 
-// The process's CPU time, in seconds, for the sound benchmarks.
+// The process's processor time, in seconds, for the benchmarks: all its threads' together.
 
 #include <time.h>
 
-inline double CpuSeconds()
+inline double ProcessCpuSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);

@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/glide/GlideSceneRenderer.h"
-#include "bench/glide/ReferenceScene.h"
 #include "bench/support/AlternatingRounds.h"
 #include "glide/GlideOptions.h"
 #include "glide/WorkerPool.h"
+#include "tests/glide/support/GlideSceneRenderer.h"
+#include "tests/glide/support/ReferenceScene.h"
 #ifdef ZARVO_HAVE_OSMESA
 #include "bench/glide/MesaSceneRenderer.h"
 #endif

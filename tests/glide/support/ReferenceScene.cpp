@@ -1,4 +1,4 @@
-#include "bench/glide/ReferenceScene.h"
+#include "tests/glide/support/ReferenceScene.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "bench/glide/GlideSceneRenderer.h"
+#include "tests/glide/support/GlideSceneRenderer.h"
 
 #include <cstdio>
 #include <vector>

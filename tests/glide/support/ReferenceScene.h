@@ -1,6 +1,6 @@
 #pragma once
 
-// The benchmark's reference scene: 640 x 480, three screen-filling layers of textured,
+// The rasterizer benchmark's reference scene: 640 x 480, three screen-filling layers of textured,
 // Gouraud-shaded quads at different depths, drawn back to front (every layer passes the depth
 // test, as the engine draws), with bilinear filtering (or point sampling) and table fog. Each
 // renderer draws the same vertices with its own means.

@@ -144,6 +144,12 @@ bool ExpandCodes(std::span<const uint8_t> stream, std::span<uint8_t> destination
             }
             out[produced++] = static_cast<uint8_t>(bits >> 1);
             in.Skip(9);
+            // Literals come in runs: the rest of the refill's bits serve them.
+            while ((in.Bits() & 1) == 0 && in.Available() >= 9 && produced < total)
+            {
+                out[produced++] = static_cast<uint8_t>(in.Bits() >> 1);
+                in.Skip(9);
+            }
             continue;
         }
 

@@ -286,6 +286,25 @@ TEST(LzCodecTest, UnpacksLikeTheBlockRoutine)
     EXPECT_FALSE(codec.Unpack(std::vector<uint8_t>{1, 0}, out));
 }
 
+TEST(LzUnpackBlockTest, WritesNoByteBeyondTheHeadersLengthWhateverCodesFollow)
+{
+    CodeStream literals(3);
+    for (const char byte : std::string("abcdefgh"))
+    {
+        literals.Literal(byte);
+    }
+    const std::pair<std::string, std::vector<uint8_t>> blocks[] = {
+        {"a run of literals", literals.Bytes()},
+        {"literals after a match", CodeStream(3).Literal('a').Match(1, 2).Literal('b').Bytes()},
+    };
+    for (const auto& [name, block] : blocks)
+    {
+        std::vector<uint8_t> out(16, 0xEE);
+        EXPECT_EQ(LzUnpackBlock(block, std::span(out).first(3)), 3u) << name;
+        EXPECT_EQ(out[3], 0xEE) << name;
+    }
+}
+
 TEST(LzUnpackBlockTest, RejectsMalformedBlocks)
 {
     CodeStream endlessLength(1000);

@@ -381,10 +381,32 @@ void NetSession::Send(NetMsgType type)
     {
         buffer.length = NetMsg(type).length;
     }
+    Broadcast(std::span(buffer.bytes).first(buffer.length));
+}
+
+void NetSession::Broadcast(std::span<const uint8_t> datagram)
+{
     if (socket_ != nullptr)
     {
         // A failed send is not reported: a pending request goes out again anyway.
-        socket_->Broadcast(std::span(buffer.bytes).first(buffer.length));
+        socket_->Broadcast(datagram);
+    }
+}
+
+void NetSession::AddStateCheckRider(uint32_t tick, uint32_t rider, uint32_t index,
+                                    std::span<const uint8_t, kStateBlockBytes> block)
+{
+    const Lock lock(mutex_);
+    stateCheck_.Add(tick, rider, index, block);
+}
+
+void NetSession::SendStateCheck()
+{
+    const Lock lock(mutex_);
+    const std::span<const uint8_t> check = stateCheck_.Take(HeaderFor(NetMsgType::MsgStateCheck));
+    if (!check.empty())
+    {
+        Broadcast(check);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "net/HostStateCheck.h"
 #include "net/NetLinks.h"
 #include "net/NetLobbyMessages.h"
 #include "net/NetPacket.h"
@@ -297,6 +298,7 @@ private:
     NetPacketHeader HeaderFor(NetMsgType type, uint8_t target = kNetAllSlots) const;
     uint8_t SenderSlot() const;
     void Send(NetMsgType type);
+    void Broadcast(std::span<const uint8_t> datagram);
     void StartRequest(NetMsgType type, uint32_t retries);
     void ClearPending(NetMsgType answered);
     // Runs the message pump until `done` (called under the lock) holds or the wait ends
@@ -463,9 +465,7 @@ private:
 
     // Grid place + 1 of every slot in the race the host lined up last (0: not racing).
     std::array<uint8_t, kNetSlotCount> raceGrid_{};
-    // The state check being built: its step and highest entry (-1: none).
-    uint32_t stateCheckTick_ = 0;
-    int32_t stateCheckHighest_ = -1;
+    HostStateCheck stateCheck_;
 
     std::array<SendBuffer, kNetMsgTypeCount> sendBuffers_;
     std::vector<uint8_t> receiveBuffer_;

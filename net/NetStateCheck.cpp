@@ -1,7 +1,5 @@
 #include "net/NetStateCheck.h"
 
-#include <algorithm>
-
 #include "net/NetSession.h"
 
 void TakeHostStateCheck(LockstepState& lockstep, const StateCheckView& check)
@@ -45,37 +43,4 @@ void AddRiderToStateCheck(NetSession& session, const BikeRecord& bike, uint32_t 
         }
     }
     session.AddStateCheckRider(step, rider, index, block);
-}
-
-void NetSession::AddStateCheckRider(uint32_t tick, uint32_t rider, uint32_t index,
-                                    std::span<const uint8_t, kStateBlockBytes> block)
-{
-    const Lock lock(mutex_);
-    if (rider >= kNetSlotCount || index >= kNetSlotCount)
-    {
-        return;
-    }
-    if (tick != stateCheckTick_)
-    {
-        stateCheckTick_ = tick;
-        stateCheckHighest_ = -1;
-    }
-    WriteStateCheckEntry(BufferOf(NetMsgType::MsgStateCheck).bytes, index, rider, block);
-    stateCheckHighest_ = std::max(stateCheckHighest_, static_cast<int32_t>(index));
-}
-
-void NetSession::SendStateCheck()
-{
-    const Lock lock(mutex_);
-    if (stateCheckHighest_ < 0)
-    {
-        return;
-    }
-    SendBuffer& buffer = BufferOf(NetMsgType::MsgStateCheck);
-    const auto highest = static_cast<uint32_t>(stateCheckHighest_);
-    WriteStateCheckHead(buffer.bytes, HeaderFor(NetMsgType::MsgStateCheck), stateCheckTick_,
-                        highest);
-    buffer.length = StateCheckLength(highest);
-    Send(NetMsgType::MsgStateCheck);
-    stateCheckHighest_ = -1;
 }

@@ -2,15 +2,6 @@
 
 #include "net/NetSession.h"
 
-namespace
-{
-InputFrame ToInputFrame(const std::array<uint8_t, 4>& bytes)
-{
-    return {static_cast<int8_t>(bytes[0]), static_cast<int8_t>(bytes[1]),
-            static_cast<int8_t>(bytes[2]), bytes[3]};
-}
-}  // namespace
-
 void NetSession::OnRaceLineup(const NetPacketHeader& header, std::span<const uint8_t> datagram)
 {
     const std::optional<RaceLineup> lineup = ParseRaceLineup(datagram);
@@ -43,25 +34,7 @@ void NetSession::OnInputFrames(const NetPacketHeader& header, std::span<const ui
     {
         return;
     }
-    const uint32_t awaited = awaitedFrame_.load(std::memory_order_relaxed);
-    bool awaitedArrived = false;
-    for (uint32_t back = 0; back < 3; ++back)
-    {
-        if (frames->newest < back)
-        {
-            continue;
-        }
-        const uint32_t frame = frames->newest - back;
-        const uint32_t held = sender->inputRing.HeldStep(frame);
-        // Only over an older frame: a late datagram never overwrites a newer one.
-        if (held != InputRing::kEmpty && held >= frame)
-        {
-            continue;
-        }
-        sender->inputRing.Publish(frame, ToInputFrame(frames->inputs[2 - back]));
-        awaitedArrived = awaitedArrived || frame == awaited;
-    }
-    if (awaitedArrived)
+    if (inputs_.Take(*sender, *frames))
     {
         ReevaluateClockHold();
     }

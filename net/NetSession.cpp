@@ -348,13 +348,66 @@ void NetSession::ReevaluateClockHold()
     {
         return;
     }
-    const uint32_t frame = awaitedFrame_.load(std::memory_order_relaxed);
-    bool held = false;
-    for (const NetPeer& peer : peers_)
+    machine_->SetClockHold(inputs_.AwaitedMissing());
+}
+
+void NetSession::SendInputFrames()
+{
+    const Lock lock(mutex_);
+    if (!RaceStarted())
     {
-        held = held || (peer.IsAwaited() && !peer.inputRing.Read(frame).has_value());
+        return;
     }
-    machine_->SetClockHold(held);
+    SendOwnInputs(machine_->InputTick() + inputDelay_ - 1);
+}
+
+void NetSession::RequestMissingInputs()
+{
+    const Lock lock(mutex_);
+    if (!RaceStarted())
+    {
+        return;
+    }
+    const uint32_t next = machine_->InputTick() + 1;
+    inputs_.Await(next);
+    machine_->SetClockHold(RequestFrameFromMissing(next));
+}
+
+void NetSession::RepeatInputRequests(uint32_t frame)
+{
+    const Lock lock(mutex_);
+    if (!RaceStarted())
+    {
+        return;
+    }
+    machine_->SetClockHold(RequestFrameFromMissing(frame));
+}
+
+void NetSession::SendOwnInputs(uint32_t newest)
+{
+    const std::span<const uint8_t> inputs =
+        inputs_.OwnInputs(HeaderFor(NetMsgType::MsgInputFrames), ownSlot_, newest);
+    if (!inputs.empty())
+    {
+        Broadcast(inputs);
+    }
+}
+
+bool NetSession::RequestFrameFromMissing(uint32_t frame)
+{
+    const RiderSet missing = inputs_.MissingFrame(frame);
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        if ((missing & RiderBit(slot)) == 0)
+        {
+            continue;
+        }
+        WriteInputResendRequest(
+            BufferOf(NetMsgType::MsgInputResendRequest).bytes,
+            HeaderFor(NetMsgType::MsgInputResendRequest, static_cast<uint8_t>(slot)), frame);
+        Send(NetMsgType::MsgInputResendRequest);
+    }
+    return missing != 0;
 }
 
 NetSession::SendBuffer& NetSession::BufferOf(NetMsgType type)

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "net/HostStateCheck.h"
+#include "net/InputExchange.h"
 #include "net/NetLinks.h"
 #include "net/NetLobbyMessages.h"
 #include "net/NetPacket.h"
@@ -275,7 +276,7 @@ public:
     bool RaceStarted() const { return raceStarted_.load(std::memory_order_relaxed); }
     uint32_t RaceStartClockMs() const;
     // The input frame the race clock waits for.
-    uint32_t AwaitedFrame() const { return awaitedFrame_.load(std::memory_order_relaxed); }
+    uint32_t AwaitedFrame() const { return inputs_.AwaitedFrame(); }
     NetSessionSnapshot Snapshot() const;
 
 private:
@@ -318,6 +319,10 @@ private:
     // A player's record, name and choices go to another slot; the old slot is left empty
     // with the computer's name.
     void MoveRecord(uint32_t from, uint32_t to);
+    // Broadcasts the own inputs of frames newest-2 .. newest when the own ring holds them.
+    void SendOwnInputs(uint32_t newest);
+    // Asks every player whose ring lacks the frame for it; true when one lacks it.
+    bool RequestFrameFromMissing(uint32_t frame);
     void WatchPeersAsHost(uint32_t nowMs);
     void DropPeer(uint32_t slot);
     void GiveSlotToComputer(uint32_t slot);
@@ -370,13 +375,6 @@ private:
     void OnClientLeave(const NetPacketHeader& header, std::span<const uint8_t> datagram);
     void OnSessionClose(const NetPacketHeader& header, std::span<const uint8_t> datagram);
 
-    // NetInputExchange.cpp: the lock-step exchange's sending side.
-    // Broadcasts the own inputs of frames newest-2 .. newest; false (nothing sent) when the
-    // own ring lacks one of them, since a gap would reach the others as inputs of zero.
-    bool SendOwnInputs(uint32_t newest);
-    // Asks every active slot whose ring lacks the frame for it; true when one lacks it.
-    bool RequestFrameFromMissing(uint32_t frame);
-
     // NetSessionLobby.cpp: the lobby's builders and the port probe.
     enum class ProbeEnd
     {
@@ -399,7 +397,6 @@ private:
     mutable std::mutex mutex_;
     std::atomic<bool> active_{false};
     std::atomic<bool> raceStarted_{false};
-    std::atomic<uint32_t> awaitedFrame_{0};
 
     // Everything below is kept under mutex_.
     std::unique_ptr<DatagramSocket> socket_;
@@ -449,6 +446,7 @@ private:
     uint32_t serversFound_ = 0;
 
     std::array<NetPeer, kNetSlotCount> peers_;
+    InputExchange inputs_{peers_};
     std::array<NetName, kNetSlotCount> riderNames_;
     std::array<uint32_t, kNetSlotCount> riderChoices_{};
     std::array<std::array<bool, 3>, kNetSlotCount> rideAids_{};

@@ -659,19 +659,8 @@ void NetSession::OnServerInfo(std::span<const uint8_t> datagram)
     {
         return;
     }
-    for (ServerListEntry& entry : serverList_)
+    if (servers_.Take(port_, *info))
     {
-        if (entry.probePort != port_ || entry.sessionState != -1)
-        {
-            continue;
-        }
-        entry.hostAddress = info->hostAddress;
-        entry.sessionState = info->sessionState;
-        entry.serverName = info->serverName;
-        entry.settings = info->settings;
-        entry.circuits = info->circuits;
         ClearPending(NetMsgType::MsgServerQuery);
-        ++serversFound_;
-        return;
     }
 }

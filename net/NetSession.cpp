@@ -30,10 +30,6 @@ NetSession::NetSession() : receiveBuffer_(kNetReceiveBufferSize)
     {
         sendBuffers_[type].bytes.resize(MaxNetMsgLength(kNetMessages[type]));
     }
-    for (size_t entry = 0; entry < serverList_.size(); ++entry)
-    {
-        serverList_[entry].probePort = static_cast<uint16_t>(kNetFirstProbePort + entry);
-    }
     ResetPeersLocked();
 }
 
@@ -620,7 +616,7 @@ NetName NetSession::RiderName(uint32_t slot) const
 std::array<ServerListEntry, kNetProbePorts> NetSession::ServerList() const
 {
     const Lock lock(mutex_);
-    return serverList_;
+    return servers_.List();
 }
 
 LobbyRoster NetSession::CurrentLobbyRoster() const
@@ -656,7 +652,7 @@ void NetSession::ClearSessionsClosed()
 uint32_t NetSession::ServersFound() const
 {
     const Lock lock(mutex_);
-    return serversFound_;
+    return servers_.Found();
 }
 
 uint32_t NetSession::RaceStartClockMs() const
@@ -686,7 +682,7 @@ NetSessionSnapshot NetSession::Snapshot() const
     snapshot.replyFlags = {joinAccepted_,      rejoinAccepted_,     slotChangeAnswered_,
                            nameAcknowledged_,  choiceAcknowledged_, sessionReplied_,
                            readyAcknowledged_, raceResultReceived_, allRetiresAcknowledged_};
-    snapshot.counters = {rostersReceived_, riderListsReceived_, sessionsClosed_, serversFound_};
+    snapshot.counters = {rostersReceived_, riderListsReceived_, sessionsClosed_, servers_.Found()};
     snapshot.sessionState = sessionState_;
     snapshot.aborted = aborted_;
     snapshot.ownSlot = ownSlot_;
@@ -699,7 +695,7 @@ NetSessionSnapshot NetSession::Snapshot() const
     snapshot.retriesLeft = retriesLeft_;
     snapshot.grantedSlot = grantedSlot_;
     snapshot.lobbyRoster = lobbyRoster_;
-    snapshot.serverList = serverList_;
+    snapshot.serverList = servers_.List();
     snapshot.hostStatus = hostStatus_;
     return snapshot;
 }

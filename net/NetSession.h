@@ -33,6 +33,7 @@
 #include "net/NetPeer.h"
 #include "net/NetRaceMessages.h"
 #include "net/NetSettings.h"
+#include "net/ServerSearch.h"
 #include "platform/DatagramNetwork.h"
 
 enum class NetSessionState : int32_t
@@ -45,19 +46,6 @@ enum class NetSessionState : int32_t
 // Why a session ended for this machine (besides a refused join's reason).
 inline constexpr uint32_t kNetErrorDropped = 400;   // the host dropped this machine
 inline constexpr uint32_t kNetErrorHostLost = 500;  // nothing heard from the host
-
-// One of the eight servers a search can list, one per probe port.
-struct ServerListEntry
-{
-    uint16_t probePort = 0;
-    uint32_t hostAddress = 0;
-    int32_t sessionState = -1;  // -1 = nobody answered on this port
-    NetName serverName;
-    ServerSettings settings;
-    std::array<int8_t, kNetCalendarEntries> circuits{};
-
-    bool operator==(const ServerListEntry&) const = default;
-};
 
 // What a test compares to see that a datagram changed nothing: every value of the session but
 // the last-heard times and the input rings.
@@ -443,14 +431,13 @@ private:
     uint32_t rostersReceived_ = 0;
     uint32_t riderListsReceived_ = 0;
     uint32_t sessionsClosed_ = 0;
-    uint32_t serversFound_ = 0;
 
     std::array<NetPeer, kNetSlotCount> peers_;
     InputExchange inputs_{peers_};
     std::array<NetName, kNetSlotCount> riderNames_;
     std::array<uint32_t, kNetSlotCount> riderChoices_{};
     std::array<std::array<bool, 3>, kNetSlotCount> rideAids_{};
-    std::array<ServerListEntry, kNetProbePorts> serverList_;
+    ServerSearch servers_;
     LobbyRoster lobbyRoster_;
     HostStatus hostStatus_;
     JoinAccept joined_;  // what the host announced when it took this machine in

@@ -16,23 +16,8 @@ std::vector<uint16_t> NetSession::PortsToProbe(uint32_t portCount)
 {
     const std::optional<uint16_t> named = ChosenPort(machine_->Settings());
     const Lock lock(mutex_);
-    for (size_t entry = 0; entry < serverList_.size(); ++entry)
-    {
-        serverList_[entry] = ServerListEntry{};
-        serverList_[entry].probePort = static_cast<uint16_t>(kNetFirstProbePort + entry);
-    }
-    if (portCount == 1)
-    {
-        // One port, the settings' (or the current one): it is listed in the first entry.
-        serverList_[0].probePort = named.value_or(port_);
-        return {serverList_[0].probePort};
-    }
-    std::vector<uint16_t> ports;
-    for (const ServerListEntry& entry : serverList_)
-    {
-        ports.push_back(entry.probePort);
-    }
-    return ports;
+    // One port, the settings' (or the current one), or every probe port.
+    return servers_.Start(portCount == 1 ? std::optional(named.value_or(port_)) : std::nullopt);
 }
 
 NetSession::ProbeEnd NetSession::ProbePort(uint16_t port, uint32_t retries)
@@ -45,12 +30,12 @@ NetSession::ProbeEnd NetSession::ProbePort(uint16_t port, uint32_t retries)
         {
             return ProbeEnd::SocketFailed;
         }
-        serversBefore = serversFound_;
+        serversBefore = servers_.Found();
         const NetPacketHeader header = HeaderFor(NetMsgType::MsgServerQuery);
         WriteAddressMessage(BufferOf(NetMsgType::MsgServerQuery).bytes, header, ownAddress_);
         StartRequest(NetMsgType::MsgServerQuery, retries);
     }
-    switch (Wait([&] { return serversFound_ != serversBefore; }, false))
+    switch (Wait([&] { return servers_.Found() != serversBefore; }, false))
     {
         case WaitEnd::Done:
             return ProbeEnd::Answered;

@@ -341,7 +341,7 @@ TEST_F(SetupScreenTest, TheTelemetryIconOpensTheTelemetryOverThePage)
     DrawFrame();
     ASSERT_TRUE(screen_->TelemetryOpen());
     // A channel chosen there is kept in the settings when the telemetry ends.
-    screen_->Telemetry().SetSlotChannel(0, 9);
+    screen_->Telemetry().Graphs().SetSlotChannel(0, 9);
     namespace tc = telemetry_controls;
     MoveMouse(tc::kExitButton.left + 5, tc::kExitButton.top + 5);
     Button(true);

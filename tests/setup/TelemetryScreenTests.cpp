@@ -74,25 +74,26 @@ TEST_F(TelemetryScreenTest, TelemetryOfTheDemoLapsReadsTheRecordsValues)
                            .language = Language::English,
                            .settings = &settings_});
     ASSERT_EQ(recorder.Load(), 1);
-    ASSERT_EQ(recorder.Offered().lapsShown, 2);
-    EXPECT_NE(recorder.Maps().Project(0, 0.0f, 0.0f).x, 0);  // the demo's own map was read
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 1);
-    recorder.SetSlotLap(2, 0);
+    ASSERT_EQ(recorder.Recording().Offered().lapsShown, 2);
+    // the demo's own map was read
+    EXPECT_NE(recorder.Recording().Maps().Project(0, 0.0f, 0.0f).x, 0);
+    recorder.Graphs().SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(1, 1);
+    recorder.Graphs().SetSlotLap(2, 0);
 
     // The centre cursor on sample 300 of the first lap: the read-out is that sample's value.
     LapRecord lap;
     ASSERT_TRUE(ReadLapFile(SessionLapPath(1), lap));
-    GraphWindow& window = recorder.Window();
+    GraphWindow& window = recorder.Graphs().Window();
     window.panOffsetX = 300 * 0.04f - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-    recorder.SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(0, 0);
     const int speed = static_cast<int>(lap.speed[300] * 0.0055384613f);
-    EXPECT_EQ(recorder.Readout(0), std::to_string(speed) + " km/h");
+    EXPECT_EQ(recorder.Graphs().Readout(0), std::to_string(speed) + " km/h");
     const int steering = static_cast<int>(static_cast<int16_t>(lap.steering[300]) * 0.003125f);
-    EXPECT_EQ(recorder.Readout(2), std::to_string(steering) + "%");
-    EXPECT_EQ(recorder.Readout(3), "");
+    EXPECT_EQ(recorder.Graphs().Readout(2), std::to_string(steering) + "%");
+    EXPECT_EQ(recorder.Graphs().Readout(3), "");
 
-    recorder.SetSlotChannel(3, 9);
+    recorder.Graphs().SetSlotChannel(3, 9);
     EXPECT_EQ(settings_.U8At(MenuState::kTelemetrySlotsOffset + 3), 9);  // kept in the settings
 
     MoveMouse(4, 4);
@@ -142,29 +143,29 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapTheDemoRaceRecordedReadsTheRecordsVal
                            .language = Language::English,
                            .settings = &settings_});
     ASSERT_EQ(recorder.Load(), 1);
-    const int32_t entry = 2 - recorder.Offered().lapOffset - 1;
+    const int32_t entry = 2 - recorder.Recording().Offered().lapOffset - 1;
     ASSERT_GE(entry, 0);
     for (int slot = 0; slot < DataRecorder::kSlots; ++slot)
     {
-        recorder.SetSlotLap(slot, entry);
+        recorder.Graphs().SetSlotLap(slot, entry);
     }
-    GraphWindow& window = recorder.Window();
+    GraphWindow& window = recorder.Graphs().Window();
     // The leading number of a read-out; the centre column lies a hair past the sample.
-    const auto shown = [&](int slot) { return std::stoi(recorder.Readout(slot)); };
+    const auto shown = [&](int slot) { return std::stoi(recorder.Graphs().Readout(slot)); };
     for (const int32_t sample : {lap.sampleCount / 4, lap.sampleCount / 2, lap.sampleCount * 3 / 4})
     {
         const auto at = static_cast<size_t>(sample);
         const float time = lap.raceTime[at] - lap.raceTime[0];
         window.panOffsetX = time - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-        recorder.SetSlotLap(0, entry);
+        recorder.Graphs().SetSlotLap(0, entry);
         SCOPED_TRACE(sample);
         EXPECT_GT(lap.speed[at], 0);
         EXPECT_NEAR(shown(0), lap.speed[at] * 0.0055384613f, 1.0f);
         EXPECT_NEAR(shown(1), lap.rpm[at] * 0.33333334f, 1.0f);
         EXPECT_NEAR(shown(2), lap.gear[at], 1.0f);
         EXPECT_NEAR(shown(3), lap.throttle[at] * 0.0015384615f, 1.0f);
-        EXPECT_NE(recorder.Readout(0).find(" km/h"), std::string::npos);
-        EXPECT_NE(recorder.Readout(1).find(" RPM"), std::string::npos);
+        EXPECT_NE(recorder.Graphs().Readout(0).find(" km/h"), std::string::npos);
+        EXPECT_NE(recorder.Graphs().Readout(1).find(" RPM"), std::string::npos);
     }
     recorder.ReleaseResources();
 }
@@ -178,9 +179,9 @@ TEST_F(TelemetryScreenTest, TelemetryWithoutLapsOrWithDamagedOnesDrawsNothingAnd
                            .language = Language::German,
                            .settings = &settings_});
     ASSERT_EQ(recorder.Load(), 1);
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 5);
-    EXPECT_EQ(recorder.Readout(0), "");
+    recorder.Graphs().SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(1, 5);
+    EXPECT_EQ(recorder.Graphs().Readout(0), "");
     window_.PumpMessages();
     EXPECT_EQ(recorder.Update(0.04f), 0u);
     PlatformEvent escape;
@@ -221,33 +222,33 @@ TEST_F(TelemetryScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
     // channel chosen sounds, goes to the settings at once; a lap chosen has its own sound.
     MenuSoundLevels sounds(directory_, platform_);
     click(tc::kHeaderX[2] + 20, 12);
-    ASSERT_EQ(recorder.OpenPulldown(), 2);
+    ASSERT_EQ(recorder.Graphs().OpenPulldown(), 2);
     EXPECT_EQ(sounds.Level(), 0);
     const ScreenRect revolutions = tc::Entry(2, 5);
     click(revolutions.left + 10, revolutions.top + 10);
     const int channelSound = sounds.Level();
     EXPECT_GT(channelSound, 0);
-    EXPECT_EQ(recorder.SlotChannel(1), 5);
+    EXPECT_EQ(recorder.Graphs().SlotChannel(1), 5);
     EXPECT_EQ(settings_.U8At(MenuState::kTelemetrySlotsOffset + 1), 5);
-    EXPECT_EQ(recorder.OpenPulldown(), -1);
+    EXPECT_EQ(recorder.Graphs().OpenPulldown(), -1);
     click(tc::kHeaderX[3] + 10, 12);
     const ScreenRect missing = tc::Entry(3, 4);
     click(missing.left + 10, missing.top + 10);
-    EXPECT_EQ(recorder.OpenPulldown(), 3);
-    EXPECT_EQ(recorder.SlotLap(1), -1);
+    EXPECT_EQ(recorder.Graphs().OpenPulldown(), 3);
+    EXPECT_EQ(recorder.Graphs().SlotLap(1), -1);
     EXPECT_EQ(sounds.Level(), 0) << "nothing chosen";
     const ScreenRect second = tc::Entry(3, 1);
     click(second.left + 10, second.top + 10);
-    EXPECT_EQ(recorder.SlotLap(1), 1);
+    EXPECT_EQ(recorder.Graphs().SlotLap(1), 1);
     EXPECT_NEAR(sounds.Level(), channelSound * 6 / 5, channelSound / 50 + 2) << "the lap's sound";
     click(tc::kHeaderX[1] + 10, 12);
     click(tc::Entry(1, 0).left + 10, tc::Entry(1, 0).top + 10);
-    EXPECT_EQ(recorder.SlotLap(0), 0);
+    EXPECT_EQ(recorder.Graphs().SlotLap(0), 0);
 
     // The horizontal zoom dragged half-way keeps the centre's axis value.
-    GraphWindow& window = recorder.Window();
+    GraphWindow& window = recorder.Graphs().Window();
     const float centre = window.AxisValue(GraphWindow::kCentreColumn);
-    const Slider& zoom = recorder.ZoomSlider(1);
+    const Slider& zoom = recorder.Graphs().ZoomSlider(1);
     MoveMouse(zoom.knobPosition + zoom.knobWidth / 2, zoom.y + 3);
     Button(true);
     frame();
@@ -275,9 +276,9 @@ TEST_F(TelemetryScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
     EXPECT_EQ(window.panOffsetY, 30.0f);
 
     click(tc::kSlotSelector.left + 5, tc::kSlotSelector.top + 5);
-    EXPECT_EQ(recorder.ActiveSlot(), 1);
+    EXPECT_EQ(recorder.Graphs().ActiveSlot(), 1);
     click(tc::kAxisSwitch.left + 5, tc::kAxisSwitch.top + 5);
-    EXPECT_TRUE(recorder.DistanceAxis());
+    EXPECT_TRUE(recorder.Graphs().DistanceAxis());
     click(tc::kHeaderX[4] + 20, 12);  // slot 3's channels left open
     MoveMouse(tc::Entry(4, 3).left + 4, tc::Entry(4, 3).top + 4);
     frame();
@@ -301,11 +302,11 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
                            .language = Language::German,
                            .settings = &settings_});
     ASSERT_EQ(recorder.Load(), 1);
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 1);
-    GraphWindow& window = recorder.Window();
+    recorder.Graphs().SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(1, 1);
+    GraphWindow& window = recorder.Graphs().Window();
     window.panOffsetX = 300 * 0.04f - GraphWindow::kCentreColumn * window.Step() + 1e-4f;
-    recorder.SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(0, 0);
     LapRecord first;
     LapRecord second;
     ASSERT_TRUE(ReadLapFile(SessionLapPath(1), first));
@@ -326,22 +327,23 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
     namespace tc = telemetry_controls;
     click(tc::kView3dButton);
     ASSERT_TRUE(recorder.In3dView());
-    EXPECT_FLOAT_EQ(recorder.ViewSlider(0).value, 300.0f / static_cast<float>(first.sampleCount));
+    EXPECT_FLOAT_EQ(recorder.Scene().ViewSlider(0).value,
+                    300.0f / static_cast<float>(first.sampleCount));
     // The second compared lap starts empty; it steps past the empty place to the first lap.
-    EXPECT_EQ(recorder.CompareLapNumber(0), "01");
-    EXPECT_EQ(recorder.CompareLapNumber(1), "--");
-    EXPECT_EQ(recorder.CompareLapTime(1), "--:--:---");
+    EXPECT_EQ(recorder.Scene().CompareLapNumber(0), "01");
+    EXPECT_EQ(recorder.Scene().CompareLapNumber(1), "--");
+    EXPECT_EQ(recorder.Scene().CompareLapTime(1), "--:--:---");
     click(tc::CompareArrow(1, 0));
-    EXPECT_EQ(recorder.CompareLap(1), 1);
+    EXPECT_EQ(recorder.Scene().CompareLap(1), 1);
     click(tc::CompareArrow(1, 1));
     click(tc::CompareArrow(1, 1));
-    EXPECT_EQ(recorder.CompareLap(1), 0);
+    EXPECT_EQ(recorder.Scene().CompareLap(1), 0);
     click(tc::CompareArrow(1, 1));
     const int32_t ms = second.times[static_cast<size_t>(LapTime::Lap)];
     std::array<char, 32> expected{};
     std::snprintf(expected.data(), expected.size(), "%d:%.2d:%.3d", ms / 60000, ms / 1000 % 60,
                   ms % 1000);
-    EXPECT_EQ(recorder.CompareLapTime(1), expected.data());
+    EXPECT_EQ(recorder.Scene().CompareLapTime(1), expected.data());
 
     // Height up, held for ten frames: 0.1 a second.
     MoveMouse(tc::kHeightArrows[0].left + 4, tc::kHeightArrows[0].top + 4);
@@ -352,9 +354,9 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
     }
     Button(false);
     frame();
-    EXPECT_NEAR(recorder.ViewSlider(1).value, 0.04f, 0.0045f);
+    EXPECT_NEAR(recorder.Scene().ViewSlider(1).value, 0.04f, 0.0045f);
     // Close above the marker: the flat track under the laps' traces.
-    recorder.SetViewSlider(1, 0.95f);
+    recorder.Scene().SetViewSlider(1, 0.95f);
     frame();
     const CapturedFrame& captured = platform_.Frames().back();
     EXPECT_TRUE(
@@ -363,10 +365,10 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
                       0x1FA486C2B3163FD3, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
 
     // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
-    const float height = recorder.ViewSlider(1).value;
+    const float height = recorder.Scene().ViewSlider(1).value;
     click(tc::kGraphViewButton);
     EXPECT_FALSE(recorder.In3dView());
-    EXPECT_FLOAT_EQ(recorder.ZoomSlider(1).value, height);
+    EXPECT_FLOAT_EQ(recorder.Graphs().ZoomSlider(1).value, height);
     const float centre = window.AxisValue(GraphWindow::kCentreColumn);
     EXPECT_NEAR(centre, first.raceTime[300] - first.raceTime[0], window.Step() * 1.5f);
     recorder.ReleaseResources();
@@ -434,7 +436,7 @@ TEST_F(TelemetryScreenTest, TheTrackObjectIsHiddenAndFoggedUntilThe3dViewShowsIt
     const int32_t music = g_cdMusic.RequestedTrack();
     EXPECT_TRUE(music == 3 || music == 5 || music == 7) << music;
     g_cdMusic.Request(CdMusic::kNoTrack);
-    const TelemetryWorld& world = recorder.World();
+    const TelemetryWorld& world = recorder.Scene().World();
     const WorldObject* track = world.Track();
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(track->fogTable);
@@ -479,10 +481,10 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapWithAbsurdValuesDrawsInBothViewsAndLe
                            .language = Language::English,
                            .settings = &settings_});
     ASSERT_EQ(recorder.Load(), 1);
-    ASSERT_EQ(recorder.Offered().lapsShown, 1);
+    ASSERT_EQ(recorder.Recording().Offered().lapsShown, 1);
     for (int slot = 0; slot < DataRecorder::kSlots; ++slot)
     {
-        recorder.SetSlotLap(slot, 0);
+        recorder.Graphs().SetSlotLap(slot, 0);
     }
     const auto frame = [&]
     {
@@ -490,12 +492,12 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapWithAbsurdValuesDrawsInBothViewsAndLe
         return recorder.Update(0.04f);
     };
     EXPECT_EQ(frame(), 0u);
-    recorder.SetDistanceAxis(true);
-    recorder.SetZoomSlider(1, 1.0f);
+    recorder.Graphs().SetDistanceAxis(true);
+    recorder.Graphs().SetZoomSlider(1, 1.0f);
     EXPECT_EQ(frame(), 0u);
     recorder.Enter3DView();
-    recorder.SetViewSlider(1, 1.0f);
-    recorder.StepCompareLap(1, -1);
+    recorder.Scene().SetViewSlider(1, 1.0f);
+    recorder.Scene().StepCompareLap(1, -1);
     EXPECT_EQ(frame(), 0u);
     recorder.EnterGraphView();
     EXPECT_EQ(frame(), 0u);
@@ -523,8 +525,8 @@ TEST_F(TelemetryScreenTest, EveryBufferShowsTheChangesAndATakenBackScreenIsPaint
     MoveMouse(600, 460);
     frame();
     const uint64_t empty = frame();
-    recorder.SetSlotLap(0, 0);
-    recorder.SetSlotLap(1, 1);
+    recorder.Graphs().SetSlotLap(0, 0);
+    recorder.Graphs().SetSlotLap(1, 1);
     const uint64_t graphs = frame();
     EXPECT_NE(graphs, empty);
     for (int again = 0; again < 3; ++again)

@@ -1,11 +1,10 @@
-// The telemetry screen's 3D view: the circuit's ground seen from above the marker, from a
-// height the player chooses, with two laps compared along the lap, their numbers and times,
-// and on the map the ground the view shows.
+#include "setup/telemetry/Telemetry3dView.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
@@ -15,9 +14,9 @@
 #include "frontend/toolkit/MenuFonts.h"
 #include "race/SimMath.h"
 #include "setup/PanelDrawing.h"
-#include "setup/telemetry/DataRecorder.h"
 #include "setup/telemetry/MapDrawing.h"
-#include "setup/telemetry/TelemetryFiles.h"
+#include "setup/telemetry/TelemetryLaps.h"
+#include "setup/telemetry/TelemetryRecording.h"
 
 namespace
 {
@@ -77,98 +76,83 @@ std::string Formatted(const char* format, int a, int b = 0, int c = 0)
 }
 }  // namespace
 
-void DataRecorder::Enter3DView()
+void Telemetry3dView::LoadWorld()
 {
-    m_view3d = true;
-    m_openPulldown = -1;
-    m_draggedSlider = -1;
-    m_panX = m_panY = false;
-    const Slot& active = m_slots[static_cast<size_t>(m_activeSlot)];
-    float position = 0.0f;
-    const LapRecord* lap = LapOf(active);
-    const int32_t centre = active.columns[GraphWindow::kCentreColumn].sample;
-    if (lap != nullptr && lap->sampleCount > 0 && centre >= 0)
-    {
-        position = static_cast<float>(centre) / static_cast<float>(lap->sampleCount);
-    }
-    m_viewSliders = {tc::TrackSlider(tc::kZoomTracks[0], 0.0f, 1.0f, position),
-                     tc::TrackSlider(tc::kZoomTracks[1], 0.0f, 1.0f, m_zoomSliders[1].value)};
-    m_background.Set(telemetry_files::SceneBackground(m_context.circuitName).c_str());
-    m_world.Show(true);
-    MarkAll();
+    const DataRecorderContext& context = m_recording.Context();
+    m_world.Load(context.circuitName, m_recording.Maps().Record(context.circuit).angle);
 }
 
-void DataRecorder::EnterGraphView()
+void Telemetry3dView::Start()
 {
-    m_view3d = false;
+    m_draggedSlider = -1;
+    m_compareLap = {0, m_recording.Offered().lapsShown};
+}
+
+void Telemetry3dView::Enter(float position, float height)
+{
+    m_draggedSlider = -1;
+    m_viewSliders = {tc::TrackSlider(tc::kZoomTracks[0], 0.0f, 1.0f, position),
+                     tc::TrackSlider(tc::kZoomTracks[1], 0.0f, 1.0f, height)};
+    m_world.Show(true);
+}
+
+void Telemetry3dView::Leave()
+{
     m_draggedSlider = -1;
     m_world.Show(false);
-    m_background.Set(telemetry_files::GraphBackground(m_context.circuitName).c_str());
-    SetZoomSlider(1, m_viewSliders[1].value);
-    int32_t sample = 0;
-    if (const LapRecord* lap = PositionSample(&sample))
-    {
-        const float axis = m_distanceAxis ? lap->distance[static_cast<size_t>(sample)]
-                                          : lap->raceTime[static_cast<size_t>(sample)];
-        m_window.panOffsetX = axis - m_window.Step() * 280.5f - m_window.rangeMin;
-        Layout();
-    }
-    MarkAll();
 }
 
-void DataRecorder::SetViewSlider(int slider, float value)
+void Telemetry3dView::SetViewSlider(int slider, float value)
 {
     Slider& view = m_viewSliders[static_cast<size_t>(slider)];
     view.value = value;
     view.UpdateKnob();
 }
 
-const LapRecord* DataRecorder::PositionSample(int32_t* sample) const
+bool Telemetry3dView::PositionSample(const LapRecord* active, int32_t* sample) const
 {
-    const LapRecord* lap = LapOf(m_slots[static_cast<size_t>(m_activeSlot)]);
-    if (lap == nullptr || lap->sampleCount <= 0)
+    if (active == nullptr || active->sampleCount <= 0)
     {
-        return nullptr;
+        return false;
     }
-    const auto at = static_cast<int32_t>(m_viewSliders[0].value * lap->sampleCount);
-    *sample = std::clamp(at, 0, lap->sampleCount - 1);
-    return lap;
+    const auto at = static_cast<int32_t>(m_viewSliders[0].value * active->sampleCount);
+    *sample = std::clamp(at, 0, active->sampleCount - 1);
+    return true;
 }
 
-int32_t DataRecorder::PositionNode() const
+int32_t Telemetry3dView::PositionNode(const LapRecord* active) const
 {
     int32_t sample = 0;
-    const LapRecord* lap = PositionSample(&sample);
-    return lap != nullptr ? m_track.MainNode(lap->node[static_cast<size_t>(sample)])
-                          : TelemetryTrack::kNoNode;
+    return PositionSample(active, &sample)
+               ? m_recording.Track().MainNode(active->node[static_cast<size_t>(sample)])
+               : TelemetryTrack::kNoNode;
 }
 
-void DataRecorder::StepCompareLap(int which, int delta)
+void Telemetry3dView::StepCompareLap(int which, int delta)
 {
-    const int32_t positions = m_offered.lapsShown + 1;
+    const int32_t positions = m_recording.Offered().lapsShown + 1;
     int32_t& lap = m_compareLap[static_cast<size_t>(which)];
     lap = ((lap + delta) % positions + positions) % positions;
-    MarkAll();
+    m_frame.MarkAll();
 }
 
-const LapRecord* DataRecorder::CompareRecord(int which) const
+const LapRecord* Telemetry3dView::CompareRecord(int which) const
 {
-    const int32_t entry = m_compareLap[static_cast<size_t>(which)];
-    return entry >= 0 && entry < m_offered.lapsShown ? m_laps[static_cast<size_t>(entry)].get()
-                                                     : nullptr;
+    return m_recording.Lap(m_compareLap[static_cast<size_t>(which)]);
 }
 
-std::string DataRecorder::CompareLapNumber(int which) const
+std::string Telemetry3dView::CompareLapNumber(int which) const
 {
     if (CompareRecord(which) == nullptr)
     {
         return "--";
     }
-    return Formatted("%.2d", m_offered.lapOffset + 1 + m_compareLap[static_cast<size_t>(which)]);
+    return Formatted(
+        "%.2d", m_recording.Offered().lapOffset + 1 + m_compareLap[static_cast<size_t>(which)]);
 }
 
 // The lap's own time when it was timed, else the span of its samples.
-std::string DataRecorder::CompareLapTime(int which) const
+std::string Telemetry3dView::CompareLapTime(int which) const
 {
     const LapRecord* lap = CompareRecord(which);
     if (lap == nullptr)
@@ -183,14 +167,15 @@ std::string DataRecorder::CompareLapTime(int which) const
     return Formatted("%d:%.2d:%.3d", ms / 60000, ms / 1000 % 60, ms % 1000);
 }
 
-void DataRecorder::HandleInput3d(const TelemetryHit& hit, uint8_t left, float dt)
+TelemetryRequest Telemetry3dView::HandleInput(const TelemetryPointer& pointer, float dt)
 {
-    TrackHover(hit.control);  // the 3D view is drawn whole every frame
-    if ((left & kKeyHeld) == 0)
+    const TelemetryHit hit = tc::HitAt3d(pointer.x, pointer.y);
+    m_frame.TrackHover(hit.control);  // the 3D view is drawn whole every frame
+    if ((pointer.left & kKeyHeld) == 0)
     {
         m_draggedSlider = -1;
     }
-    if ((left & kKeyPressed) != 0)
+    if ((pointer.left & kKeyPressed) != 0)
     {
         switch (hit.control)
         {
@@ -201,16 +186,14 @@ void DataRecorder::HandleInput3d(const TelemetryHit& hit, uint8_t left, float dt
                 StepCompareLap(hit.index / 2, hit.index % 2 == 1 ? +1 : -1);
                 break;
             case TelemetryControl::GraphView:
-                EnterGraphView();
-                return;
+                return TelemetryRequest::OtherView;
             case TelemetryControl::Exit:
-                m_result = 1;
-                return;
+                return TelemetryRequest::Exit;
             default:
                 break;
         }
     }
-    if ((left & kKeyHeld) != 0)
+    if ((pointer.left & kKeyHeld) != 0)
     {
         const float step = kArrowSpeed * dt;
         if (hit.control == TelemetryControl::PositionArrow)
@@ -224,20 +207,23 @@ void DataRecorder::HandleInput3d(const TelemetryHit& hit, uint8_t left, float dt
     }
     if (m_draggedSlider >= 0)
     {
-        m_viewSliders[static_cast<size_t>(m_draggedSlider)].SetFromMouse(m_cursorX);
+        m_viewSliders[static_cast<size_t>(m_draggedSlider)].SetFromMouse(pointer.x);
     }
+    return TelemetryRequest::None;
 }
 
-void DataRecorder::Draw3d(const DirtyRectList& list)
+void Telemetry3dView::Draw(const DirtyRectList& list, const LapRecord* active,
+                           const GraphColumns& columns)
 {
     SetActiveRectList(&list);
-    DrawBackground();
-    const TrackPoint centre = ViewCentre();
+    m_frame.DrawBackground();
+    const TrackPoint centre = ViewCentre(active);
     m_world.Draw(ViewDistance(), centre.x, centre.z);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
-    const bool english = m_context.language == Language::English;
-    DrawButton(tc::ButtonFace::GraphView, tc::kGraphViewButton, TelemetryControl::GraphView);
-    DrawButton(tc::ButtonFace::Exit, tc::kExitButton, TelemetryControl::Exit);
+    const bool english = m_recording.Context().language == Language::English;
+    m_frame.DrawButton(tc::ButtonFace::GraphView, tc::kGraphViewButton,
+                       TelemetryControl::GraphView);
+    m_frame.DrawButton(tc::ButtonFace::Exit, tc::kExitButton, TelemetryControl::Exit);
     // Position back and forward, height up and down.
     DrawArrowButton(tc::kPositionArrows[0], ArrowDirection::Left, kButtonColour, kText);
     DrawArrowButton(tc::kPositionArrows[1], ArrowDirection::Right, kButtonColour, kText);
@@ -277,28 +263,28 @@ void DataRecorder::Draw3d(const DirtyRectList& list)
     int32_t index = 0;
     while (list.GetNext(&rect, &index))
     {
-        DrawScene(frame, rect);
-        Draw3DTraces(frame, rect);
+        DrawScene(frame, rect, active);
+        Draw3DTraces(frame, rect, active, columns);
     }
     g_renderDevice.UnlockLFB(&lock);
-    DrawTitle();
+    m_frame.DrawTitle(m_recording.Context());
 }
 
-float DataRecorder::ViewDistance() const
+float Telemetry3dView::ViewDistance() const
 {
     return 60.0f + 2940.0f * (1.0f - m_viewSliders[1].value);
 }
 
 // The racing line's node at the position slider, drawn nearer to the view's centre the higher
 // the height slider; the circuit's origin without a line.
-TrackPoint DataRecorder::ViewCentre() const
+TrackPoint Telemetry3dView::ViewCentre(const LapRecord* active) const
 {
-    const int32_t node = PositionNode();
+    const int32_t node = PositionNode(active);
     if (node == TelemetryTrack::kNoNode)
     {
         return {};
     }
-    const TrackPoint at = m_track.Point(node);
+    const TrackPoint at = m_recording.Track().Point(node);
     const float height = m_viewSliders[1].value;
     const TrackPoint centre{at.x * height, at.z * height};
     // A damaged line's node that is no number would carry the whole world with it.
@@ -306,7 +292,8 @@ TrackPoint DataRecorder::ViewCentre() const
 }
 
 // Over the ground: the racing line in white, the compared laps' traces and the marker.
-void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
+void Telemetry3dView::DrawScene(FrameBuffer16 frame, const ScreenRect& clip,
+                                const LapRecord* active) const
 {
     GroundView view;
     view.pixelsPerUnit = m_world.PixelsPerUnit(ViewDistance());
@@ -314,12 +301,15 @@ void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
     {
         return;  // no world to look through
     }
+    const TelemetryTrack& track = m_recording.Track();
+    const CourseMaps& maps = m_recording.Maps();
+    const uint32_t circuit = m_recording.Context().circuit;
     view.screenX = m_world.CentreX();
     view.screenY = m_world.CentreY();
-    const float angle = m_maps.Record(m_context.circuit).angle;
+    const float angle = maps.Record(circuit).angle;
     view.cosA = sim::Cos(angle);
     view.sinA = sim::Sin(angle);
-    const TrackPoint centre = ViewCentre();
+    const TrackPoint centre = ViewCentre(active);
     view.centreX = centre.x;
     view.centreZ = centre.z;
     const ScreenRect scene{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, 640),
@@ -343,7 +333,7 @@ void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
         }
     };
     const uint16_t white = g_renderDevice.GetScreenColor(kWhite);
-    const std::vector<TrackPoint> line = m_track.MainLap();
+    const std::vector<TrackPoint> line = track.MainLap();
     trace(white, line.size(), [&](size_t i) { return line[i]; });
     for (int which = 0; which < 2; ++which)
     {
@@ -356,9 +346,9 @@ void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
                   });
         }
     }
-    if (const int32_t node = PositionNode(); node != TelemetryTrack::kNoNode)
+    if (const int32_t node = PositionNode(active); node != TelemetryTrack::kNoNode)
     {
-        const TrackPoint at = m_track.Point(node);
+        const TrackPoint at = track.Point(node);
         int32_t x = 0;
         int32_t y = 0;
         view.ToScreen(at.x, at.z, &x, &y);
@@ -374,7 +364,7 @@ void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
         float x = 0.0f;
         float z = 0.0f;
         view.ToGround(screenCorners[i].first, screenCorners[i].second, &x, &z);
-        const MapPoint p = m_maps.Project(m_context.circuit, x, z);
+        const MapPoint p = maps.Project(circuit, x, z);
         corners[i] = {std::clamp(p.x, tc::kMapArea.left, tc::kMapArea.right - 1),
                       std::clamp(p.y, tc::kMapArea.top, tc::kMapArea.bottom - 1)};
     }
@@ -388,12 +378,17 @@ void DataRecorder::DrawScene(FrameBuffer16 frame, const ScreenRect& clip) const
 
 // The map of the 3D view: the part of the lap in the graphs' window and the marker at the
 // position slider.
-void DataRecorder::Draw3DTraces(FrameBuffer16 frame, const ScreenRect& clip) const
+void Telemetry3dView::Draw3DTraces(FrameBuffer16 frame, const ScreenRect& clip,
+                                   const LapRecord* active, const GraphColumns& columns) const
 {
-    DrawMap(frame, clip);
-    int32_t sample = 0;
-    if (const LapRecord* lap = PositionSample(&sample))
+    if (active == nullptr)
     {
-        DrawMarker(frame, clip, *lap, sample);
+        return;
+    }
+    m_recording.DrawSection(frame, clip, *active, columns);
+    int32_t sample = 0;
+    if (PositionSample(active, &sample))
+    {
+        m_recording.DrawMarker(frame, clip, *active, sample, m_frame.Phase());
     }
 }

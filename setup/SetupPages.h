@@ -101,6 +101,9 @@ public:
     Slider& CoolingSlider() { return m_coolingSlider; }
     Slider& SuspensionSlider(int slider) { return m_suspensionSliders[slider]; }
     Slider& IgnitionSlider(int slider) { return m_ignitionSliders[slider]; }
+    const Slider& CoolingSlider() const { return m_coolingSlider; }
+    const Slider& SuspensionSlider(int slider) const { return m_suspensionSliders[slider]; }
+    const Slider& IgnitionSlider(int slider) const { return m_ignitionSliders[slider]; }
 
     // Gearbox.
     void SelectGear(int gear);

@@ -6,44 +6,23 @@
 // pit box) calls Load once, Update every frame until it returns non-zero, then
 // ReleaseResources. Main thread only; draws through the game's render device.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
-#include <vector>
 
-#include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Gadget.h"
+#include "setup/OwnMenuScene.h"
+#include "setup/RepaintMarks.h"
+#include "setup/SetupIconBar.h"
+#include "setup/SetupPageView.h"
 #include "setup/SetupPages.h"
+#include "setup/SetupPanels.h"
+#include "setup/SetupScreenContext.h"
 #include "setup/SetupScreenLayout.h"
+#include "setup/SetupSubPages.h"
 #include "setup/telemetry/DataRecorder.h"
 
-class MenuState;
-struct Texture;
-
-// What the owner hands the screen: the player's machine and race, and what it shows.
-struct SetupScreenContext
-{
-    BikeRecord* player = nullptr;
-    CurrentRace* race = nullptr;
-    Language language = Language::German;
-    float topSpeedReference = 200.0f;  // of the circuit's racing line
-    std::string riderName;
-    std::string riderTeam;
-    // The settings' choice for the engine's air outside the screen (option byte 49 is 0).
-    bool engineConditionsAfterwards = true;
-    // The circuit page shows the circuit and weather of these settings for the session; the
-    // telemetry keeps its channel choices in them.
-    MenuState* settings = nullptr;
-    int32_t session = 0;
-    // The owner's session countdown: while it is shown the circuit page and the telemetry
-    // cannot be opened, and the screen leaves by itself when the menu delay runs out. Empty:
-    // no countdown.
-    std::function<bool()> sessionCountdownShown;
-    std::function<void()> drawSessionCountdown;
-};
+struct Slider;
 
 class SetupScreen
 {
@@ -72,71 +51,26 @@ public:
     DataRecorder& Telemetry() { return m_recorder; }
 
 private:
-    struct Icon
-    {
-        uint8_t frame = 0;
-        bool selected = false;
-        bool underMouse = false;
-        bool lit = false;
-        bool disabled = false;
-    };
-
-    void BuildPanels();
-    void MarkAll();
-    void Mark(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void HandleInput();
     void RunControl(SetupControl control);
     void FollowSlider(int32_t mouseX);
-    void AnimateIcons(uint32_t steps);
     Slider* PageSlider(int index);
     void SyncTyreButtons();
-    void SelectIcon(int icon);
     bool CountdownShown() const;
-
-    // The file requester pages (load, save) and the circuit page.
-    bool OpenRequester(SetupPage page);
-    void FinishRequester();
-    void OpenCircuitInfo();
-    void CloseCircuitInfo();
-    void LeaveSubPage();
-    bool HandleCircuitInput(bool press);
     // False while the telemetry screen has the frame.
     bool StepTelemetry(float dt);
-
-    // The screen's own flag when its owner showed none, its world and the owner's apart.
-    void CreateOwnScene();
-    void DestroyOwnScene();
-
-    // The first list is drawn before the flip: it alone gets the waving flag and the pointer.
-    void DrawPage(const DirtyRectList& list, bool first);
-    void DrawPageContent();
-    void DrawIcons();
-    void DrawSummary();
-    void DrawPanel(SetupPage page);
-    void DrawDiagrams(const DirtyRectList& list);
-    void DrawCountdown() const;
 
     SetupScreenContext m_context;
     std::unique_ptr<SetupPages> m_pages;
     DataRecorder m_recorder;
     bool m_telemetryRequested = false;
     bool m_telemetryOpen = false;
-    DirtyRectList m_listA;
-    DirtyRectList m_listB;
-    std::array<std::vector<Gadget>, 8> m_panels;  // by page 0..7
-    std::array<GadgetList, 8> m_panelLists;
-    GadgetList m_circuitPanel;
-    std::array<Icon, kSetupIcons> m_icons{};
-    // Picture slots: row 1 normal, row 2 lit.
-    std::array<Texture*, 2> m_normalSlots{};
-    std::array<Texture*, 2> m_litSlots{};
-    std::array<Texture*, 11> m_pagePictures{};
-    Texture* m_barsActive = nullptr;
-    Texture* m_barsInactive = nullptr;
-    Texture* m_iconStrip = nullptr;
-    Texture* m_largeTyres = nullptr;
-    Texture* m_tyreTexts = nullptr;
-    uint32_t m_animationClock = 0;
+    RepaintMarks m_marks;
+    SetupIconBar m_icons{m_marks};
+    SetupPanels m_panels;
+    SetupSubPages m_subPages{m_context, *m_pages, m_icons, m_panels, m_marks};
+    SetupPageView m_view{m_context, *m_pages, m_icons, m_panels};
+    OwnMenuScene m_ownScene;
     bool m_buttonHeld = false;
     uint32_t m_pressTimeMs = 0;
     uint32_t m_nowMs = 0;
@@ -147,8 +81,4 @@ private:
     int m_redraw = 0;
     bool m_loaded = false;
     bool m_glideWasActive = false;
-    bool m_ownScene = false;
-    std::array<uint32_t, 24> m_ownerWorld{};
-    std::array<uint32_t, 24> m_screenWorld{};
-    uint32_t m_ownerRenderState = 0;
 };

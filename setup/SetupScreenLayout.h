@@ -36,6 +36,18 @@ enum class SetupControl : uint8_t
     SecondaryUp,
 };
 
+// A control's place in its run (FrontCompound0 + 2 is 2 from FrontCompound0), and whether it
+// lies among the run's count.
+constexpr int ControlOffset(SetupControl control, SetupControl first)
+{
+    return static_cast<int>(control) - static_cast<int>(first);
+}
+constexpr bool ControlInRange(SetupControl control, SetupControl first, int count)
+{
+    const int offset = ControlOffset(control, first);
+    return offset >= 0 && offset < count;
+}
+
 // One gadget: its place, its pictures (row 1 normal, row 2 lit, row 0 pressed: slot indices, -1
 // none; the source is the gadget's own place in the sheet) and its control.
 struct SetupGadgetPlace

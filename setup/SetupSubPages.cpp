@@ -1,5 +1,4 @@
-// The set-up screen's pages that belong to others: the file requester for loading and saving
-// the player's named set-ups, and the circuit information page.
+#include "setup/SetupSubPages.h"
 
 #include <string>
 
@@ -8,7 +7,9 @@
 #include "frontend/toolkit/CircuitInfoScreen.h"
 #include "frontend/toolkit/FileRequester.h"
 #include "setup/SetupFiles.h"
-#include "setup/SetupScreen.h"
+#include "setup/SetupIconBar.h"
+#include "setup/SetupPanels.h"
+#include "setup/SetupScreenContext.h"
 
 namespace
 {
@@ -23,9 +24,8 @@ std::string RequesterTitle(SetupPage page, Language language)
 }
 }  // namespace
 
-// The class's folder is made when it is missing; when it still cannot be entered the
-// requester closes and the screen stays on its page.
-bool SetupScreen::OpenRequester(SetupPage page)
+// The class's folder is made when it is missing.
+bool SetupSubPages::OpenRequester(SetupPage page)
 {
     LeaveSubPage();
     const std::string folder = SetupClassDirectory(m_context.race->bikeClass);
@@ -41,20 +41,20 @@ bool SetupScreen::OpenRequester(SetupPage page)
             return false;
         }
     }
-    m_pages->OpenPage(page);
-    SelectIcon(page == SetupPage::LoadSetup ? kLoadIcon : kSaveIcon);
+    m_pages.OpenPage(page);
+    m_icons.Select(page == SetupPage::LoadSetup ? kLoadIcon : kSaveIcon);
     g_fileRequester.ScanDirectory("");
     g_fileRequester.SetLabels(
         FileRequester::LanguageLabels(static_cast<int32_t>(ToIndex(m_context.language))));
     g_fileRequester.SetTitle(RequesterTitle(page, m_context.language));
-    g_fileRequester.SetDirtyLists(&m_listA, &m_listB);
-    MarkAll();
+    g_fileRequester.SetDirtyLists(&m_marks.First(), &m_marks.Second());
+    m_marks.MarkAll();
     return true;
 }
 
-// A name the requester accepted is loaded or saved; any answer ends the page. Read and write
-// errors are not reported: after a failed load the pages show the record as it stands.
-void SetupScreen::FinishRequester()
+// Read and write errors are not reported: after a failed load the pages show the record as it
+// stands.
+void SetupSubPages::FinishRequester()
 {
     std::string name;
     const int32_t result = g_fileRequester.GetResult(&name);
@@ -66,45 +66,44 @@ void SetupScreen::FinishRequester()
     {
         if (const auto path = SetupFilePath(m_context.race->bikeClass, name))
         {
-            if (m_pages->Page() == SetupPage::LoadSetup)
+            if (m_pages.Page() == SetupPage::LoadSetup)
             {
-                m_pages->LoadSetupFile(*path);
-                SyncTyreButtons();
+                m_pages.LoadSetupFile(*path);
+                m_panels.SyncTyreButtons(m_pages);
             }
             else
             {
-                m_pages->SaveSetupFile(*path);
+                m_pages.SaveSetupFile(*path);
             }
         }
     }
     LeaveSubPage();
-    SelectIcon(-1);
-    MarkAll();
+    m_icons.Select(-1);
+    m_marks.MarkAll();
 }
 
-void SetupScreen::OpenCircuitInfo()
+void SetupSubPages::OpenCircuitInfo()
 {
     LeaveSubPage();
-    m_pages->OpenPage(SetupPage::CircuitInfo);
-    SelectIcon(kCircuitIcon);
+    m_pages.OpenPage(SetupPage::CircuitInfo);
+    m_icons.Select(kCircuitIcon);
     m_circuitPanel = {};
     CircuitInfoScreen::Open(m_circuitPanel,
                             m_context.settings != nullptr ? *m_context.settings : g_menuState,
                             m_context.session);
-    MarkAll();
+    m_marks.MarkAll();
 }
 
-void SetupScreen::CloseCircuitInfo()
+void SetupSubPages::CloseCircuitInfo()
 {
     LeaveSubPage();
-    SelectIcon(-1);
-    MarkAll();
+    m_icons.Select(-1);
+    m_marks.MarkAll();
 }
 
-// Closes the requester or the circuit page when one is open, back on the main page.
-void SetupScreen::LeaveSubPage()
+void SetupSubPages::LeaveSubPage()
 {
-    const SetupPage page = m_pages->Page();
+    const SetupPage page = m_pages.Page();
     if (page == SetupPage::LoadSetup || page == SetupPage::SaveSetup)
     {
         g_fileRequester.Close();
@@ -119,26 +118,20 @@ void SetupScreen::LeaveSubPage()
     {
         return;
     }
-    m_pages->LeavePage();
+    m_pages.LeavePage();
 }
 
-// The circuit page takes the mouse alone: its OK button returns to the main page. True when
-// the page is open.
-bool SetupScreen::HandleCircuitInput(bool press)
+bool SetupSubPages::HandleCircuitInput(int32_t x, int32_t y, bool press)
 {
-    if (m_pages->Page() != SetupPage::CircuitInfo)
+    if (m_pages.Page() != SetupPage::CircuitInfo)
     {
         return false;
     }
-    Gadget* hit = FindGadgetAt(m_circuitPanel, m_cursorX, m_cursorY);
-    UpdateGadgetHover(m_circuitPanel, hit, m_listA, m_listB);
-    if (press)
+    Gadget* hit = FindGadgetAt(m_circuitPanel, x, y);
+    UpdateGadgetHover(m_circuitPanel, hit, m_marks.First(), m_marks.Second());
+    if (press && hit == &CircuitInfoScreen::OkGadget())
     {
-        m_buttonHeld = true;
-        if (hit == &CircuitInfoScreen::OkGadget())
-        {
-            CloseCircuitInfo();
-        }
+        CloseCircuitInfo();
     }
     return true;
 }

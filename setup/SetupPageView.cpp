@@ -1,6 +1,4 @@
-// What the set-up screen draws for one repaint list: the page picture, the panels, the rider,
-// the page's own contents, the summary and the icon bar, then the diagrams straight into the
-// frame buffer.
+#include "setup/SetupPageView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +17,10 @@
 #include "frontend/toolkit/MenuPointer.h"
 #include "setup/CircuitTitleLines.h"
 #include "setup/SetupDiagrams.h"
-#include "setup/SetupScreen.h"
+#include "setup/SetupIconBar.h"
+#include "setup/SetupPanels.h"
+#include "setup/SetupScreenContext.h"
+#include "setup/SetupScreenLayout.h"
 #include "setup/SetupTexts.h"
 
 namespace
@@ -60,12 +61,48 @@ void Text(int32_t x, int32_t y, uint32_t colour, const std::string& text,
 {
     DrawColorTextClipped(x, y, colour, text.c_str(), alignment);
 }
+void LoadPicture(std::string_view name, Texture** handle)
+{
+    g_renderDevice.LoadMemoryTexture(std::string(name).c_str(), handle);
+}
 }  // namespace
 
-void SetupScreen::DrawPage(const DirtyRectList& list, bool first)
+void SetupPageView::LoadPictures(BikeClass bikeClass)
+{
+    for (int page = 0; page <= static_cast<int>(SetupPage::Gearbox); ++page)
+    {
+        LoadPicture(PagePicture(static_cast<SetupPage>(page), bikeClass),
+                    &m_pagePictures[static_cast<size_t>(page)]);
+    }
+    LoadPicture(kSummaryBarsActive, &m_barsActive);
+    LoadPicture(kSummaryBarsInactive, &m_barsInactive);
+    LoadPicture(LargeTyrePicture(bikeClass), &m_largeTyres);
+    LoadPicture(kTyreTexts, &m_tyreTexts);
+}
+
+void SetupPageView::FreePictures()
+{
+    for (Texture** picture : {&m_barsActive, &m_barsInactive, &m_largeTyres, &m_tyreTexts})
+    {
+        if (*picture != nullptr)
+        {
+            g_renderDevice.FreeMemoryTexture(picture);
+        }
+    }
+    for (Texture*& picture : m_pagePictures)
+    {
+        if (picture != nullptr)
+        {
+            g_renderDevice.FreeMemoryTexture(&picture);
+        }
+    }
+}
+
+void SetupPageView::DrawPage(const DirtyRectList& list, bool first, int32_t cursorX,
+                             int32_t cursorY) const
 {
     SetActiveRectList(&list);
-    const SetupPage page = m_pages->Page();
+    const SetupPage page = m_pages.Page();
     if (page == SetupPage::CircuitInfo)
     {
         CircuitInfoScreen::Draw();
@@ -79,14 +116,14 @@ void SetupScreen::DrawPage(const DirtyRectList& list, bool first)
         {
             DrawBitmapClipped(picture, 0, 0, 0, 0, 640, 480, 0);
         }
-        DrawPanel(SetupPage::Main);
+        m_panels.Draw(SetupPage::Main);
         SetTextFont(GetRaceFont(RaceFont::Balmoral));
         Text(18, 60, kNameColour, m_context.riderName);
         SetTextFont(GetMenuFont(MenuFont::Menu16));
         Text(18, 80, kNameColour, m_context.riderTeam);
         DrawPageContent();
         DrawSummary();
-        DrawIcons();
+        m_icons.Draw();
         DrawDiagrams(list);
         if (page == SetupPage::LoadSetup || page == SetupPage::SaveSetup)
         {
@@ -116,11 +153,11 @@ void SetupScreen::DrawPage(const DirtyRectList& list, bool first)
     }
     if (first)
     {
-        DrawMenuPointer(m_cursorX, m_cursorY);
+        DrawMenuPointer(cursorX, cursorY);
     }
 }
 
-void SetupScreen::DrawCountdown() const
+void SetupPageView::DrawCountdown() const
 {
     if (m_context.drawSessionCountdown)
     {
@@ -128,48 +165,17 @@ void SetupScreen::DrawCountdown() const
     }
 }
 
-void SetupScreen::DrawPanel(SetupPage page)
+void SetupPageView::DrawPageContent() const
 {
-    const auto index = static_cast<size_t>(page);
-    if (index >= m_panels.size())
-    {
-        return;
-    }
-    for (const Gadget& gadget : m_panels[index])
-    {
-        if (gadget.visible == 0)
-        {
-            continue;
-        }
-        // A lit gadget shows its lit picture; the others their normal one, when they have one.
-        Texture* sheet = nullptr;
-        if (gadget.hover != 0 && gadget.hoverPicture >= 0)
-        {
-            sheet = m_litSlots[static_cast<size_t>(gadget.hoverPicture)];
-        }
-        else if (gadget.normalPicture >= 0)
-        {
-            sheet = m_normalSlots[static_cast<size_t>(gadget.normalPicture)];
-        }
-        if (sheet != nullptr)
-        {
-            DrawBitmapClipped(sheet, gadget.sourceX, gadget.sourceY, gadget.screenX, gadget.screenY,
-                              gadget.width, gadget.height, 0);
-        }
-    }
-}
-
-void SetupScreen::DrawPageContent()
-{
-    const SetupPage page = m_pages->Page();
-    const BikeSetup& setup = m_pages->Player().setup;
+    const SetupPage page = m_pages.Page();
+    const BikeSetup& setup = m_pages.Player().setup;
     const SetupTexts& texts = SetupTextsOf(m_context.language);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     switch (page)
     {
         case SetupPage::Tyres:
         {
-            const int category = static_cast<int>(m_pages->WorkingTyreCategory());
+            const int category = static_cast<int>(m_pages.WorkingTyreCategory());
             if (m_largeTyres != nullptr)
             {
                 DrawBitmapClipped(m_largeTyres, 0, category * 171, 200, 238, 164, 171, 0);
@@ -182,20 +188,20 @@ void SetupScreen::DrawPageContent()
             break;
         }
         case SetupPage::Brakes:
-            Text(237, 384, kSummaryColour,
-                 std::string(texts.brakeCharacteristic[static_cast<size_t>(
-                     m_pages->BrakeCharacteristic())]));
-            if (m_normalSlots[1] != nullptr)
+            Text(
+                237, 384, kSummaryColour,
+                std::string(
+                    texts.brakeCharacteristic[static_cast<size_t>(m_pages.BrakeCharacteristic())]));
+            if (m_panels.GadgetSheet() != nullptr)
             {
-                DrawBitmapClipped(
-                    m_normalSlots[1], 78, 70,
-                    kBrakeMarkerX[static_cast<size_t>(m_pages->BrakeCharacteristic())], 380, 17, 13,
-                    1);
+                DrawBitmapClipped(m_panels.GadgetSheet(), 78, 70,
+                                  kBrakeMarkerX[static_cast<size_t>(m_pages.BrakeCharacteristic())],
+                                  380, 17, 13, 1);
             }
             break;
         case SetupPage::Cooling:
-            DrawSpriteClipped(kKnobTexture, m_pages->CoolingSlider());
-            Text(280, 369, kCoolingColour, m_pages->CoolingLabel());
+            DrawSpriteClipped(kKnobTexture, m_pages.CoolingSlider());
+            Text(280, 369, kCoolingColour, m_pages.CoolingLabel());
             break;
         case SetupPage::FrontSuspension:
         case SetupPage::RearSuspension:
@@ -204,7 +210,7 @@ void SetupScreen::DrawPageContent()
                 page == SetupPage::FrontSuspension ? kFrontValueColours : kRearValueColours;
             for (int i = 0; i < SetupPages::kSuspensionSliders; ++i)
             {
-                const Slider& slider = m_pages->SuspensionSlider(i);
+                const Slider& slider = m_pages.SuspensionSlider(i);
                 Text(kValueX[static_cast<size_t>(i)], kValueY[static_cast<size_t>(i)],
                      colours[static_cast<size_t>(i)],
                      Format("%d", static_cast<int>(std::trunc(slider.value))));
@@ -216,7 +222,7 @@ void SetupScreen::DrawPageContent()
         {
             for (int i = 0; i < SetupPages::kIgnitionSliders; ++i)
             {
-                DrawSpriteClipped(kKnobTexture, m_pages->IgnitionSlider(i));
+                DrawSpriteClipped(kKnobTexture, m_pages.IgnitionSlider(i));
             }
             const RaceConditions& air = m_context.race->conditions;
             const std::array<std::string, 3> values = {
@@ -247,27 +253,27 @@ void SetupScreen::DrawPageContent()
         }
         case SetupPage::Gearbox:
         {
-            if (m_normalSlots[1] != nullptr)
+            if (m_panels.GadgetSheet() != nullptr)
             {
-                DrawBitmapClipped(m_normalSlots[1], 78, 70,
-                                  kGearMarkerX[static_cast<size_t>(m_pages->SelectedGear())], 380,
+                DrawBitmapClipped(m_panels.GadgetSheet(), 78, 70,
+                                  kGearMarkerX[static_cast<size_t>(m_pages.SelectedGear())], 380,
                                   17, 13, 1);
             }
             Text(476, 366, kGearboxColour, Format("%d", setup.frontSprocket));
             Text(476, 380, kGearboxColour, Format("%d", setup.rearSprocket));
             Text(549, 105, kGearboxColour,
-                 std::string(m_pages->Gearbox().RatioText(m_pages->SelectedGear())));
+                 std::string(m_pages.Gearbox().RatioText(m_pages.SelectedGear())));
             break;
         }
         default:
             break;
     }
-    DrawPanel(page);
+    m_panels.Draw(page);
 }
 
-void SetupScreen::DrawSummary()
+void SetupPageView::DrawSummary() const
 {
-    const int active = SummaryBarOf(m_pages->Page());
+    const int active = SummaryBarOf(m_pages.Page());
     for (int bar = 0; bar < static_cast<int>(kSummaryBars.size()); ++bar)
     {
         Texture* strip = bar == active ? m_barsActive : m_barsInactive;
@@ -278,7 +284,7 @@ void SetupScreen::DrawSummary()
                               kSummaryBars[static_cast<size_t>(bar)].width, kSummaryBarHeight, 0);
         }
     }
-    const SetupSummary& summary = m_pages->Summary();
+    const SetupSummary& summary = m_pages.Summary();
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     const std::array<const std::string*, 5> lines = {
         &summary.tyres, &summary.brakes, &summary.cooling, &summary.suspension, &summary.gearing};
@@ -288,33 +294,9 @@ void SetupScreen::DrawSummary()
     }
 }
 
-void SetupScreen::DrawIcons()
+void SetupPageView::DrawDiagrams(const DirtyRectList& list) const
 {
-    if (m_iconStrip == nullptr)
-    {
-        return;
-    }
-    for (int i = 0; i < kSetupIcons; ++i)
-    {
-        const Icon& icon = m_icons[static_cast<size_t>(i)];
-        const int row = kIconSize * i;
-        int sourceX = kIconSize * icon.frame;
-        if (icon.lit)
-        {
-            sourceX = kIconSize * 16;
-        }
-        else if (icon.disabled)
-        {
-            sourceX = kIconSize * 17;
-        }
-        DrawBitmapClipped(m_iconStrip, sourceX, row, IconLeft(i), kIconTop, kIconSize, kIconSize,
-                          0);
-    }
-}
-
-void SetupScreen::DrawDiagrams(const DirtyRectList& list)
-{
-    const SetupPage page = m_pages->Page();
+    const SetupPage page = m_pages.Page();
     if (page != SetupPage::Brakes && page != SetupPage::Ignition && page != SetupPage::Gearbox)
     {
         return;
@@ -335,14 +317,14 @@ void SetupScreen::DrawDiagrams(const DirtyRectList& list)
         switch (page)
         {
             case SetupPage::Brakes:
-                DrawBrakeDiagram(frame, rect, m_pages->BrakeValueA(), m_pages->BrakeValueB());
+                DrawBrakeDiagram(frame, rect, m_pages.BrakeValueA(), m_pages.BrakeValueB());
                 break;
             case SetupPage::Ignition:
-                DrawEngineCurve(frame, rect, m_pages->Player().engineCurve, bikeClass);
+                DrawEngineCurve(frame, rect, m_pages.Player().engineCurve, bikeClass);
                 break;
             default:
-                DrawGearCurves(frame, rect, m_pages->GearCurve(), m_pages->Player().setup,
-                               bikeClass, m_pages->SelectedGear(), selected, others);
+                DrawGearCurves(frame, rect, m_pages.GearCurve(), m_pages.Player().setup, bikeClass,
+                               m_pages.SelectedGear(), selected, others);
                 break;
         }
     }

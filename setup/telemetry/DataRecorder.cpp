@@ -79,7 +79,7 @@ void DataRecorder::Enter3DViewAt(float position)
     m_scene.Enter(position, m_graphs.ZoomSlider(1).value);
     m_frame.SetBackground(
         telemetry_files::SceneBackground(m_recording.Context().circuitName).c_str());
-    m_frame.MarkAll();
+    m_frame.Marks().MarkAll();
 }
 
 void DataRecorder::EnterGraphView()
@@ -95,7 +95,7 @@ void DataRecorder::EnterGraphView()
     {
         m_graphs.CentreOn(*lap, sample);
     }
-    m_frame.MarkAll();
+    m_frame.Marks().MarkAll();
 }
 
 void DataRecorder::HandleInput(float dt)
@@ -107,7 +107,8 @@ void DataRecorder::HandleInput(float dt)
     pointer.dy = m_cursorY < 0 ? 0 : cursor[1] - m_cursorY;
     if (pointer.dx != 0 || pointer.dy != 0)
     {
-        m_frame.Mark({m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
+        m_frame.Marks().Mark(
+            {m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
     }
     m_cursorX = pointer.x = cursor[0];
     m_cursorY = pointer.y = cursor[1];
@@ -153,49 +154,50 @@ uint32_t DataRecorder::Update(float dt)
     }
     if (m_redraw > 0)
     {
-        m_frame.MarkAll();
+        m_frame.Marks().MarkAll();
         --m_redraw;
     }
     HandleInput(dt);
     // The marker moves every frame; the 3D view is drawn whole.
     if (m_view3d)
     {
-        m_frame.MarkAll();
+        m_frame.Marks().MarkAll();
     }
     else
     {
-        m_frame.Mark(tc::kMapArea);
+        m_frame.Marks().Mark(tc::kMapArea);
     }
     // The buffer shown next gets the pointer, the other one what lies under it.
-    m_frame.Mark({m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
+    m_frame.Marks().Mark(
+        {m_cursorX, m_cursorY, m_cursorX + kPointerSize, m_cursorY + kPointerSize});
 
     // A screen given up and taken back has lost what it showed.
     const bool active = g_renderDevice.IsGlideActive() != 0;
     if (active != m_glideWasActive)
     {
         m_glideWasActive = active;
-        m_frame.MarkAll();
+        m_frame.Marks().MarkAll();
     }
     if (active)
     {
         // The 3D view is drawn whole every frame, into the buffer shown next only.
         if (m_view3d)
         {
-            m_scene.Draw(m_frame.List(0), m_graphs.ActiveLap(), m_graphs.ActiveColumns());
+            m_scene.Draw(m_frame.Marks().First(), m_graphs.ActiveLap(), m_graphs.ActiveColumns());
         }
         else
         {
-            m_graphs.Draw(m_frame.List(0));
+            m_graphs.Draw(m_frame.Marks().First());
         }
         DrawMenuPointer(m_cursorX, m_cursorY);
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
         if (!m_view3d)
         {
-            m_graphs.Draw(m_frame.List(1));
+            m_graphs.Draw(m_frame.Marks().Second());
         }
     }
-    m_frame.ClearLists();
+    m_frame.Marks().Clear();
     SetActiveRectList(nullptr);
     g_renderDevice.EndDraw();
     return m_result;

@@ -133,7 +133,7 @@ void Telemetry3dView::StepCompareLap(int which, int delta)
     const int32_t positions = m_recording.Offered().lapsShown + 1;
     int32_t& lap = m_compareLap[static_cast<size_t>(which)];
     lap = ((lap + delta) % positions + positions) % positions;
-    m_frame.MarkAll();
+    m_frame.Marks().MarkAll();
 }
 
 const LapRecord* Telemetry3dView::CompareRecord(int which) const

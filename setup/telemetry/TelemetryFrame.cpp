@@ -15,27 +15,6 @@ constexpr int32_t kTitleX = 620;
 constexpr int32_t kTitleY = 344;
 }  // namespace
 
-void TelemetryFrame::Mark(const ScreenRect& rect)
-{
-    for (DirtyRectList& list : m_lists)
-    {
-        list.AddRect(rect);
-    }
-}
-
-void TelemetryFrame::MarkAll()
-{
-    Mark({0, 0, 640, 480});
-}
-
-void TelemetryFrame::ClearLists()
-{
-    for (DirtyRectList& list : m_lists)
-    {
-        list.Clear();
-    }
-}
-
 void TelemetryFrame::DrawBackground()
 {
     FillRectClipped(0, 0, 640, 480, kBackground);

@@ -1,14 +1,15 @@
 #pragma once
 
-// What both views of the telemetry screen share on the screen: the marks of what to redraw
-// in the two buffers, the background picture, the buttons lit under the mouse, the circuit's
-// title and the phase that animates the marker and the channel icons.
+// What both views of the telemetry screen share on the screen: what to redraw, the background
+// picture, the buttons lit under the mouse, the circuit's title and the phase that animates the
+// marker and the channel icons.
 
 #include <array>
 #include <cstdint>
 
 #include "app/device/DirtyRectList.h"
 #include "frontend/toolkit/MenuBackground.h"
+#include "setup/RepaintMarks.h"
 #include "setup/telemetry/TelemetryControls.h"
 
 struct DataRecorderContext;
@@ -36,11 +37,7 @@ enum class TelemetryRequest : uint8_t
 class TelemetryFrame
 {
 public:
-    // Marks go into both lists: the first is drawn before the flip, the second after it.
-    void Mark(const ScreenRect& rect);
-    void MarkAll();
-    const DirtyRectList& List(int buffer) const { return m_lists[static_cast<size_t>(buffer)]; }
-    void ClearLists();
+    RepaintMarks& Marks() { return m_marks; }
 
     void SetBackground(const char* picture) { m_background.Set(picture); }
     void FreeBackground() { m_background.Free(); }
@@ -63,7 +60,7 @@ public:
     float Phase() const { return m_phase; }
 
 private:
-    std::array<DirtyRectList, 2> m_lists;
+    RepaintMarks m_marks;
     MenuBackground m_background;
     std::array<Texture*, 2> m_buttonFaces{};  // plain and lit
     TelemetryControl m_hovered = TelemetryControl::None;

@@ -163,7 +163,7 @@ void TelemetryGraphView::Layout()
                 m_window, std::span(axis).first(static_cast<size_t>(lap->sampleCount)));
         }
     }
-    m_frame.MarkAll();
+    m_frame.Marks().MarkAll();
 }
 
 std::string TelemetryGraphView::Readout(int slot) const
@@ -212,7 +212,7 @@ TelemetryGraphView::Request TelemetryGraphView::HandleInput(const TelemetryPoint
     {
         for (const ScreenRect& button : {tc::kAxisSwitch, tc::kView3dButton, tc::kExitButton})
         {
-            m_frame.Mark(button);
+            m_frame.Marks().Mark(button);
         }
     }
 
@@ -222,7 +222,7 @@ TelemetryGraphView::Request TelemetryGraphView::HandleInput(const TelemetryPoint
         if (hover != m_hoverEntry)
         {
             m_hoverEntry = hover;
-            m_frame.Mark(tc::ListBox(m_openPulldown));
+            m_frame.Marks().Mark(tc::ListBox(m_openPulldown));
         }
     }
     if ((pointer.left & kKeyHeld) == 0)
@@ -266,14 +266,14 @@ void TelemetryGraphView::Press(const TelemetryHit& hit, Request* request)
     if (wasOpen >= 0 && hit.control != TelemetryControl::PulldownEntry)
     {
         m_openPulldown = -1;  // a click anywhere else closes the list
-        m_frame.MarkAll();
+        m_frame.Marks().MarkAll();
     }
     switch (hit.control)
     {
         case TelemetryControl::Pulldown:
             m_openPulldown = hit.index == wasOpen ? -1 : hit.index;
             m_hoverEntry = -1;
-            m_frame.MarkAll();
+            m_frame.Marks().MarkAll();
             break;
         case TelemetryControl::PulldownEntry:
             ChooseEntry(hit.index);
@@ -283,7 +283,7 @@ void TelemetryGraphView::Press(const TelemetryHit& hit, Request* request)
             break;
         case TelemetryControl::SlotSelector:
             m_activeSlot = (m_activeSlot + 1) % kSlots;
-            m_frame.MarkAll();
+            m_frame.Marks().MarkAll();
             break;
         case TelemetryControl::AxisSwitch:
             SetDistanceAxis(!m_distanceAxis);
@@ -326,7 +326,7 @@ void TelemetryGraphView::ChooseEntry(int32_t entry)
     }
     m_openPulldown = -1;
     m_hoverEntry = -1;
-    m_frame.MarkAll();
+    m_frame.Marks().MarkAll();
 }
 
 void TelemetryGraphView::Draw(const DirtyRectList& list)

@@ -179,7 +179,7 @@ TEST(GameSmokeTest, StartsStaysUpIdlingAndEndsNormallyOnInterrupt)
     ASSERT_EQ(kill(child, SIGINT), 0);
     const std::optional<int> status = WaitForExitOrKill(child);
     ASSERT_TRUE(status) << "the game did not end after SIGINT";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, 0) << directory.ReadFile("stderr.txt");
     EXPECT_EQ(directory.ReadFile("config.dat"), config);
     EXPECT_EQ(directory.ReadFile("tempdaten/Debug.Log"), "");
 }

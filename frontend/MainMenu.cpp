@@ -186,6 +186,11 @@ void MainMenu::Leave()
         return;
     }
     entered_ = false;
+    // However the game ends from the menu, the choices made in it are kept.
+    if (result_ != kSessionChosen)
+    {
+        SaveMenuState();
+    }
     CloseSetupScreen();
     preview_.Forget();
     RemoveKeyListener(&MainMenu::OnKey);
@@ -370,11 +375,6 @@ int32_t MainMenu::Step(float frameSeconds)
             return result_;
         }
     }
-    // Esc leaves the game from the menu at once, as it always has.
-    if ((ReadKey(vk::Escape) & kKeyPressed) != 0)
-    {
-        return kQuit;
-    }
     if (g_renderDevice.BeginDraw() == 0)
     {
         redrawCount_ = 2;
@@ -419,6 +419,10 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     }
     blinkPhase_ = g_lastFrameMs;
     HandleInput();
+    if ((ReadKey(vk::Escape) & kKeyPressed) != 0 && !transition_.IsRunning())
+    {
+        OnEscape();
+    }
     ++frameCounter_;
     if (IsOnLobbyPage())
     {
@@ -596,10 +600,7 @@ void MainMenu::Dispatch(Gadget& gadget)
     }
     if (&gadget == &infoOk_)
     {
-        MenuFrame::Close(infoPanel_.frame);
-        infoPanel_.active = false;
-        --openLayers_;
-        bottomBar_.shown = true;
+        CloseInfoPanel();
     }
     if (&gadget == &CircuitInfoScreen::OkGadget())
     {
@@ -609,6 +610,14 @@ void MainMenu::Dispatch(Gadget& gadget)
     {
         DispatchOverviewTile(gadget);
     }
+}
+
+void MainMenu::CloseInfoPanel()
+{
+    MenuFrame::Close(infoPanel_.frame);
+    infoPanel_.active = false;
+    --openLayers_;
+    bottomBar_.shown = true;
 }
 
 void MainMenu::OpenPanel(Panel& panel, MenuFrame* linked)
@@ -809,6 +818,59 @@ void MainMenu::LeaveForSession()
     SaveMenuState();
 }
 
+void MainMenu::OnEscape()
+{
+    if (IsOnLobbyPage())
+    {
+        return;
+    }
+    if (waitingControl_ >= 0)
+    {
+        EndControlWaiting();
+        return;
+    }
+    if (g_fileRequester.IsOpen())
+    {
+        LoadChampionshipFile(FileRequester::kCancelled);
+        return;
+    }
+    if (quitPanel_.frame.open)
+    {
+        AnswerQuit(false);
+        return;
+    }
+    if (infoPanel_.frame.open)
+    {
+        CloseInfoPanel();
+        return;
+    }
+    if (CloseTopOptionPanel())
+    {
+        return;
+    }
+    if (modePanel_.frame.open || levelPanel_.frame.open)
+    {
+        CloseOpenPanel();
+        selectedEntry_ = kNoEntry;
+        return;
+    }
+    switch (page_)
+    {
+        case kCircuitInfoPage:
+            CloseCircuitInfo();
+            break;
+        case kRiderOverviewPage:
+            ReturnToRiderPage();
+            break;
+        case kCircuitOverviewPage:
+            ReturnToCircuitPage();
+            break;
+        default:
+            OnBack();
+            break;
+    }
+}
+
 void MainMenu::OnBack()
 {
     if (page_ == kRiderPage)
@@ -974,20 +1036,26 @@ void MainMenu::OpenLoadGame()
 
 void MainMenu::LoadChampionshipFile(int32_t requesterResult)
 {
+    std::string name;
+    const bool chosen = requesterResult == FileRequester::kAccepted &&
+                        g_fileRequester.GetResult(&name) == FileRequester::kAccepted;
+    const bool loaded = chosen && LoadChampionship(std::string(kChampionshipSaveFolder) + name);
+    if (chosen && !loaded)
+    {
+        // A damaged or unreadable save is named under the list; the player picks another one
+        // or cancels.
+        g_fileRequester.SetLoadFailure(name);
+        return;
+    }
     const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
     riderOfClass_[bikeClass] = static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
     selectedEntry_ = kNoEntry;
     mainPanel_.active = true;
     bottomBar_.active = true;
-    std::string name;
-    const bool loaded = requesterResult == FileRequester::kAccepted &&
-                        g_fileRequester.GetResult(&name) == FileRequester::kAccepted &&
-                        LoadChampionship(std::string(kChampionshipSaveFolder) + name);
     g_fileRequester.Close();
     RepaintAll();
     if (!loaded)
     {
-        // A damaged or unreadable save leaves the start page as it was, without a message.
         return;
     }
     if (Offset(MenuState::kControlDeviceOffset) == 1)
@@ -1330,6 +1398,8 @@ void MainMenu::StepSetupScreen(float frameSeconds)
     }
     SerializeBikeSetup(true);
     CloseSetupScreen();
+    // The Esc that left the set-up screen is no Esc of the menu's.
+    ReadKey(vk::Escape);
     SetMenuBackground(kCircuitScreen);
     RepaintAll();
 }

@@ -153,6 +153,9 @@ private:
     // Follows the lobby pages to another page, back to the start page, or into the race.
     void FollowLobby();
     void OnBack();
+    // Esc: closes what is open over the page, else acts as the page's back button.
+    void OnEscape();
+    void CloseInfoPanel();
     // The set-up screen in the menu's place until the player leaves it.
     void StepSetupScreen(float frameSeconds);
     void CloseSetupScreen();
@@ -190,6 +193,9 @@ private:
     void OpenOptionPanel(OptionPanelId id, MenuFrame* linked, float speed);
     void CloseOptionPanel(OptionPanelId id);
     void CloseSubPanels(bool commit);
+    // Cancels the newest open panel of the option trees and of the network panel; false when
+    // none is open.
+    bool CloseTopOptionPanel();
     void OpenRealismPanel();
     void OpenOptionsPanel();
     void OpenSettingsPanel();
@@ -229,6 +235,9 @@ private:
     void OpenCircuitOverview();
     void PickRiderTile(int32_t rider);
     void PickCircuitTile(int32_t circuit);
+    // From an overview to its page, the choice as it stands.
+    void ReturnToRiderPage();
+    void ReturnToCircuitPage();
     void DrawRiderOverview() const;
     void DrawCircuitOverview() const;
     void DrawRiderName() const;

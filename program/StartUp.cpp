@@ -2,6 +2,7 @@
 // ones before it. A service that cannot start ends the start-up after the player has been
 // told why; what started before it is taken down by the shutdown.
 
+#include <chrono>
 #include <string>
 
 #include "app/archive/ArchiveSet.h"
@@ -11,6 +12,7 @@
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "app/game/RiderLiveries.h"
+#include "core/files/FileSystem.h"
 #include "core/util/Message.h"
 #include "frontend/MenuFiles.h"
 #include "frontend/MenuResources.h"
@@ -19,6 +21,7 @@
 #include "program/GameWindow.h"
 #include "program/StartupMessages.h"
 #include "setup/PlayerSetupFile.h"
+#include "setup/SetupFiles.h"
 #include "sound/CdMusic.h"
 #include "sound/MoviePlayer.h"
 #include "sound/SoundManager.h"
@@ -30,6 +33,27 @@ constexpr uint32_t kWindowHeight = 480;
 constexpr ScreenMode kGameScreenMode = {640, 480, 16, 60, 0};
 constexpr const char* kIntroMovie = "Movies/Intro.mpg";
 constexpr uint32_t kStartingRiderCount = 25;
+
+// The folders the game saves into besides the class set-ups': the settings and set-up beside
+// the game, laps, screenshots, championships and ghosts.
+constexpr const char* kSaveFolders[] = {".", "tempdaten", "graps", "save/wm", "save/ghost"};
+
+// A save the game was killed in left its temporary file; one older than this run belongs to no
+// save that is still going on.
+void RemoveInterruptedSaves(std::chrono::system_clock::time_point started)
+{
+    const int64_t startedSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(started.time_since_epoch()).count();
+    for (const char* folder : kSaveFolders)
+    {
+        files::RemoveTemporariesOlderThan(folder, startedSeconds);
+    }
+    for (size_t bikeClass = 0; bikeClass < kBikeClassCount; ++bikeClass)
+    {
+        files::RemoveTemporariesOlderThan(SetupClassDirectory(static_cast<BikeClass>(bikeClass)),
+                                          startedSeconds);
+    }
+}
 
 // The library named in "config.dat", bound and with its board started.
 bool StartRenderLibrary()
@@ -60,6 +84,7 @@ bool OpenScreen(const RenderWindow* window)
 
 bool GameWindow::StartUp()
 {
+    RemoveInterruptedSaves(std::chrono::system_clock::now());
     MakeDirectoryPath("tempdaten");
     FillDefaultLiveries();
     StartCdMusic();

@@ -166,14 +166,8 @@ constexpr size_t kTemporarySuffixLength = 8;
 // Whether the name is one CreateTemporaryBeside gives for the base name.
 bool IsTemporaryNameOf(std::string_view name, std::string_view baseName)
 {
-    const size_t prefixLength = baseName.size() + 2;
-    if (name.size() != prefixLength + kTemporarySuffixLength || name[0] != '.' ||
-        name.substr(1, baseName.size()) != baseName || name[prefixLength - 1] != '.')
-    {
-        return false;
-    }
-    return name.substr(prefixLength).find_first_not_of(kTemporaryNameCharacters) ==
-           std::string_view::npos;
+    return IsTemporaryName(name) && name.size() == baseName.size() + 2 + kTemporarySuffixLength &&
+           name.substr(1, baseName.size()) == baseName;
 }
 
 // A save that was killed between creating its temporary file and renaming it left that file
@@ -285,8 +279,8 @@ int Replace(const std::string& target, std::span<const uint8_t> bytes)
     struct stat old;
     const bool keptMode = ::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
                           ::fchmod(descriptor, old.st_mode & 07777) == 0;
-    int error = keptMode && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0 ? 0
-                                                                                     : lastError();
+    int error =
+        keptMode && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0 ? 0 : lastError();
     if (::close(descriptor) != 0 && error == 0)
     {
         error = lastError();
@@ -453,6 +447,44 @@ bool ReplaceAtomically(std::string_view gamePath, std::span<const uint8_t> bytes
                      std::strerror(error));
     }
     return error == 0;
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    constexpr size_t kShortest = 2 + 1 + kTemporarySuffixLength;
+    if (name.size() < kShortest || name[0] != '.' ||
+        name[name.size() - kTemporarySuffixLength - 1] != '.')
+    {
+        return false;
+    }
+    return name.substr(name.size() - kTemporarySuffixLength)
+               .find_first_not_of(kTemporaryNameCharacters) == std::string_view::npos;
+}
+
+size_t RemoveTemporariesOlderThan(std::string_view gamePath, int64_t epochSeconds)
+{
+    const std::string folder = Resolve(gamePath);
+    const DirectoryHandle directory = OpenDirectory(folder);
+    if (!directory)
+    {
+        return 0;
+    }
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(directory.get()))
+    {
+        if (!IsTemporaryName(entry->d_name))
+        {
+            continue;
+        }
+        const std::string path = JoinHost(folder, entry->d_name);
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_mtime < epochSeconds && ::unlink(path.c_str()) == 0)
+        {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool Remove(std::string_view gamePath)

@@ -50,6 +50,13 @@ bool ReplaceAtomically(std::string_view gamePath, std::span<const uint8_t> bytes
 
 bool Remove(std::string_view gamePath);
 
+// Whether a folder entry is the temporary file of a replacement: ".<target>.<8 letters or
+// digits>". One a save that was interrupted left behind is no file of the game.
+bool IsTemporaryName(std::string_view name);
+// Removes the folder's temporary files of replacements last written before the time (seconds
+// since the epoch), so that a save running beside them is left alone; the number removed.
+size_t RemoveTemporariesOlderThan(std::string_view gamePath, int64_t epochSeconds);
+
 // An open plain file. Closes itself.
 class File
 {

@@ -181,6 +181,32 @@ void MainMenu::CloseSubPanels(bool commit)
     }
 }
 
+bool MainMenu::CloseTopOptionPanel()
+{
+    for (const auto& subPanels : {std::span<const OptionPanelId>(kRealismSubPanels),
+                                  std::span<const OptionPanelId>(kOptionsSubPanels)})
+    {
+        for (const OptionPanelId id : subPanels)
+        {
+            if (Options(id).active)
+            {
+                OnOptionPanel(id, kPanelCancel);
+                return true;
+            }
+        }
+    }
+    for (const OptionPanelId id :
+         {OptionPanelId::Realism, OptionPanelId::Options, OptionPanelId::Network})
+    {
+        if (Options(id).active)
+        {
+            OnOptionPanel(id, kPanelCancel);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MainMenu::ConditionsChangeable() const
 {
     return g_menuState.U8At(MenuState::kChoiceAllowedOffset + 4) != 0;

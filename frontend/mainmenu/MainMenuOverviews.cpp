@@ -148,6 +148,11 @@ void MainMenu::OpenCircuitOverview()
 void MainMenu::PickRiderTile(int32_t rider)
 {
     g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
+    ReturnToRiderPage();
+}
+
+void MainMenu::ReturnToRiderPage()
+{
     SetMenuBackground(kRiderScreen);
     riderOverview_.shown = riderOverview_.active = false;
     mainPanel_.shown = mainPanel_.active = true;
@@ -162,8 +167,13 @@ void MainMenu::PickCircuitTile(int32_t circuit)
 {
     g_menuState.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(circuit));
     g_circuitIndex = static_cast<CircuitId>(circuit);
-    circuitOverview_.shown = circuitOverview_.active = false;
     RollWeatherConditions(g_menuState);
+    ReturnToCircuitPage();
+}
+
+void MainMenu::ReturnToCircuitPage()
+{
+    circuitOverview_.shown = circuitOverview_.active = false;
     ShowCircuit();
     SetMenuBackground(kCircuitScreen);
     UpdateElement(kCircuitPage);

@@ -127,8 +127,8 @@ bool FileRequester::ScanDirectory(const std::string& extension)
     }
     for (const files::DirectoryEntry& entry : files::List(directory_))
     {
-        if (entry.isDirectory || entry.name.size() <= extension.size() ||
-            !entry.name.ends_with(extension))
+        if (entry.isDirectory || files::IsTemporaryName(entry.name) ||
+            entry.name.size() <= extension.size() || !entry.name.ends_with(extension))
         {
             continue;
         }
@@ -210,7 +210,18 @@ void FileRequester::SetTitle(const std::string& title)
 void FileRequester::SetLoadFailure(const std::string& name)
 {
     loadFailure_ = name;
+    // The player picks again or cancels.
+    result_ = kPending;
     MarkDirty(0, 0, GetRect().right - x_, GetRect().bottom - y_);
+}
+
+void FileRequester::Beep()
+{
+    ++beeps_;
+    if (beepSound_ != nullptr)
+    {
+        beepSound_();
+    }
 }
 
 bool FileRequester::DeleteFileAndRescan(const std::string& name)

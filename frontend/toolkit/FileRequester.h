@@ -74,7 +74,8 @@ public:
     void SetTitle(const std::string& title);
     // The window's texts in the language (0 German, 1 English), title left empty.
     static std::array<std::string, kLabelCount> LanguageLabels(int32_t language);
-    // Shows "<name> kann nicht geladen werden" under the list; an empty name hides it.
+    // Shows "<name> kann nicht geladen werden" under the list and waits for another answer;
+    // an empty name hides the line.
     void SetLoadFailure(const std::string& name);
     bool IsQuestionShown() const { return questionShown_; }
 
@@ -92,9 +93,11 @@ public:
     void Draw() const;
     // Beeps since the requester was created (the machine's beep stands in for an error text).
     uint32_t Beeps() const { return beeps_; }
+    // What a beep sounds like; none keeps it silent.
+    void SetBeepSound(void (*sound)()) { beepSound_ = sound; }
 
 private:
-    void Beep() { ++beeps_; }
+    void Beep();
     void Accept(bool fromEnter);
     void AskDelete();
     void MarkDirty(int32_t left, int32_t top, int32_t right, int32_t bottom);
@@ -126,6 +129,7 @@ private:
     bool arrowHeld_ = false;
     uint32_t pressMs_ = 0;
     uint32_t beeps_ = 0;
+    void (*beepSound_)() = nullptr;
 };
 
 // The game's requester; its key listener reaches it while it is open.

@@ -47,7 +47,7 @@ protected:
         ClickAt(138, 400, 200);  // sound
         ClickAt(170, 280, 316);  // its cancel
         ClickAt(183, 400, 224);  // controls
-        PressEscapeAt(216);
+        CloseWindowAt(216);
 
         EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -142,7 +142,7 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
     ClickAt(55, 211, 462);  // overview
     ClickAt(65, 340, 320);  // the tile of circuit 12
     ClickAt(75, 320, 460);  // accept
-    PressEscapeAt(85);
+    CloseWindowAt(85);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -161,20 +161,48 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
     const std::vector<uint8_t> save = EncodeChampionshipSave(championship, BikeSetup{});
     directory_.WriteFile("save/wm/A kaputt", std::string(100, '\x7F'));
     directory_.WriteFile("save/wm/B Meisterschaft", std::string(save.begin(), save.end()));
-    platform_.LimitCapturedFrames(2);
+    platform_.LimitCapturedFrames(1);
     const int listX = FileRequester::kDefaultX + 200;
     const int okX = FileRequester::kDefaultX + 36;
     const int okY = FileRequester::kDefaultY + 275;
     ClickAt(5, kMainX, 260);                            // load game
     ClickAt(14, listX, FileRequester::kDefaultY + 50);  // the damaged save
-    ClickAt(18, okX, okY);                              // refused: the start page again
-    ClickAt(28, kMainX, 260);
-    ClickAt(38, listX, FileRequester::kDefaultY + 62);  // the championship
-    ClickAt(42, okX, okY);
+    ClickAt(18, okX, okY);                              // refused, and named under the list
+    ClickAt(28, listX, FileRequester::kDefaultY + 62);  // the championship
+    ClickAt(32, okX, okY);
     platform_.AtFrame(kIntroPictures + 200, {.kind = PlatformEvent::Kind::Quit});
+    // The requester's title and the line under its name field, before and after the refusal.
+    struct Shot
+    {
+        uint64_t title = 0;
+        uint64_t line = 0;
+    };
+    std::array<Shot, 2> shots{};
+    platform_.StartPeriodicTimer(
+        ScriptedPlatform::kDefaultFrameQuantumMs,
+        [&]
+        {
+            for (size_t shot = 0; shot < shots.size(); ++shot)
+            {
+                if (platform_.PresentCount() == kIntroPictures + 16 + 10 * shot &&
+                    !platform_.Frames().empty())
+                {
+                    const CapturedFrame& last = platform_.Frames().back();
+                    const FrameView565 frame{last.pixels.data(), last.width, last.height,
+                                             last.width * 2};
+                    const int x = FileRequester::kDefaultX;
+                    const int y = FileRequester::kDefaultY;
+                    shots[shot] = {HashFrame(frame.Region(x + 4, y + 4, 280, 24)),
+                                   HashFrame(frame.Region(x + 8, y + 244, 280, 14))};
+                }
+            }
+        });
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
+    ASSERT_NE(shots[0].title, 0u);
+    EXPECT_EQ(shots[1].title, shots[0].title) << "the requester stays open";
+    EXPECT_NE(shots[1].line, shots[0].line) << "and names the refused save";
     EXPECT_EQ(g_menuState.U32At(MenuState::kGameModeOffset), 3u);
     EXPECT_EQ(g_menuState.U8At(MenuState::kChampionshipOffset + 3 * 18), 2);
 }
@@ -218,7 +246,7 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
     clickCommand(60, 13);   // back
     ClickAt(72, 100, 115);  // the mode button answers again
     ClickAt(82, 350, 158);  // "Rennen"
-    PressEscapeAt(95);
+    CloseWindowAt(95);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -239,7 +267,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
     ClickAt(35, (kLeaveArea.left + kLeaveArea.right) / 2, (kLeaveArea.top + kLeaveArea.bottom) / 2);
     ClickAt(47, 100, 115);  // mode
     ClickAt(57, 350, 158);  // "Rennen"
-    PressEscapeAt(67);
+    CloseWindowAt(67);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -259,7 +287,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     ClickAt(22, 464, 264);  // close
     ClickAt(35, 100, 115);  // mode
     ClickAt(45, 350, 158);  // "Race"
-    PressEscapeAt(55);
+    CloseWindowAt(55);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 

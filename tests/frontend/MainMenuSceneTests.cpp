@@ -32,7 +32,7 @@ uint64_t FlagHash(const FrameView565& frame)
 TEST_F(MainMenuTest, TheFlagWavesAlikeInEveryVisitOfTheMenu)
 {
     platform_.LimitCapturedFrames(20);
-    PressEscapeAt(14);
+    CloseWindowAt(14);
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     const std::optional<FrameView565> first = MenuFrame(10);
     const std::optional<FrameView565> later = MenuFrame(12);
@@ -43,8 +43,7 @@ TEST_F(MainMenuTest, TheFlagWavesAlikeInEveryVisitOfTheMenu)
     ScriptedPlatform again;
     const ScopedPlatform installed(again);
     again.AtTime(kBackstopMs, {.kind = PlatformEvent::Kind::Quit});
-    again.AtFrame(kIntroPictures + 14,
-                  {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+    again.AtFrame(kIntroPictures + 14, {.kind = PlatformEvent::Kind::Close});
     again.LimitCapturedFrames(20);
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     bool compared = false;
@@ -101,8 +100,7 @@ TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
         click(8, 360, 465);   // the next circuit: another nation
         click(12, 320, 460);  // accept
         click(16, 100, 162);  // rider page: the machine turns
-        platform.AtFrame(kIntroPictures + 30,
-                         {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+        platform.AtFrame(kIntroPictures + 30, {.kind = PlatformEvent::Kind::Close});
 
         EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -148,7 +146,7 @@ TEST_F(MainMenuTest, TheSetupButtonOpensTheSetupScreenAndLeavingItKeepsTheSetup)
     ClickAt(4, 100, 186);  // circuit page
     ClickAt(8, 500, 462);  // set-up
     ClickAt(20, 28, 456);  // the set-up screen's leave button
-    PressEscapeAt(30);
+    CloseWindowAt(30);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 

@@ -53,10 +53,10 @@ protected:
                           {.kind = PlatformEvent::Kind::KeyUp, .virtualKey = key});
     }
 
-    void PressEscapeAt(uint32_t frame)
+    // Ends the game as closing its window does.
+    void CloseWindowAt(uint32_t frame)
     {
-        platform_.AtFrame(kIntroPictures + frame,
-                          {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+        platform_.AtFrame(kIntroPictures + frame, {.kind = PlatformEvent::Kind::Close});
     }
 
     static uint32_t RunGame()

@@ -68,7 +68,7 @@ TEST_F(MainMenuTest, EveryPageMatchesItsFrozenFrame)
     ClickAt(54, 600, 455);  // its OK: the circuit page again
     ClickAt(58, 20, 460);   // back
     ClickAt(62, 20, 460);   // back again: the quit panel
-    PressEscapeAt(74);
+    CloseWindowAt(74);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -107,6 +107,59 @@ TEST_F(MainMenuTest, YesOnTheQuitPanelSavesTheSettingsAndEndsTheGame)
     EXPECT_GT(platform_.PresentCount(), kIntroPictures + 20 + 140);
 }
 
+// Esc closes what lies over the page, takes the rider page back as its back button does, and
+// on the start page asks whether to quit.
+TEST_F(MainMenuTest, EscClosesWhatIsOpenAndAsksBeforeTheGameEnds)
+{
+    platform_.LimitCapturedFrames(60);
+    ClickAt(3, 100, 138);  // the level panel
+    PressKeyAt(8, vk::Escape);
+    ClickAt(16, 100, 162);  // the rider page
+    ClickAt(20, 360, 465);  // the next rider
+    PressKeyAt(24, vk::Escape);
+    PressKeyAt(32, vk::Escape);  // the quit panel
+    PressKeyAt(40, vk::Escape);  // closed again
+    PressKeyAt(48, vk::Escape);
+    CloseWindowAt(54);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    EXPECT_TRUE(EndedByScript());
+    // Right of the start page's animation, where the level and quit panels open.
+    const auto panelArea = [this](uint32_t frame)
+    {
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        return view ? HashFrame(view->Region(420, 150, 80, 80)) : 0;
+    };
+    const uint64_t startPage = panelArea(2);
+    EXPECT_NE(panelArea(7), startPage) << "the level panel is open";
+    EXPECT_EQ(panelArea(14), startPage) << "and closed by Esc";
+    EXPECT_EQ(panelArea(30), startPage) << "the rider page left";
+    EXPECT_NE(panelArea(38), startPage) << "the quit panel is open";
+    EXPECT_EQ(panelArea(46), startPage) << "and closed by Esc";
+    EXPECT_NE(panelArea(52), startPage);
+
+    g_menuState = MenuState();
+    LoadMenuState();
+    EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset),
+              MenuState().U32At(MenuState::kPlayerRiderOffset))
+        << "Esc on the rider page took the rider back";
+}
+
+TEST_F(MainMenuTest, ClosingTheWindowKeepsTheChoicesMadeInTheMenu)
+{
+    platform_.LimitCapturedFrames(2);
+    ClickAt(3, 100, 138);  // level
+    ClickAt(8, 400, 235);  // "Profi"
+    CloseWindowAt(12);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    g_menuState = MenuState();
+    LoadMenuState();
+    EXPECT_EQ(g_menuState.U32At(MenuState::kLevelOffset), 2u);
+}
+
 TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
 {
     MenuState english;
@@ -117,7 +170,7 @@ TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
     ClickAt(10, 100, 115);  // mode panel
     ClickAt(20, 350, 158);  // "Race"
     ClickAt(24, 20, 460);   // back: the quit panel
-    PressEscapeAt(34);
+    CloseWindowAt(34);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -141,7 +194,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
     ClickAt(14, FileRequester::kDefaultX + 200, FileRequester::kDefaultY + 50);   // a save
     ClickAt(18, FileRequester::kDefaultX + 250, FileRequester::kDefaultY + 270);  // cancel
     ClickAt(22, 100, 115);  // the main buttons answer again: the mode panel
-    PressEscapeAt(32);
+    CloseWindowAt(32);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 

@@ -92,12 +92,12 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                                g_raceClockOn.load() && g_raceClockMs.load() > menuClockMs + 1000;
                        });
         // Esc again, and leaving ends the race; leaving the result page goes back to the menu,
-        // and Esc there ends the game.
+        // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
         run.ExpectFrameAtRace(13800, "race_results", 0xFC8F98F0117091B7ull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
-        run.KeyAtRace(19000, vk::Escape);
+        run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }
 
     outcome.result = run.Run();

@@ -46,11 +46,10 @@ protected:
     // The demo's intro movie shows this many pictures before the game's own first frame.
     static constexpr uint32_t kIntroPictures = 50;
 
-    // frame counts the game's frames after the intro.
-    void PressEscapeAtFrame(uint32_t frame)
+    // frame counts the game's frames after the intro. Ends the game as closing its window does.
+    void CloseWindowAtFrame(uint32_t frame)
     {
-        platform_.AtFrame(kIntroPictures + frame,
-                          {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+        platform_.AtFrame(kIntroPictures + frame, {.kind = PlatformEvent::Kind::Close});
     }
 
     // True when the run ended before the backstop asked it to.

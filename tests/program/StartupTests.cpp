@@ -44,11 +44,11 @@ bool IsBlack(const CapturedFrame& frame)
     return std::ranges::all_of(frame.pixels, [](uint16_t pixel) { return pixel == 0; });
 }
 
-TEST_F(StartupTest, ShowsTheStartScreenAndEndsOnEscape)
+TEST_F(StartupTest, ShowsTheStartScreenUntilItsWindowCloses)
 {
     const std::string config = directory_.ReadFile("config.dat");
     const ino_t configFile = FileIdentity("config.dat");
-    PressEscapeAtFrame(6);
+    CloseWindowAtFrame(6);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -102,7 +102,7 @@ TEST_F(StartupTest, TakesTheRaceScreenModeFromTheSetUpFile)
     std::copy(bytes.begin(), bytes.end(), config.Bytes().begin());
     config.SetDisplayMode({.width = 800, .height = 600, .bitsPerPixel = 16, .refreshHz = 75});
     directory_.WriteFile("config.dat", std::string(config.Bytes().begin(), config.Bytes().end()));
-    PressEscapeAtFrame(3);
+    CloseWindowAtFrame(3);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -117,7 +117,7 @@ TEST_F(StartupTest, StartsWithoutADemoAndHandsItsWindowAround)
 {
     g_demoRace = true;
     g_demoEnded = true;
-    PressEscapeAtFrame(3);
+    CloseWindowAtFrame(3);
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_FALSE(g_demoRace);
     EXPECT_FALSE(g_demoEnded);
@@ -151,7 +151,7 @@ TEST_F(StartupTest, AStartScreenThatCannotBeLoadedEndsTheGameInFailure)
 TEST_F(StartupTest, ARunWhoseSetUpCannotBeSavedEndsInFailureWithTheOldFileKept)
 {
     const std::string config = directory_.ReadFile("config.dat");
-    PressEscapeAtFrame(2);
+    CloseWindowAtFrame(2);
     uint32_t result = 0;
     testing::internal::CaptureStderr();
     {
@@ -171,7 +171,9 @@ TEST_F(StartupTest, OpensAFullScreenWindowAndTakesItDownAgain)
 {
     g_machine = &platform_;
     AddKeyListener(NoteMachine);
-    PressEscapeAtFrame(1);
+    platform_.AtFrame(kIntroPictures + 1,
+                      {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    CloseWindowAtFrame(2);
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     RemoveKeyListener(NoteMachine);
 
@@ -209,7 +211,7 @@ TEST_F(StartupTest, RestoresTheScreenSaverAsItWas)
     for (const bool enabled : {true, false})
     {
         platform_.SetScreenSaverEnabled(enabled);
-        PressEscapeAtFrame(platform_.PresentCount() + 1 - kIntroPictures);
+        CloseWindowAtFrame(platform_.PresentCount() + 1 - kIntroPictures);
         ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
         EXPECT_EQ(platform_.IsScreenSaverEnabled(), enabled);
     }
@@ -217,11 +219,11 @@ TEST_F(StartupTest, RestoresTheScreenSaverAsItWas)
 
 TEST_F(StartupTest, TheIntroMovieComesFirstUnlessTheSettingsSkipIt)
 {
-    PressEscapeAtFrame(1);
+    CloseWindowAtFrame(1);
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     // Five seconds at least, then the menu, whose music has started meanwhile.
     EXPECT_GE(platform_.NowMs(), 5000u);
-    EXPECT_EQ(platform_.PresentCount(), kIntroPictures + 1);
+    EXPECT_EQ(platform_.PresentCount(), kIntroPictures + 2);
     EXPECT_EQ(platform_.AudioCaptures().size(), 3u);  // the game's output, the movie's, again
 
     MenuState skipping;
@@ -229,9 +231,9 @@ TEST_F(StartupTest, TheIntroMovieComesFirstUnlessTheSettingsSkipIt)
     directory_.WriteFile("menustate.dat",
                          std::string(skipping.Bytes().begin(), skipping.Bytes().end()));
     const uint32_t before = platform_.PresentCount();
-    platform_.AtFrame(before + 1, {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+    platform_.AtFrame(before + 1, {.kind = PlatformEvent::Kind::Close});
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
-    EXPECT_EQ(platform_.PresentCount(), before + 1);
+    EXPECT_EQ(platform_.PresentCount(), before + 2);
 }
 
 TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
@@ -251,7 +253,7 @@ TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
 TEST_F(StartupTest, TheMainMenuRunsInTheTimersTime)
 {
     // The menus count on the 2 ms tick: their frame step is the timer's time between frames.
-    PressEscapeAtFrame(10);
+    CloseWindowAtFrame(10);
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_GE(g_timerMs.load(), 10 * ScriptedPlatform::kDefaultFrameQuantumMs);
     EXPECT_EQ(g_realFrameMs, ScriptedPlatform::kDefaultFrameQuantumMs);

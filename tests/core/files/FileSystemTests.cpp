@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -218,6 +219,30 @@ TEST_F(ReplaceAtomicallyTest, RemovesWhatAnInterruptedSaveLeftBeside)
     EXPECT_EQ(
         Names(files::List("Save")),
         (std::vector<std::string>{".menustate.dat.keep", ".other.dat.Ab3dEf9h", "menustate.dat"}));
+}
+
+// Temporaries written before a time go; a newer one may be a save that is running, and names
+// that only look alike are files of their own.
+TEST_F(ReplaceAtomicallyTest, RemovesTheTemporariesOlderThanATime)
+{
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".Saison.Ab3dEf9h", ".menustate.dat.00000000", ".x.ABCDEFG"})
+    {
+        directory_.WriteFile(std::string("Save/") + name, "old");
+        std::filesystem::last_write_time(std::string("Save/") + name, past);
+    }
+    directory_.WriteFile("Save/.Saison.Zz9Yy8Xx", "being written");
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    EXPECT_TRUE(files::IsTemporaryName(".Saison.Ab3dEf9h"));
+    EXPECT_FALSE(files::IsTemporaryName("..Ab3dEf9h"));
+    EXPECT_FALSE(files::IsTemporaryName(".Saison.Ab3d-f9h"));
+
+    EXPECT_EQ(files::RemoveTemporariesOlderThan("save", now - 60), 2u);
+    EXPECT_EQ(Names(files::List("Save")),
+              (std::vector<std::string>{".Saison.Zz9Yy8Xx", ".x.ABCDEFG", "menustate.dat"}));
+    EXPECT_EQ(files::RemoveTemporariesOlderThan("gone", now), 0u);
 }
 
 TEST_F(ReplaceAtomicallyTest, KeepsThePermissionsOfTheFile)

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/settings/MenuState.h"
+#include "frontend/MainMenu.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/WeekendSessions.h"
 #include "frontend/toolkit/FileRequester.h"
@@ -83,6 +84,12 @@ protected:
                           {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
     }
 
+    // Ends the game as closing its window does.
+    void CloseWindowAt(uint32_t frame)
+    {
+        platform_.AtFrame(kIntroPictures + frame, {.kind = PlatformEvent::Kind::Close});
+    }
+
     static uint32_t RunGame()
     {
         GameApp app;
@@ -100,7 +107,7 @@ TEST_F(SeasonGameTest, AChampionshipFromTheMenuReachesItsPreRaceScreenAndBackLea
     OpenChampionshipCalendar();
     ClickAt(30, kRaceX, kSecondRowY);  // the pit box's calendar: Sunday's race
     ClickAt(230, kBackX, kBackY);      // the pre-race screen's back button
-    PressEscapeAt(270);                // the main menu again: the game ends
+    CloseWindowAt(270);                // the main menu again: the game ends
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_LT(platform_.NowMs(), kBackstopMs);
 
@@ -123,7 +130,7 @@ TEST_F(SeasonGameTest, TheSessionPickedInThePitBoxIsRiddenAfterTheOnesBeforeIt)
     OpenChampionshipCalendar();
     ClickAt(30, kSaturdayX, kSecondRowY);  // Saturday's qualifying
     ClickAt(230, kBackX, kBackY);          // its pre-race screen: back
-    PressEscapeAt(270);
+    CloseWindowAt(270);
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_LT(platform_.NowMs(), kBackstopMs);
 
@@ -176,7 +183,7 @@ TEST_F(SeasonGameTest, TheCalendarNamesThePlayerAndItsAbortEndsTheWeekendBeforeA
     OpenChampionshipCalendar();
     ClickAt(30, 40, 460);   // the calendar's abort
     ClickAt(60, 540, 256);  // confirmed
-    PressEscapeAt(160);     // the main menu again: the game ends
+    CloseWindowAt(160);     // the main menu again: the game ends
     g_riderProfiles.fill(RiderProfile{});
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_LT(platform_.NowMs(), kBackstopMs);
@@ -199,14 +206,23 @@ TEST_F(SeasonGameTest, ARaceLeftEarlyIsScoredAndTheChampionshipGoesOnToItsNextRo
     ClickAt(800, 600, 460);
     ClickAt(820, 600, 460);
     // However long the race takes to end and be scored: the next round's race in the pit box,
-    // back on its pre-race screen, and Esc once the main menu is there again ends the game.
-    // Each click lands on nothing in the other screens.
+    // back on its pre-race screen, and the game ends once the main menu is there again.
+    // Each click and Esc lands on nothing in the other screens.
     for (uint32_t frame = 690; frame < 3400; frame += 40)
     {
         ClickAt(frame, kRaceX, kSecondRowY);
         ClickAt(frame + 13, kBackX, kBackY);
         PressEscapeAt(frame + 26);
     }
+    platform_.StartPeriodicTimer(
+        ScriptedPlatform::kDefaultFrameQuantumMs,
+        [this]
+        {
+            if (g_mainMenu != nullptr && platform_.PresentCount() > kIntroPictures + 690)
+            {
+                platform_.Push({.kind = PlatformEvent::Kind::Close});
+            }
+        });
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_LT(platform_.NowMs(), kBackstopMs);
 
@@ -262,7 +278,7 @@ TEST_F(SeasonGameTest, ASavePickedInTheMenuGoesOnWithItsChampionship)
     ClickAt(18, FileRequester::kDefaultX + 36, FileRequester::kDefaultY + 275);  // OK
     ClickAt(60, kRaceX, kSecondRowY);  // the saved round's calendar: Sunday's race
     ClickAt(260, kBackX, kBackY);      // its pre-race screen: back
-    PressEscapeAt(300);                // the main menu again: the game ends
+    CloseWindowAt(300);                // the main menu again: the game ends
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_LT(platform_.NowMs(), kBackstopMs);
 

@@ -72,6 +72,47 @@ TEST_F(FileRequesterTest, ListsTheFolderByItsPathWithoutChangingTheWorkingDirect
     EXPECT_EQ(requester_.Beeps(), 2u);
 }
 
+TEST_F(FileRequesterTest, AnInterruptedSavesTemporaryIsNoSave)
+{
+    directory_.WriteFile("save/wm/Saison", "x");
+    directory_.WriteFile("save/wm/.Saison.Ab3dEf9h", "x");
+    directory_.WriteFile("save/wm/.b.sav.0123abcd", "x");
+    requester_.Open(FileRequester::kPickFile);
+    ASSERT_TRUE(requester_.SetDirectory("save/wm"));
+    ASSERT_TRUE(requester_.ScanDirectory(""));
+    EXPECT_EQ(Entries(requester_), (std::vector<std::string>{".sav", "A.SAV", "Saison", "a.sav",
+                                                             "b.sav", "c.sav", "notes.txt"}));
+}
+
+namespace
+{
+// The requester's beep, counted where the game would sound it.
+uint32_t g_beepsHeard = 0;
+void HearBeep()
+{
+    ++g_beepsHeard;
+}
+}  // namespace
+
+TEST_F(FileRequesterTest, ARefusedKeyIsHeardAndAFailedLoadAsksAgain)
+{
+    OpenOnSaves(FileRequester::kPickFile);
+    g_beepsHeard = 0;
+    requester_.SetBeepSound(HearBeep);
+    requester_.OnKey(kKeyWentDown, vk::Return);  // nothing chosen yet
+    EXPECT_EQ(g_beepsHeard, 1u);
+    EXPECT_EQ(requester_.Beeps(), 1u);
+
+    requester_.OnMouse(kX + 200, kY + 47, true, true, 0);  // the first save
+    requester_.OnKey(kKeyWentDown, vk::Return);
+    std::string name;
+    ASSERT_EQ(requester_.GetResult(&name), FileRequester::kAccepted);
+    requester_.SetLoadFailure(name);
+    EXPECT_EQ(requester_.GetResult(nullptr), FileRequester::kPending);
+    EXPECT_EQ(requester_.Selected(), 0);
+    requester_.SetBeepSound(nullptr);
+}
+
 TEST_F(FileRequesterTest, RefusesToDeleteANameThatLeavesTheFolder)
 {
     directory_.WriteFile("save/keep.sav", "x");

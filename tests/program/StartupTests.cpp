@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -239,7 +240,7 @@ TEST_F(StartupTest, TheIntroMovieComesFirstUnlessTheSettingsSkipIt)
 TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
 {
     platform_.RemoveLibrary(MovieDecoderLibrary::kFileName);
-    platform_.AtFrame(3, {.kind = PlatformEvent::Kind::KeyDown, .virtualKey = vk::Escape});
+    CloseWindowAtFrame(3);
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_TRUE(EndedByScript());
     ASSERT_EQ(platform_.MessageBoxes().size(), 1u);
@@ -248,6 +249,31 @@ TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
     EXPECT_LT(platform_.NowMs(), 1000u);  // no five seconds of a movie
     EXPECT_FALSE(IsBlack(platform_.Frames().back()));
     EXPECT_EQ(platform_.AudioCaptures().size(), 2u);  // the game's output, and again after
+}
+
+// A save the game was killed in left its temporary file behind; the next start takes it away,
+// but not one written since the game started.
+TEST_F(StartupTest, TheStartClearsWhatInterruptedSavesLeftBehind)
+{
+    const auto clock = std::filesystem::file_time_type::clock::now();
+    const char* old[] = {"save/wm/.Saison.Ab3dEf9h", ".menustate.dat.0123abcd",
+                         "save/setup/Klasse1/.Regen.x1Y2z3W4"};
+    for (const char* name : old)
+    {
+        directory_.WriteFile(name, "half a save");
+        std::filesystem::last_write_time(name, clock - std::chrono::hours(2));
+    }
+    directory_.WriteFile("save/wm/.Saison.Zz9Yy8Xx", "being written");
+    std::filesystem::last_write_time("save/wm/.Saison.Zz9Yy8Xx", clock + std::chrono::hours(1));
+    CloseWindowAtFrame(1);
+
+    ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    for (const char* name : old)
+    {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists("save/wm/.Saison.Zz9Yy8Xx"));
 }
 
 TEST_F(StartupTest, TheMainMenuRunsInTheTimersTime)

@@ -16,7 +16,9 @@
 #include "core/util/Message.h"
 #include "frontend/MenuFiles.h"
 #include "frontend/MenuResources.h"
+#include "frontend/framework/MenuSounds.h"
 #include "frontend/settings/MenuStateFile.h"
+#include "frontend/toolkit/FileRequester.h"
 #include "platform/Platform.h"
 #include "program/GameWindow.h"
 #include "program/StartupMessages.h"
@@ -107,6 +109,7 @@ bool GameWindow::StartUp()
     }
     g_renderDevice.SetArchive(g_archiveMenu);
     ReadMenuTexts();
+    g_fileRequester.SetBeepSound(PlayRefusalBeep);
     g_riderCount = kStartingRiderCount;
     DeleteLapFiles();
 

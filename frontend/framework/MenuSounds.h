@@ -11,3 +11,5 @@ struct Gadget;
 // entry's sample is not loaded.
 void PlayMenuSound(uint32_t event, int32_t variant);
 void PlayGadgetSound(const Gadget& gadget, int32_t variant);
+// The beep of a refused key or click: a short tone the menus make themselves.
+void PlayRefusalBeep();

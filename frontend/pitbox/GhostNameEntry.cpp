@@ -1,5 +1,6 @@
 #include "frontend/pitbox/GhostNameEntry.h"
 
+#include "frontend/framework/MenuSounds.h"
 #include "platform/VirtualKeys.h"
 
 bool GhostNameEntry::OnKey(std::string& name, bool released, uint32_t key, bool shiftHeld)
@@ -29,6 +30,7 @@ bool GhostNameEntry::OnKey(std::string& name, bool released, uint32_t key, bool 
     else if (name.size() >= kLongestName)
     {
         ++beeps_;
+        PlayRefusalBeep();
     }
     else if (letter)
     {

@@ -70,8 +70,9 @@ bool ChoiceAllowed(size_t which)
     return g_menuState.U8At(MenuState::kChoiceAllowedOffset + which) != 0;
 }
 
-// Game modes 0, 1, 2, 3, 5 on the mode panel's rows.
-constexpr std::array<uint32_t, 5> kModeOfRow = {0, 1, 2, 3, 5};
+// Game modes 0, 1, 2, 3, 5 and 6 on the mode panel's rows: the last row is the only way into
+// a ghost race.
+constexpr std::array<uint32_t, 6> kModeOfRow = {0, 1, 2, 3, 5, 6};
 }  // namespace
 
 MainMenu* g_mainMenu = nullptr;
@@ -1236,8 +1237,10 @@ void MainMenu::DrawPage(const DirtyRectList& list)
     const MainMenuTexts& texts = Texts();
     if (modePanel_.frame.visible)
     {
-        int32_t current = static_cast<int32_t>(g_gameMode);
-        current = current >= 4 ? 4 : current;
+        const auto mode = static_cast<uint32_t>(g_gameMode);
+        // Modes 4 and 5 are both the network's row.
+        const auto row = std::ranges::find(kModeOfRow, mode == 4 ? 5 : mode) - kModeOfRow.begin();
+        const auto current = static_cast<int32_t>(row);
         DrawRowPanel(modePanel_, modeRows_.data(), modeRows_.size(), texts.modeRows.data(),
                      current);
     }

@@ -268,7 +268,7 @@ private:
     std::array<Gadget, 18> circuitTiles_{};
     std::array<Gadget, kMainButtonCount> mainButtons_{};
     std::array<Gadget, kBottomButtonCount> bottomButtons_{};
-    std::array<Gadget, 5> modeRows_{};
+    std::array<Gadget, 6> modeRows_{};
     std::array<Gadget, 3> levelRows_{};
     Gadget quitYes_{};
     Gadget quitNo_{};

@@ -19,7 +19,7 @@ struct MainMenuTexts
     PanelTitle levelTitle;
     PanelTitle quitTitle;
     PanelTitle infoTitle;
-    std::array<const char*, 5> modeRows;  // game modes 0, 1, 2, 3, 5
+    std::array<const char*, 6> modeRows;  // game modes 0, 1, 2, 3, 5, 6
     std::array<const char*, 3> levelRows;
     std::array<const char*, 2> quitLines;
     std::array<const char*, 2> networkErrorLines;

@@ -74,7 +74,7 @@ TEST_F(MainMenuTest, EveryPageMatchesItsFrozenFrame)
 
     const PageShot shots[] = {
         {"mainmenu_start", 8, 0x0330EC1D780EE62C},
-        {"mainmenu_mode", 18, 0x70390205AEA3900B},
+        {"mainmenu_mode", 18, 0x3C28809FC32B1B73},
         {"mainmenu_rider", 28, 0xBBEF3EDFEE797B28},
         {"mainmenu_circuit", 42, 0x6BBCE7543AA514E5},
         {"mainmenu_circuit_again", 57, 0x7AE83404C06FA1AF},
@@ -180,7 +180,7 @@ TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
     ASSERT_TRUE(mode && quit);
     const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
     EXPECT_TRUE(MatchesGolden("mainmenu_mode_english", mode->Region(240, 120, 320, 180),
-                              0x1CB22BED58FD5209, folder + "mainmenu_mode_english.bmp"));
+                              0x78C3BA6E6CB8AED9, folder + "mainmenu_mode_english.bmp"));
     EXPECT_TRUE(MatchesGolden("mainmenu_quit_english", quit->Region(240, 120, 320, 180),
                               0x07AC36701281962E, folder + "mainmenu_quit_english.bmp"));
 }

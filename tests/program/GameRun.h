@@ -63,6 +63,16 @@ public:
                         call(*window_);
                     }
                 }
+                while (!frameCalls_.empty() &&
+                       platform_.PresentCount() >= frameCalls_.begin()->first)
+                {
+                    const auto call = frameCalls_.begin()->second;
+                    frameCalls_.erase(frameCalls_.begin());
+                    if (window_ != nullptr)
+                    {
+                        call(*window_);
+                    }
+                }
             });
     }
 
@@ -99,6 +109,24 @@ public:
         MenuClick(50, 60, 286);
         MenuClick(220, 600, 460);
     }
+    // Its ghost race row on 125 ccm, the demo ghost's class, from the circuit page's Go to
+    // the pit box's ghost page; there the first ghost and continue, then the pre-race
+    // screen's start.
+    void ChooseGhostRace()
+    {
+        MenuClick(0, 80, 116);
+        MenuClick(20, 400, 254);
+        MenuClick(40, 80, 164);   // the rider page
+        MenuClick(50, 480, 470);  // the class: 500 ccm
+        MenuClick(60, 480, 470);  // 125 ccm
+        MenuClick(70, 80, 188);   // the circuit page
+        MenuClick(80, 600, 460);  // Go
+        MenuClick(kGhostPageFrame + 10, 300, 170);
+        MenuClick(kGhostPageFrame + 20, 580, 460);
+        MenuClick(kGhostPageFrame + 120, 600, 460);
+    }
+    // Menu frames from the first one to the ghost page shown whole.
+    static constexpr uint32_t kGhostPageFrame = 110;
 
     // Full throttle as the lights go out and hard right from the second second on: into the
     // track's edge.
@@ -132,6 +160,11 @@ public:
     void CallAt(uint32_t ms, std::function<void(GameWindow&)> call)
     {
         calls_.emplace(ms, std::move(call));
+    }
+    // Once the menus have presented their frame'th frame.
+    void CallAtMenuFrame(uint32_t frame, std::function<void(GameWindow&)> call)
+    {
+        frameCalls_.emplace(kMenuFrame + frame, std::move(call));
     }
     // The newest frame presented by then, checked against its golden hash.
     void ExpectFrameAtRace(uint32_t ms, const std::string& name, uint64_t hash)
@@ -189,6 +222,7 @@ private:
     ScopedPlatform installed_;
     uint32_t backstopMs_;
     std::multimap<uint32_t, std::function<void(GameWindow&)>> calls_;
+    std::multimap<uint32_t, std::function<void(GameWindow&)>> frameCalls_;
     GameWindow* window_ = nullptr;
     bool endedByScript_ = false;
 };

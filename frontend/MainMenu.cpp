@@ -172,6 +172,7 @@ void MainMenu::ResetToStartScreen()
     {
         g_menuState.SetU8At(MenuState::kChoiceAllowedOffset + which, 1);
     }
+    LoadClassSetups();
     g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
     g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, 0);
     page_ = kStartPage;
@@ -876,8 +877,15 @@ void MainMenu::OnBack()
 {
     if (page_ == kRiderPage)
     {
-        for (const size_t offset : {MenuState::kPlayerRiderOffset, MenuState::kBikeClassOffset,
-                                    MenuState::kRiderNumberOffset})
+        const uint32_t bikeClass = kept_.U32At(MenuState::kBikeClassOffset);
+        if (bikeClass != Offset(MenuState::kBikeClassOffset))
+        {
+            riderOfClass_[std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2)] =
+                static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
+            g_menuState.SetU32At(MenuState::kBikeClassOffset, bikeClass);
+            LoadClassSetups();
+        }
+        for (const size_t offset : {MenuState::kPlayerRiderOffset, MenuState::kRiderNumberOffset})
         {
             g_menuState.SetU32At(offset, kept_.U32At(offset));
         }
@@ -934,8 +942,10 @@ void MainMenu::LeaveToStartPage()
 {
     if (page_ == kRiderPage)
     {
+        // The player's own set-up goes with the rider chosen.
         g_playerRider.store(Offset(MenuState::kPlayerRiderOffset), std::memory_order_relaxed);
         preview_.Show(false);
+        SerializeBikeSetup(false);
     }
     SetMenuBackground(kStartScreen);
     openLayers_ = std::max(0, openLayers_ - 1);
@@ -1107,6 +1117,13 @@ void MainMenu::CloseCircuitInfo()
     RepaintAll();
 }
 
+void MainMenu::LoadClassSetups()
+{
+    LoadClassRiders();
+    g_raceContext.LoadClassBikeSetups(g_archiveMenu, g_bikeClass);
+    SerializeBikeSetup(false);
+}
+
 void MainMenu::LoadRiderFace()
 {
     constexpr std::array<int32_t, 3> kClassSizes = {125, 250, 500};
@@ -1170,6 +1187,7 @@ void MainMenu::NextClass()
     const uint32_t newClass = (oldClass + 1) % 3;
     riderOfClass_[oldClass] = static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
     g_menuState.SetU32At(MenuState::kBikeClassOffset, newClass);
+    LoadClassSetups();
     const int32_t rider = std::min(riderOfClass_[newClass], RidersOfClass() - 1);
     g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
     ShowRider();

@@ -230,6 +230,8 @@ private:
     void BuildOverviewTiles();
     // The names of the class's riders, for the pages that show them.
     void LoadClassRiders();
+    // The class's riders and their machines' set-ups, the player's own from "setup.tmp".
+    void LoadClassSetups();
     bool DispatchOverviewTile(const Gadget& gadget);
     void OpenRiderOverview();
     void OpenCircuitOverview();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,23 @@ protected:
         std::string error;
         EXPECT_TRUE(CopyDemoInstallation(directory_.path(), error)) << error;
         platform_.AtTime(kBackstopMs, {.kind = PlatformEvent::Kind::Quit});
+        platform_.StartPeriodicTimer(
+            ScriptedPlatform::kDefaultFrameQuantumMs / 4,
+            [this]
+            {
+                while (!calls_.empty() && platform_.PresentCount() >= calls_.begin()->first)
+                {
+                    const auto call = calls_.begin()->second;
+                    calls_.erase(calls_.begin());
+                    call();
+                }
+            });
+    }
+
+    // Once the menu has presented its frame'th frame.
+    void CallAt(uint32_t frame, std::function<void()> call)
+    {
+        calls_.emplace(kIntroPictures + frame, std::move(call));
     }
 
     // frame counts the menu's frames.
@@ -91,4 +110,5 @@ protected:
     TestDirectory directory_;
     ScriptedPlatform platform_;
     ScopedPlatform installed_;
+    std::multimap<uint32_t, std::function<void()>> calls_;
 };

@@ -4,6 +4,7 @@
 
 #include "tests/frontend/MainMenuScript.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/settings/MenuState.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "frontend/toolkit/FileRequester.h"
+#include "kit/race/ClassSetups.h"
+#include "kit/settings/SetupWriter.h"
 #include "program/GameWindow.h"
 #include "race/RaceContext.h"
 
@@ -158,6 +161,58 @@ TEST_F(MainMenuTest, ClosingTheWindowKeepsTheChoicesMadeInTheMenu)
     g_menuState = MenuState();
     LoadMenuState();
     EXPECT_EQ(g_menuState.U32At(MenuState::kLevelOffset), 2u);
+}
+
+// The player's set-up of "setup.tmp" goes with the rider chosen; a class change gives every
+// machine the class's set-up and the player's own again; back takes both choices back.
+TEST_F(MainMenuTest, TheSetUpFollowsTheRiderAndTheClass)
+{
+    BikeSetup tuned = kit::ClassStandardSetup(BikeClass::Class250);
+    tuned.ignitionA = 0.96f;
+    std::string error;
+    ASSERT_TRUE(kit::WriteSetupStream(directory_.path() + "/setup.tmp", tuned, error)) << error;
+    const uint32_t first = MenuState().U32At(MenuState::kPlayerRiderOffset);
+    platform_.LimitCapturedFrames(1);
+    ClickAt(4, 100, 162);   // the rider page
+    ClickAt(8, 360, 465);   // the next rider
+    ClickAt(12, 320, 460);  // accept
+    ClickAt(16, 100, 162);  // the rider page again
+    ClickAt(20, 480, 470);  // the class: 500 ccm
+    ClickAt(26, 20, 460);   // back
+    CloseWindowAt(32);
+    struct Seen
+    {
+        uint32_t player = 0;
+        float playerIgnition = 0.0f;
+        float playerCcm = 0.0f;
+        float otherCcm = 0.0f;
+    };
+    std::array<Seen, 3> seen{};
+    const auto look = [&seen](size_t at)
+    {
+        return [&seen, at]
+        {
+            const uint32_t player = g_playerRider.load() % kRiderCount;
+            seen[at] = {player, g_bikes[player].setup.ignitionA,
+                        g_bikes[player].setup.displacementCcm,
+                        g_bikes[(player + 3) % kRiderCount].setup.displacementCcm};
+        };
+    };
+    CallAt(15, look(0));
+    CallAt(24, look(1));
+    CallAt(30, look(2));
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    EXPECT_EQ(seen[0].player, first + 1) << "accept takes the rider";
+    EXPECT_EQ(seen[0].playerIgnition, 0.96f) << "with the player's set-up";
+    EXPECT_GE(seen[1].otherCcm, 350.0f) << "the 500 ccm class's set-ups";
+    EXPECT_GE(seen[1].playerCcm, 350.0f);
+    EXPECT_EQ(seen[1].playerIgnition, 0.96f) << "and the player's own again";
+    EXPECT_EQ(seen[2].player, first + 1) << "back takes the rider of the page's opening";
+    EXPECT_LT(seen[2].otherCcm, 350.0f) << "and the class's set-ups";
+    EXPECT_EQ(seen[2].playerIgnition, 0.96f);
+    EXPECT_EQ(g_menuState.U32At(MenuState::kBikeClassOffset), 1u);
 }
 
 TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)

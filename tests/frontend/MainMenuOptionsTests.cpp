@@ -152,6 +152,83 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
 }
 
+TEST_F(MainMenuOptionsTest, TheLastRiderOfTheClassIsFollowedByTheFirstAndTheFirstCircuitByTheLast)
+{
+    MenuState settings;
+    settings.SetU32At(MenuState::kBikeClassOffset, 0);
+    settings.SetU32At(MenuState::kPlayerRiderOffset, 24);
+    settings.SetU32At(MenuState::kCircuitOffset, 0);
+    WriteSettings(settings);
+    platform_.LimitCapturedFrames(1);
+    ClickAt(5, kMainX, 162);   // the rider page
+    ClickAt(9, 360, 465);      // next
+    ClickAt(13, 320, 460);     // accept
+    ClickAt(17, kMainX, 186);  // the circuit page
+    ClickAt(21, 270, 465);     // previous
+    ClickAt(25, 320, 460);     // accept
+    CloseWindowAt(29);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    g_menuState = MenuState();
+    LoadMenuState();
+    EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 0u);
+    EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 17u);
+}
+
+// The 250 ccm class has 26 riders, the others 25: only its overview has a tile at the end of
+// the last row.
+TEST_F(MainMenuOptionsTest, OnlyTheQuarterLitreClassesOverviewHasATwentySixthTile)
+{
+    for (const auto& [bikeClass, rider] : {std::pair{1u, 25u}, std::pair{0u, 3u}})
+    {
+        MenuState settings;
+        settings.SetU32At(MenuState::kBikeClassOffset, bikeClass);
+        settings.SetU32At(MenuState::kPlayerRiderOffset, 3);
+        WriteSettings(settings);
+        ScriptedPlatform platform;
+        const ScopedPlatform installed(platform);
+        const auto click = [&platform](uint32_t frame, int x, int y)
+        {
+            platform.AtFrame(kIntroPictures + frame,
+                             {.kind = PlatformEvent::Kind::MouseMove, .x = x, .y = y});
+            platform.AtFrame(
+                kIntroPictures + frame,
+                {.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = true});
+            platform.AtFrame(
+                kIntroPictures + frame + 1,
+                {.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = false});
+        };
+        platform.LimitCapturedFrames(1);
+        click(5, kMainX, 162);  // the rider page
+        click(15, 211, 462);    // overview
+        click(25, 586, 420);    // where the 26th tile lies
+        platform.AtFrame(kIntroPictures + 35, {.kind = PlatformEvent::Kind::Close});
+        platform.AtTime(kBackstopMs, {.kind = PlatformEvent::Kind::Quit});
+
+        EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+        EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), rider) << bikeClass;
+    }
+}
+
+TEST_F(MainMenuOptionsTest, AClickWhileTheScreenFadesOutIsNotTaken)
+{
+    platform_.LimitCapturedFrames(1);
+    ClickAt(5, kMainX, 116);   // mode
+    ClickAt(10, 400, 134);     // test ride
+    ClickAt(15, 600, 460);     // go: the screen fades out
+    ClickAt(25, kMainX, 138);  // level
+    ClickAt(35, 400, 235);     // "Profi"
+    CloseWindowAt(45);
+    const uint32_t level = MenuState().U32At(MenuState::kLevelOffset);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    EXPECT_EQ(g_menuState.U32At(MenuState::kGameModeOffset), 0u);
+    EXPECT_EQ(g_menuState.U32At(MenuState::kLevelOffset), level);
+}
+
 TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefused)
 {
     MenuState championship;

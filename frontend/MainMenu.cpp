@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
@@ -37,6 +38,7 @@
 #include "render/RenderApi.h"
 #include "setup/PlayerSetupFile.h"
 #include "setup/SetupScreenEntry.h"
+#include "sound/CdMusic.h"
 
 namespace
 {
@@ -102,11 +104,22 @@ MainMenu::~MainMenu()
     Leave();
 }
 
+bool MainMenu::s_firstVisit = true;
+
+void MainMenu::ResetFirstVisit()
+{
+    s_firstVisit = true;
+}
+
 bool MainMenu::Enter()
 {
     g_gameMode = GameMode::NetworkRace;
     // The laps of the sessions before are of no use from here on.
     DeleteLapFiles();
+    // The game's first menu plays the intro track, every later one a menu track.
+    SelectMusicTrack(
+        std::exchange(s_firstVisit, false) ? MusicSituation::Intro : MusicSituation::Menu,
+        g_lastFrameMs & 0xFF);
     redrawCount_ = 2;
     g_menuState.SetU8At(MenuState::kFreeChoiceOffset, 1);
     SetMenuBackground(kStartScreen);
@@ -399,6 +412,17 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     {
         RepaintAll();
         --redrawCount_;
+    }
+    if (g_grabSwitch != 0)
+    {
+        if ((ReadKey(vk::Letter('G')) & kKeyPressed) != 0)
+        {
+            g_fixedFrameStep ^= 1;
+        }
+        if (g_fixedFrameStep == 1)
+        {
+            g_renderDevice.SaveScreenshot();
+        }
     }
     animationTime_ += frameSeconds;
     if (startLayout_)

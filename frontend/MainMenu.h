@@ -114,6 +114,8 @@ public:
 
     // The key listener while a menu runs: a key for the waiting control row.
     static int32_t OnKey(uint32_t kind, uint32_t virtualKey);
+    // A new run of the game: its first menu plays the intro track again.
+    static void ResetFirstVisit();
 
 private:
     struct Panel
@@ -307,6 +309,8 @@ private:
     bool controlMapChanged_ = false;
     uint32_t blinkPhase_ = 0;
     JoystickCodeReader joystickCodes_;
+
+    static bool s_firstVisit;
 
     std::optional<NetLobbyPages> lobbyPages_;
     NetSession* session_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/game/RiderLiveries.h"
 #include "core/files/FileSystem.h"
 #include "core/util/Message.h"
+#include "frontend/MainMenu.h"
 #include "frontend/MenuFiles.h"
 #include "frontend/MenuResources.h"
 #include "frontend/framework/MenuSounds.h"
@@ -87,6 +88,7 @@ bool OpenScreen(const RenderWindow* window)
 bool GameWindow::StartUp()
 {
     RemoveInterruptedSaves(std::chrono::system_clock::now());
+    MainMenu::ResetFirstVisit();
     MakeDirectoryPath("tempdaten");
     FillDefaultLiveries();
     StartCdMusic();

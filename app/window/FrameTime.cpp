@@ -6,6 +6,8 @@ float g_frameDt = 0.0f;
 float g_realFrameDt = 0.0f;
 uint32_t g_realFrameMs = 0;
 uint32_t g_lastFrameMs = 0;
+uint32_t g_grabSwitch = 0;
+uint32_t g_fixedFrameStep = 0;
 
 void StepFrameTime()
 {

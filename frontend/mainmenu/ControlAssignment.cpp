@@ -205,7 +205,8 @@ bool AssignJoystickCode(ControlCodes codes, size_t waiting, uint8_t code)
         const std::optional<size_t> oppositeHolder =
             LowestRowHolding(codes, waiting, Opposite(code));
         GiveIfHeld(codes, holder, old);
-        GiveIfHeld(codes, oppositeHolder, Opposite(old));
+        // Only an axis has an opposite: a button or key the clutch held goes as it is.
+        GiveIfHeld(codes, oppositeHolder, IsAxisCode(old) ? Opposite(old) : old);
         codes[kClutchRow] = code;
         return true;
     }

@@ -8,14 +8,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/settings/MenuState.h"
+#include "app/window/FrameTime.h"
+#include "core/files/FileSystem.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "frontend/toolkit/FileRequester.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/settings/SetupWriter.h"
 #include "program/GameWindow.h"
 #include "race/RaceContext.h"
+#include "sound/CdMusic.h"
 
 TEST_F(MainMenuTest, ChoicesMadeInThePanelsAndPagesAreSavedWhenTheSessionStarts)
 {
@@ -213,6 +217,49 @@ TEST_F(MainMenuTest, TheSetUpFollowsTheRiderAndTheClass)
     EXPECT_LT(seen[2].otherCcm, 350.0f) << "and the class's set-ups";
     EXPECT_EQ(seen[2].playerIgnition, 0.96f);
     EXPECT_EQ(g_menuState.U32At(MenuState::kBikeClassOffset), 1u);
+}
+
+// The game's first menu plays the intro track; back from a weekend's calendar the menu plays
+// one of the menu tracks.
+TEST_F(MainMenuTest, TheFirstMenuPlaysTheIntroTrackAndALaterOneAMenuTrack)
+{
+    platform_.LimitCapturedFrames(1);
+    ClickAt(3, 100, 115);   // mode
+    ClickAt(8, 350, 182);   // "Grand Prix"
+    ClickAt(14, 600, 460);  // go: the weekend's calendar
+    ClickAt(40, 40, 460);   // its abort
+    ClickAt(60, 540, 256);  // confirmed: the main menu again
+    CloseWindowAt(100);
+    int32_t first = CdMusic::kNoTrack;
+    int32_t later = CdMusic::kNoTrack;
+    CallAt(12, [&first] { first = g_cdMusic.CurrentTrack(); });
+    CallAt(98, [&later] { later = g_cdMusic.CurrentTrack(); });
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    EXPECT_EQ(first, 2);
+    EXPECT_NE(later, CdMusic::kNoTrack);
+    EXPECT_NE(later, 2);
+}
+
+// The developer's grab switch: G turns a screenshot of every menu frame on and off.
+TEST_F(MainMenuTest, WithTheGrabSwitchOnGSavesEveryFrameUntilItIsPressedAgain)
+{
+    platform_.LimitCapturedFrames(1);
+    PressKeyAt(5, vk::Letter('G'));
+    PressKeyAt(9, vk::Letter('G'));
+    PressKeyAt(14, vk::Letter('G'));  // the switch is off by then
+    CloseWindowAt(20);
+    CallAt(12, [] { g_grabSwitch = 0; });
+    g_grabSwitch = 1;
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    g_fixedFrameStep = 0;
+    const std::vector<files::DirectoryEntry> shots = files::List("graps");
+    EXPECT_GE(shots.size(), 3u);
+    EXPECT_LE(shots.size(), 5u);
+    EXPECT_EQ(directory_.ReadFile("graps/Grap_000.bmp").size(), 921656u);
 }
 
 TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)

@@ -85,6 +85,14 @@ TEST(ControlAssignment, JoystickCodesSwapAndTheClutchKeepsAWholeAxis)
          true,
          {9, 8, 5, 4, 6, 0, 2, 1, 3}},
         {"the clutch's axis for a button row", kJoystick, 5, 8, true, kJoystick},
+        // The clutch on button 4 takes Y-: the row on Y+ (the opposite) gets button 4 itself,
+        // not button 3.
+        {"the clutch on a button takes an axis",
+         {6, 2, 5, 4, 3, 0, 7, 1, 9},
+         kClutchRow,
+         7,
+         true,
+         {3, 2, 5, 4, 7, 0, 3, 1, 9}},
     };
     for (const auto& test : cases)
     {

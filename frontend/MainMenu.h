@@ -21,6 +21,8 @@
 #include "frontend/framework/MenuFrame.h"
 #include "frontend/framework/ScreenTransition.h"
 #include "frontend/mainmenu/BikePreview.h"
+#include "frontend/mainmenu/CircuitPageLines.h"
+#include "frontend/mainmenu/ClassPictureSlide.h"
 #include "frontend/mainmenu/ControlAssignment.h"
 #include "frontend/mainmenu/MenuAnimation.h"
 #include "frontend/mainmenu/OptionPanels.h"
@@ -130,14 +132,27 @@ private:
     void Dispatch(Gadget& gadget);
     void PresentFrame();
     void DrawPage(const DirtyRectList& list);
-    void DrawBasePage();
+    // The rider and circuit pages and what every page below the circuit information shows
+    // (MainMenuPages.cpp).
+    void DrawBasePage(const DirtyRectList& list);
+    void DrawStartNumber() const;
+    void DrawSelectionMarker() const;
+    void LoadMarker();
+    // The four halves of the two headlines in their texture slots.
+    void BuildHeadlineFade(uint32_t from, uint32_t to);
+    void StepHeadlineFade(float frameSeconds);
+    void DrawHeadlineFade() const;
+    void SlideClassPicture(uint32_t ms);
+    // The class picture and the circuit's name, top right.
+    void DrawCircuitNameBox() const;
+    void DrawRiderPage() const;
+    void DrawCircuitPage() const;
     void DrawRowPanel(const Panel& panel, const Gadget* rows, size_t count,
                       const char* const* texts, int32_t current) const;
     void DrawQuitPanel() const;
     void DrawInfoPanel() const;
     // The menu flag and the bike preview, over the buffer being drawn now.
     void DrawScene(const DirtyRectList& list) const;
-    void DrawPageContent() const;
     void DrawPointer(const DirtyRectList& list) const;
 
     void BuildGadgets();
@@ -259,6 +274,10 @@ private:
     Texture* ghostHeadlines_ = nullptr;
     Texture* oval_ = nullptr;
     Texture* face_ = nullptr;  // the chosen rider's portrait
+    Texture* circuitPicture_ = nullptr;
+    CircuitPageLines circuitLines_;
+    RecordHolders recordHolders_;
+    ClassPictureSlide classSlide_;
 
     Panel mainPanel_;
     Panel bottomBar_;
@@ -295,6 +314,7 @@ private:
     uint32_t shownMode_ = 0;
     float fadeTime_ = 1.0f;
     int32_t fadeAlpha_ = 0;
+    std::array<uint32_t, 2> fadeModes_{};  // the headlines the fade's textures hold
     float animationTime_ = 0.0f;
     std::array<int32_t, 3> riderOfClass_{};
 

@@ -1,8 +1,5 @@
 #include "program/ClassRiderNames.h"
 
-#include <string>
-
-#include "core/files/FileSystem.h"
 #include "race/RiderProfileFile.h"
 
 namespace
@@ -10,10 +7,8 @@ namespace
 std::array<NetName, kRiderCount> ReadNames(BikeClass bikeClass)
 {
     std::array<NetName, kRiderCount> names{};
-    const std::optional<std::vector<uint8_t>> bytes =
-        files::ReadAll("Bikedaten/Fahrerdaten" + std::to_string(ToIndex(bikeClass)) + ".tst");
     std::array<RiderProfile, kRiderCount> profiles;
-    const int count = bytes ? DecodeRiderProfiles(*bytes, bikeClass, profiles) : -1;
+    const int count = ReadRiderProfiles(bikeClass, profiles);
     for (int rider = 0; rider < count; ++rider)
     {
         names[rider] = NetName(profiles[rider].displayNames[ToIndex(bikeClass)]);

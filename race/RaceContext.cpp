@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/archive/DAFile.h"
-#include "core/files/FileSystem.h"
 #include "race/BikeSetupImage.h"
 #include "race/RiderProfileFile.h"
 
@@ -86,10 +85,7 @@ bool RaceContext::LoadRacingLine(CprArchive* dataArchive)
 
 bool RaceContext::LoadRiderProfiles()
 {
-    const std::string name =
-        "Bikedaten/Fahrerdaten" + std::to_string(ToIndex(current.bikeClass)) + ".tst";
-    const std::optional<std::vector<uint8_t>> bytes = files::ReadAll(name);
-    const int count = bytes ? DecodeRiderProfiles(*bytes, current.bikeClass, riderProfiles) : -1;
+    const int count = ReadRiderProfiles(current.bikeClass, riderProfiles);
     if (count < 0)
     {
         return false;

@@ -1,7 +1,10 @@
 #include "race/RiderProfileFile.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "core/files/FileSystem.h"
 #include "core/util/LittleEndian.h"
 
 namespace
@@ -39,4 +42,11 @@ std::vector<uint8_t> EncodeRiderProfiles(std::span<const RiderProfile> profiles)
                                   .first<RiderProfile::kStoredSize>());
     }
     return bytes;
+}
+
+int ReadRiderProfiles(BikeClass bikeClass, std::span<RiderProfile, kRiderCount> profiles)
+{
+    const std::optional<std::vector<uint8_t>> bytes =
+        files::ReadAll("Bikedaten/Fahrerdaten" + std::to_string(ToIndex(bikeClass)) + ".tst");
+    return bytes ? DecodeRiderProfiles(*bytes, bikeClass, profiles) : -1;
 }

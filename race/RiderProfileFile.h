@@ -18,3 +18,7 @@ int DecodeRiderProfiles(std::span<const uint8_t> bytes, BikeClass bikeClass,
                         std::span<RiderProfile, kRiderCount> profiles);
 
 std::vector<uint8_t> EncodeRiderProfiles(std::span<const RiderProfile> profiles);
+
+// The class's file of the working directory, read and decoded as above; -1 also when it cannot
+// be read.
+int ReadRiderProfiles(BikeClass bikeClass, std::span<RiderProfile, kRiderCount> profiles);

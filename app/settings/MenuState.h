@@ -97,6 +97,7 @@ public:
     static constexpr size_t kLanguageOffset = 0;
     static constexpr size_t kBikeClassOffset = 4;
     static constexpr size_t kPlayerRiderOffset = 8;
+    static constexpr size_t kGripCopyOffset = 12;  // the shown circuit's grip class
     static constexpr size_t kGameModeOffset = 16;
     static constexpr size_t kLevelOffset = 20;
     static constexpr size_t kControlDeviceOffset = 24;

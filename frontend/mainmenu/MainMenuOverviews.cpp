@@ -9,6 +9,7 @@
 #include "app/game/CurrentRace.h"
 #include "frontend/MainMenu.h"
 #include "frontend/SessionChoices.h"
+#include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/toolkit/ClippedDrawing.h"
 #include "frontend/toolkit/MenuBackground.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr const char* kRiderScreen = "MainMenu/fahrerscreen.jpg";
-constexpr const char* kCircuitScreen = "MainMenu/streckenscreen.jpg";
 constexpr const char* kCircuitOverviewScreen = "strecken/uebersicht.jpg";
 constexpr std::array<const char*, 3> kRiderOverviewScreens = {
     "MainMenu/overview125.jpg", "MainMenu/overview250.jpg", "MainMenu/overview500.jpg"};
@@ -59,6 +58,11 @@ std::string NameLine(const std::array<char, 16>& name)
     return std::string(name.data(), strnlen(name.data(), name.size()));
 }
 }  // namespace
+
+using main_menu::kCircuitScreen;
+using main_menu::kHeadlineHeight;
+using main_menu::kHeadlineWidth;
+using main_menu::kRiderScreen;
 
 void MainMenu::BuildOverviewTiles()
 {
@@ -198,7 +202,8 @@ void MainMenu::DrawRiderName() const
 void MainMenu::DrawRiderOverview() const
 {
     g_menuBackground.Draw();
-    DrawBitmapClipped(headlines_, 0, kRiderOverviewHeadline * 55, 0, 0, 450, 55, 1);
+    DrawBitmapClipped(headlines_, 0, kRiderOverviewHeadline * kHeadlineHeight, 0, 0, kHeadlineWidth,
+                      kHeadlineHeight, 1);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     for (const Gadget* tile = riderOverview_.frame.gadgets.head; tile != nullptr; tile = tile->next)
     {
@@ -226,7 +231,8 @@ void MainMenu::DrawRiderOverview() const
 void MainMenu::DrawCircuitOverview() const
 {
     g_menuBackground.Draw();
-    DrawBitmapClipped(headlines_, 0, kCircuitOverviewHeadline * 55, 0, 0, 450, 55, 1);
+    DrawBitmapClipped(headlines_, 0, kCircuitOverviewHeadline * kHeadlineHeight, 0, 0,
+                      kHeadlineWidth, kHeadlineHeight, 1);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     for (size_t circuit = 0; circuit < circuitTiles_.size(); ++circuit)
     {

@@ -15,6 +15,19 @@ constexpr MainMenuTexts kGerman = {
     "Nein",
     "OK",
     "Spielstand Laden",
+    "Geburtstag:",
+    "Geburtsort:",
+    "Karriere",
+    {"Erstes Rennen", "Weltmeister", "Erster Grand Prix", "Gewonnene Grand Prix",
+     "Schnellste Runden", "Pole Positions", "Podium"},
+    "Wetter:",
+    {"sonnig", "bew\xF6lkt", "regnerisch"},
+    "Temperatur:",
+    "Streckenl\xE4nge:",
+    "Streckenbelag:",
+    {"guter Grip", "mittlerer Grip", "wenig Grip"},
+    "Rundenrekorde",
+    {"125cc", "250cc", "500cc"},
 };
 
 constexpr MainMenuTexts kEnglish = {
@@ -30,6 +43,19 @@ constexpr MainMenuTexts kEnglish = {
     "No",
     "OK",
     "Load Game",
+    "Date of Birth:",
+    "Place of Birth:",
+    "Career",
+    {"First Race", "World Champion", "First Grand Prix", "Grand Prix victories", "Fastest Laps",
+     "Pole Positions", "Rostrum"},
+    "Weather:",
+    {"sunny", "cloudy", "rainy"},
+    "Temperature:",
+    "Track Distance:",
+    "Track Surface:",
+    {"high grip", "average grip", "low grip"},
+    "Fastest Laps",
+    {"125cc", "250cc", "500cc"},
 };
 }  // namespace
 

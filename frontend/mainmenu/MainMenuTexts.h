@@ -27,6 +27,23 @@ struct MainMenuTexts
     const char* no;
     const char* ok;
     const char* loadGameTitle;
+
+    // The rider page.
+    const char* birthDate;
+    const char* birthPlace;
+    const char* career;
+    // First race, world titles, first Grand Prix, wins, fastest laps, poles, podiums.
+    std::array<const char*, 7> careerRows;
+
+    // The circuit page.
+    const char* weather;
+    std::array<const char*, 3> weathers;
+    const char* temperature;
+    const char* length;
+    const char* surface;
+    std::array<const char*, 3> grips;  // by grip class
+    const char* lapRecords;
+    std::array<const char*, 3> classes;
 };
 
 const MainMenuTexts& MainMenuTextsFor(Language language);

@@ -45,6 +45,11 @@ void TakeLapRecords(RaceAiSystem& race, const RaceStandings& standings, uint32_t
             race.OfferLapRecord(bikeClass, circuit, rider, lap);
         }
     }
+    TakeRecordTable(race, texts);
+}
+
+void TakeRecordTable(const RaceAiSystem& race, std::span<CircuitTextRecord, kCircuitCount> texts)
+{
     for (size_t index = 0; index < kCircuitCount; ++index)
     {
         for (size_t bikeClassIndex = 0; bikeClassIndex < kBikeClassCount; ++bikeClassIndex)

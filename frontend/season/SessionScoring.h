@@ -25,6 +25,8 @@ SessionTimes BestTimesOfRider(const RaceStandings& standings, uint32_t rider);
 void TakeLapRecords(RaceAiSystem& race, const RaceStandings& standings, uint32_t riderCount,
                     BikeClass bikeClass, CircuitId circuit,
                     std::span<CircuitTextRecord, kCircuitCount> texts);
+// Every circuit's shown records take the race object's where those are better.
+void TakeRecordTable(const RaceAiSystem& race, std::span<CircuitTextRecord, kCircuitCount> texts);
 
 // A weekend's session into the settings: a timed session's times from the standings, simulated
 // (keeping better stored times) when the standings hold none, then sorted; the race's places

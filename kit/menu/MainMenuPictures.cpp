@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
+#include "kit/picture/TgaWriter.h"
 #include "kit/startup/JpegWriter.h"
 
 namespace kit
@@ -74,8 +77,6 @@ struct MenuWords
     std::string_view back;
     std::array<std::string_view, 9> labels;
     std::array<std::string_view, 9> headlines;  // one per game mode, the overviews at 6 and 8
-    std::string_view riderPage;
-    std::string_view circuitPage;
     std::string_view circuitInfo;
     std::string_view serverPage;  // the network lobby's
     std::string_view playerPage;
@@ -85,8 +86,6 @@ constexpr std::array<MenuWords, 2> kWords = {{
      {"MODUS", "LEVEL", "FAHRER", "STRECKE", "REALISMUS", "-", "OPTIONEN", "LADEN", "ZUSEHEN"},
      {"TESTFAHRT", "RENNEN", "GRAND PRIX", "WELTMEISTERSCHAFT", "WM SERIE", "NETZWERK",
       "FAHRERWAHL", "NETZWERK", "STRECKENWAHL"},
-     "FAHRER",
-     "STRECKE",
      "STRECKENINFO",
      "SERVER",
      "SPIELER"},
@@ -94,8 +93,6 @@ constexpr std::array<MenuWords, 2> kWords = {{
      {"MODE", "LEVEL", "RIDER", "CIRCUIT", "REALISM", "-", "OPTIONS", "LOAD", "OBSERVE"},
      {"TEST RIDE", "RACE", "GRAND PRIX", "WORLD CHAMPIONSHIP", "WC SERIES", "NETWORK",
       "CHOOSE RIDER", "NETWORK", "CHOOSE CIRCUIT"},
-     "RIDER",
-     "CIRCUIT",
      "CIRCUIT INFO",
      "SERVER",
      "PLAYERS"},
@@ -106,11 +103,16 @@ const MenuWords& WordsOf(Language language)
     return kWords[language == Language::English ? 1 : 0];
 }
 
+// Where a label's word ends: short of the pulsing marker beside the button's right end.
+constexpr int kLabelMarkerRoom = 28;
+
 RgbaPicture LabelPicture(const MainLabel& label, std::string_view text, bool lit)
 {
-    // Black is left out when drawn, so the start screen shows around the letters.
+    // Black is left out when drawn, so the start screen shows around the letters; the words
+    // end at the marker and keep clear of the start number's oval at the left.
     MenuCanvas canvas(label.width, label.height, kBlack);
-    canvas.Label({0, 0, label.width, label.height}, text, 2, lit ? 0xFFE080 : 0xE07830);
+    canvas.Label({0, 0, label.width - kLabelMarkerRoom, label.height}, text, 2,
+                 lit ? 0xFFE080 : 0xE07830, LabelPlace::Right);
     return canvas.Picture();
 }
 
@@ -211,21 +213,100 @@ RgbaPicture OverviewBackground(uint32_t top, uint32_t bottom, const std::vector<
     return canvas.Picture();
 }
 
+// The start number's oval, 56 x 45: a white plate with a dark rim, its top flat where the
+// number's digits begin.
 RgbaPicture OvalPicture()
 {
-    MenuCanvas canvas(60, 40, kBlack);
-    for (int y = 0; y < 40; ++y)
+    constexpr int kWidth = 56;
+    constexpr int kHeight = 45;
+    MenuCanvas canvas(kWidth, kHeight, kBlack);
+    for (int y = 0; y < kHeight; ++y)
     {
-        for (int x = 0; x < 60; ++x)
+        for (int x = 0; x < kWidth; ++x)
         {
-            const int dx = x - 30;
-            const int dy = y - 20;
-            if (dx * dx * 400 + dy * dy * 900 <= 900 * 400)
+            const double dx = (x + 0.5 - kWidth / 2.0) / (kWidth / 2.0);
+            const double dy = (y + 0.5 - kHeight / 2.0) / (kHeight / 2.0);
+            const double distance = dx * dx * dx * dx + dy * dy * dy * dy;
+            if (distance <= 1.0)
             {
-                canvas.SetPixel(x, y, 0xF0F0E8);
+                canvas.SetPixel(x, y, distance > 0.85 ? 0x383840 : 0xF0F0E8);
             }
         }
     }
+    return canvas.Picture();
+}
+
+// The selection marker: a soft round glow, its alpha falling off from the middle.
+RgbaPicture GlowPicture()
+{
+    constexpr int kSize = 32;
+    RgbaPicture picture{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            const double dx = (x + 0.5 - kSize / 2.0) / (kSize / 2.0);
+            const double dy = (y + 0.5 - kSize / 2.0) / (kSize / 2.0);
+            const double strength = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy));
+            uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * kSize + x) * 4];
+            pixel[0] = 0xFF;
+            pixel[1] = 0xE0;
+            pixel[2] = 0x80;
+            pixel[3] = static_cast<uint8_t>(255.0 * strength * strength);
+        }
+    }
+    return picture;
+}
+
+// A page's backdrop: the gradient and sunken boxes where the page's texts and pictures lie.
+RgbaPicture BoxedBackground(uint32_t top, uint32_t bottom, std::initializer_list<Box> boxes)
+{
+    const RgbaPicture gradient = Gradient(top, bottom);
+    MenuCanvas canvas(640, 480, top);
+    for (int y = 0; y < 480; ++y)
+    {
+        for (int x = 0; x < 640; ++x)
+        {
+            const uint8_t* pixel = &gradient.rgba[(static_cast<size_t>(y) * 640 + x) * 4];
+            canvas.SetPixel(x, y,
+                            (uint32_t{pixel[0]} << 16) | (uint32_t{pixel[1]} << 8) | pixel[2]);
+        }
+    }
+    for (const Box& box : boxes)
+    {
+        canvas.Bevel(box, 0x304050, true);
+    }
+    return canvas.Picture();
+}
+
+// The circuit page's picture of a circuit, 244 x 219: the circuit as a closed ring of its own
+// shape on grass, the start straight marked.
+RgbaPicture CircuitPicture(int circuit)
+{
+    constexpr int kWidth = 244;
+    constexpr int kHeight = 219;
+    MenuCanvas canvas(kWidth, kHeight, 0x3C7830);
+    const int lobes = 2 + circuit % 4;
+    const double depth = 0.12 + 0.03 * (circuit % 5);
+    const double turn = 0.35 * circuit;
+    for (int y = 0; y < kHeight; ++y)
+    {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const double dx = (x - kWidth / 2.0) / 95.0;
+            const double dy = (y - kHeight / 2.0) / 80.0;
+            const double angle = std::atan2(dy, dx);
+            const double radius = 1.0 + depth * std::sin(lobes * angle + turn);
+            const double along = std::sqrt(dx * dx + dy * dy) / radius;
+            if (along > 0.86 && along < 1.0)
+            {
+                const bool startLine = std::abs(angle) < 0.03;
+                canvas.SetPixel(x, y, startLine ? 0xF0F0F0 : 0x707070);
+            }
+        }
+    }
+    canvas.Bevel({0, 0, kWidth, 3}, 0x304050, false);
+    canvas.Bevel({0, kHeight - 3, kWidth, kHeight}, 0x304050, false);
     return canvas.Picture();
 }
 }  // namespace
@@ -301,9 +382,13 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     headline.Label({0, 0, 450, 55}, words.circuitInfo, 3, 0xF0F0FF);
     added =
         added && addJpeg("streckeninfo/infoheadline.jpg", headline.Picture()) &&
-        addJpeg("MainMenu/fahrerscreen.jpg", PageBackground(0x283C64, 0x101828, words.riderPage)) &&
-        addJpeg("MainMenu/streckenscreen.jpg",
-                PageBackground(0x284C30, 0x101C14, words.circuitPage)) &&
+        addJpeg(
+            "MainMenu/fahrerscreen.jpg",
+            BoxedBackground(0x283C64, 0x101828, {{192, 140, 312, 235}, {176, 262, 610, 397}})) &&
+        addJpeg(
+            "MainMenu/streckenscreen.jpg",
+            BoxedBackground(0x284C30, 0x101C14,
+                            {{390, 111, 640, 342}, {155, 246, 390, 324}, {172, 352, 610, 415}})) &&
         addJpeg("mainmenu/ServerScreen.jpg",
                 PageBackground(0x3C2864, 0x181028, words.serverPage)) &&
         addJpeg("mainmenu/ClientScreen.jpg", PageBackground(0x3C2864, 0x181028, words.playerPage));
@@ -312,7 +397,9 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
         // The English archive takes the pictures without words from the German one.
         return added;
     }
-    added = added && addBmp("MainMenu/oval.bmp", OvalPicture());
+    added = added && addBmp("MainMenu/oval.bmp", OvalPicture()) &&
+            menuArchive.Add("MainMenu/glow3.tga", WriteTga(GlowPicture(), 32),
+                            MemberStorage::Smaller, error);
     MenuCanvas ghost(512, 2 * kHeadlineRow, kBlack);
     ghost.Fill({0, 0, 450, 2 * kHeadlineRow}, 0x1E2A6E);
     ghost.Label({0, 0, 450, kHeadlineRow}, "GEISTERRENNEN", 3, 0xF0F0FF);
@@ -324,7 +411,8 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     {
         added = addBmp(kKits[static_cast<size_t>(look)], DemoFrameKit(look));
     }
-    // The circuit information page: a picture per circuit and the OK button.
+    // The circuit page's and the circuit information page's picture of every circuit, and the
+    // information page's OK button.
     const std::string infoNames[] = {
         "shahalam.jpg",   "suzuka.jpg", "jerez.jpg",     "Mugello.jpg",  "a1ring.jpg",
         "frankreich.jpg", "assen.jpg",  "imola.jpg",     "nuerburg.jpg", "brasilien.jpg",
@@ -333,9 +421,11 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     for (size_t circuit = 0; added && circuit < std::size(infoNames); ++circuit)
     {
         const uint32_t shade = static_cast<uint32_t>(circuit) * 6;
-        added = addJpeg(
-            "streckeninfo/info" + infoNames[circuit],
-            InfoBackground(0x203048 + (shade << 16), 0x0C1420 + shade, static_cast<int>(circuit)));
+        added =
+            addJpeg("streckeninfo/info" + infoNames[circuit],
+                    InfoBackground(0x203048 + (shade << 16), 0x0C1420 + shade,
+                                   static_cast<int>(circuit))) &&
+            addJpeg("strecken/" + infoNames[circuit], CircuitPicture(static_cast<int>(circuit)));
     }
     MenuCanvas okNormal(48, 40, kBlack);
     okNormal.Bevel({0, 0, 48, 40}, 0x50648C, false);

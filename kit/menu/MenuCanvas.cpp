@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "kit/font/FontPicture.h"
-
 namespace kit
 {
 namespace
@@ -53,7 +51,8 @@ void MenuCanvas::Bevel(const Box& box, uint32_t face, bool sunken)
     Fill({box.right - 1, box.top, box.right, box.bottom}, bottomRight);
 }
 
-void MenuCanvas::Label(const Box& box, std::string_view text, int scale, uint32_t colour)
+void MenuCanvas::Label(const Box& box, std::string_view text, int scale, uint32_t colour,
+                       LabelPlace place)
 {
     const FontStyle style{.cellWidth = box.right - box.left,
                           .cellHeight = box.bottom - box.top,
@@ -62,7 +61,7 @@ void MenuCanvas::Label(const Box& box, std::string_view text, int scale, uint32_
                           .bold = false,
                           .topColour = colour,
                           .bottomColour = colour};
-    const std::array<CellLabel, 1> labels{{{text, LabelPlace::Centre}}};
+    const std::array<CellLabel, 1> labels{{{text, place}}};
     const RgbaPicture glyphs = DrawLabelPicture(labels, style);
     for (int y = 0; y < glyphs.height; ++y)
     {

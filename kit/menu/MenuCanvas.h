@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/font/FontPicture.h"
 #include "kit/picture/Picture.h"
 
 namespace kit
@@ -29,8 +30,9 @@ public:
     // A box with a light edge at the top and left and a dark one at the bottom and right;
     // sunken swaps the two.
     void Bevel(const Box& box, uint32_t face, bool sunken);
-    // A label in the kit's glyphs, scaled, centred in the box.
-    void Label(const Box& box, std::string_view text, int scale, uint32_t colour);
+    // A label in the kit's glyphs, scaled, centred in the box or at one of its sides.
+    void Label(const Box& box, std::string_view text, int scale, uint32_t colour,
+               LabelPlace place = LabelPlace::Centre);
     void SetPixel(int x, int y, uint32_t colour);
 
     const RgbaPicture& Picture() const { return picture_; }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kit/menu/DemoRiderCareers.h"
 #include "race/BikeRecord.h"
 
 namespace kit
@@ -53,12 +54,12 @@ std::vector<RiderProfile> DemoRiderProfiles(BikeClass bikeClass)
         const std::string_view first = kFirstNames[(i + 3 * classIndex) % kRiderCount];
         const std::string_view last = kLastNames[(i + 5 * classIndex) % kRiderCount];
         rider.setupFileChars = {first[0], last[0]};
-        rider.year = 1998;
         CopyText(rider.firstName, first);
         CopyText(rider.lastName, last);
         CopyText(rider.infoText, "Werksfahrer");
         CopyText(rider.profileText1, "Team Demo");
         CopyText(rider.profileText2, "Zarvo Racing");
+        WriteRiderCareer(DemoRiderCareer(i, bikeClass), rider);
     }
     return riders;
 }

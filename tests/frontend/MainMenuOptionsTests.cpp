@@ -146,8 +146,8 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0x9286F5488F8D0447);
-    ExpectGolden("mainmenu_circuit_overview", 62, 0xCBF0E2383098DB74);
+    ExpectGolden("mainmenu_rider_overview", 22, 0xF868962AF9FC3699);
+    ExpectGolden("mainmenu_circuit_overview", 62, 0xB561066892411374);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
 }
@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0xE4038EDCE39E39FC, 0x7EF12BF19594ED17, 0x7A9108B265C812F9, 0x565B78D749BCDF86});
+        0, {0xB0FAAC57F92B356C, 0xD9DCA13961EAA68E, 0x1F3DE992DB942E85, 0x2665AE69C3DA7AB3});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x41BBCF7D0A7D3C4B, 0xA22496C07BB497C1, 0x1B7EF4DBA89A7605, 0x2A65DCD3564FBAB7});
+        1, {0x81B26C6E9D62548B, 0x204064FEB76A14E4, 0xD1A330FFB7F58E11, 0x0FF90F37309C6047});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x33EFB6737277B0A0);
+    ExpectGolden("mainmenu_network", 20, 0x4B8AF9F729C30E5A);
     ExpectGolden("mainmenu_server_page", 58, 0x0E9AED3B59B9E74F);
-    ExpectGolden("mainmenu_lobby_left", 70, 0x67F2270BA3ADFB8F);
+    ExpectGolden("mainmenu_lobby_left", 70, 0x3D5CD9DBB5C6EDDC);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);

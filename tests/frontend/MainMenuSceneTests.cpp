@@ -73,8 +73,8 @@ struct SceneShots
 TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
 {
     const SceneShots languages[] = {
-        {0, "", 0x592B489E7A1C8B29, 0x3466BFE59A4CE613},
-        {1, "_english", 0x5CFCF87561F87544, 0xD6E955FCCE691AF5},
+        {0, "", 0x2286D3F1150C27B8, 0xE74DF0023D2F6806},
+        {1, "_english", 0x80FD147943B1F553, 0xCCACE59461B698E2},
     };
     for (const SceneShots& shots : languages)
     {

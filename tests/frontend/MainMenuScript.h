@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/settings/MenuState.h"
+#include "core/util/RuntimeRandom.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "frontend/toolkit/FileRequester.h"
 #include "platform/VirtualKeys.h"
@@ -33,6 +34,8 @@ protected:
     {
         std::string error;
         EXPECT_TRUE(CopyDemoInstallation(directory_.path(), error)) << error;
+        // A fresh process's runtime random sequence: the weather the menu rolls.
+        RuntimeSeed(1);
         platform_.AtTime(kBackstopMs, {.kind = PlatformEvent::Kind::Quit});
         platform_.StartPeriodicTimer(
             ScriptedPlatform::kDefaultFrameQuantumMs / 4,

@@ -55,47 +55,91 @@ TEST_F(MainMenuTest, ChoicesMadeInThePanelsAndPagesAreSavedWhenTheSessionStarts)
               (MenuState().U32At(MenuState::kCircuitOffset) + 17) % 18);
 }
 
-// Frames: the start page, the mode panel open, the rider page, the circuit page, the quit
-// panel; both video buffers are drawn by then.
-struct PageShot
+class MainMenuPagesTest : public MainMenuTest
 {
-    const char* name;
-    uint32_t frame;
-    uint64_t hash;
+protected:
+    // The start page, the mode panel, the rider page, the circuit page, its information page
+    // and back, the quit panel; both video buffers are drawn by each frame shot. In English
+    // the names end in "_in_english".
+    void ExpectEveryPage(uint32_t language, const std::array<uint64_t, 6>& hashes,
+                         uint64_t infoHash)
+    {
+        MenuState settings;
+        settings.SetU32At(MenuState::kLanguageOffset, language);
+        directory_.WriteFile("menustate.dat",
+                             std::string(settings.Bytes().begin(), settings.Bytes().end()));
+        platform_.LimitCapturedFrames(90);
+        ClickAt(10, 100, 115);  // mode panel
+        ClickAt(20, 100, 162);  // rider page (the mode panel closes)
+        ClickAt(30, 20, 460);   // back
+        ClickAt(34, 100, 186);  // circuit page
+        ClickAt(44, 150, 460);  // circuit information
+        ClickAt(54, 600, 455);  // its OK: the circuit page again
+        ClickAt(58, 20, 460);   // back
+        ClickAt(62, 20, 460);   // back again: the quit panel
+        CloseWindowAt(74);
+
+        EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+        const std::string suffix = language == 0 ? "" : "_in_english";
+        const std::array<std::pair<const char*, uint32_t>, 6> shots = {{
+            {"mainmenu_start", 8},
+            {"mainmenu_mode", 18},
+            {"mainmenu_rider", 28},
+            {"mainmenu_circuit", 42},
+            {"mainmenu_circuit_again", 57},
+            {"mainmenu_quit", 72},
+        }};
+        for (size_t shot = 0; shot < shots.size(); ++shot)
+        {
+            ExpectGolden(shots[shot].first + suffix, shots[shot].second, hashes[shot]);
+        }
+        // The circuit information page above its weather lines.
+        const std::optional<FrameView565> info = MenuFrame(52);
+        ASSERT_TRUE(info.has_value());
+        const std::string name = "mainmenu_info" + suffix;
+        EXPECT_TRUE(MatchesGolden(name, info->Region(0, 0, 640, 170), infoHash,
+                                  std::string(ZARVO_GOLDEN_DIR) + "/" + name + ".bmp"));
+    }
 };
 
-TEST_F(MainMenuTest, EveryPageMatchesItsFrozenFrame)
+TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
-    platform_.LimitCapturedFrames(90);
-    ClickAt(10, 100, 115);  // mode panel
-    ClickAt(20, 100, 162);  // rider page (the mode panel closes)
-    ClickAt(30, 20, 460);   // back
-    ClickAt(34, 100, 186);  // circuit page
-    ClickAt(44, 150, 460);  // circuit information
-    ClickAt(54, 600, 455);  // its OK: the circuit page again
-    ClickAt(58, 20, 460);   // back
-    ClickAt(62, 20, 460);   // back again: the quit panel
-    CloseWindowAt(74);
+    ExpectEveryPage(0,
+                    {0x9F6F89D021087855, 0xC5965368A7CDA7F5, 0xD077E1BFE8D2B83E, 0x5115DF83EF814A11,
+                     0x0500AF028462BF0F, 0xC3AF1584C6376B9D},
+                    0x607B86E1FECED859);
+}
+
+TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
+{
+    ExpectEveryPage(1,
+                    {0xCEEC75DD832ECE5F, 0x1DF5459D41EAF47F, 0x843A9F7EB844DD76, 0x212603CED06CA07D,
+                     0xA73081B49C55148D, 0x87951504223BE551},
+                    0xFBD235BA23FA60C2);
+}
+
+// Choosing another mode fades the old headline out and the new one in.
+TEST_F(MainMenuTest, TheHeadlineFadesFromTheModeLeftToTheModeChosen)
+{
+    platform_.LimitCapturedFrames(50);
+    ClickAt(5, 100, 115);   // mode panel
+    ClickAt(10, 400, 158);  // "Rennen"
+    CloseWindowAt(45);
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    const PageShot shots[] = {
-        {"mainmenu_start", 8, 0x0330EC1D780EE62C},
-        {"mainmenu_mode", 18, 0x3C28809FC32B1B73},
-        {"mainmenu_rider", 28, 0xBBEF3EDFEE797B28},
-        {"mainmenu_circuit", 42, 0x6BBCE7543AA514E5},
-        {"mainmenu_circuit_again", 57, 0x7AE83404C06FA1AF},
-        {"mainmenu_quit", 72, 0xF9B7601ACF96BC81},
-    };
-    for (const PageShot& shot : shots)
+    const auto headline = [this](uint32_t frame)
     {
-        ExpectGolden(shot.name, shot.frame, shot.hash);
-    }
-    // The circuit information page above its weather lines, which are rolled afresh.
-    const std::optional<FrameView565> info = MenuFrame(52);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_TRUE(MatchesGolden("mainmenu_info", info->Region(0, 0, 640, 170), 0x607B86E1FECED859,
-                              std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_info.bmp"));
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        return view ? view->Region(0, 0, 450, 55) : FrameView565{};
+    };
+    const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
+    EXPECT_TRUE(MatchesGolden("mainmenu_headline_fade", headline(22), 0x15D07B6621DFC97F,
+                              folder + "mainmenu_headline_fade.bmp"));
+    EXPECT_NE(HashFrame(headline(22)), HashFrame(headline(4)));
+    EXPECT_NE(HashFrame(headline(22)), HashFrame(headline(43)));
+    EXPECT_NE(HashFrame(headline(4)), HashFrame(headline(43)));
 }
 
 TEST_F(MainMenuTest, YesOnTheQuitPanelSavesTheSettingsAndEndsTheGame)
@@ -232,8 +276,8 @@ TEST_F(MainMenuTest, TheFirstMenuPlaysTheIntroTrackAndALaterOneAMenuTrack)
     CloseWindowAt(100);
     int32_t first = CdMusic::kNoTrack;
     int32_t later = CdMusic::kNoTrack;
-    CallAt(12, [&first] { first = g_cdMusic.CurrentTrack(); });
-    CallAt(98, [&later] { later = g_cdMusic.CurrentTrack(); });
+    CallAt(12, [&first] { first = g_cdMusic.RequestedTrack(); });
+    CallAt(98, [&later] { later = g_cdMusic.RequestedTrack(); });
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
@@ -300,7 +344,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0x096406CB16951630);
+    ExpectGolden("mainmenu_load_game", 16, 0x1984AAA361DB32D1);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -4,6 +4,8 @@
 
 #include "tests/frontend/MainMenuScript.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -128,6 +130,25 @@ TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
             HashFrame(rider->Region(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight)),
             HashFrame(riderLater->Region(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight)))
             << "the machine turns";
+        // Outside the rectangles that are drawn anew every frame (the machine's, the flag's,
+        // the marker's) nothing changes: the machine turns in its place.
+        const std::array<std::array<int, 4>, 3> redrawn = {{
+            {kPreviewX, kPreviewY, kPreviewX + kPreviewWidth, kPreviewY + kPreviewHeight},
+            {485, 0, 640, 88},
+            {156, 148, 188, 180},
+        }};
+        int changedOutside = 0;
+        for (int y = 0; y < rider->height; ++y)
+        {
+            for (int x = 0; x < rider->width; ++x)
+            {
+                const bool inside =
+                    std::ranges::any_of(redrawn, [x, y](const std::array<int, 4>& r)
+                                        { return x >= r[0] && x < r[2] && y >= r[1] && y < r[3]; });
+                changedOutside += !inside && rider->At(x, y) != riderLater->At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(changedOutside, 0);
         const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
         const std::string circuitName = std::string("mainmenu_flag") + shots.suffix;
         const std::string riderName = std::string("mainmenu_preview") + shots.suffix;

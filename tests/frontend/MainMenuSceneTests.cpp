@@ -175,7 +175,7 @@ TEST_F(MainMenuTest, TheSetupButtonOpensTheSetupScreenAndLeavingItKeepsTheSetup)
     // are the bike's, which earlier games in this process leave as they like.)
     const std::optional<FrameView565> setup = MenuFrame(16);
     ASSERT_TRUE(setup.has_value());
-    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0xC0E3F4FC6D4AD02F,
+    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0x8B0BAB1420C00398,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_setup.bmp"));
     const std::optional<FrameView565> later = MenuFrame(18);
     ASSERT_TRUE(later.has_value());

@@ -5,24 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "frontend/MainMenu.h"
 #include "frontend/framework/MenuFlag.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
-#include "frontend/mainmenu/MainMenuTexts.h"
 #include "frontend/mainmenu/RiderCareer.h"
 #include "frontend/toolkit/CircuitInfoScreen.h"
 #include "frontend/toolkit/ClippedDrawing.h"
 #include "frontend/toolkit/GadgetDrawing.h"
 #include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
 #include "frontend/toolkit/MenuFonts.h"
 #include "frontend/toolkit/MenuTexts.h"
 #include "frontend/toolkit/NationTables.h"
@@ -316,7 +312,14 @@ void MainMenu::ShowCircuit()
         record, g_menuState.U8At(MenuState::kSessionTemperatureOffset), recordHolders_);
     const std::string picture =
         std::string("strecken/") + CircuitInfoScreen::PictureName(static_cast<int32_t>(circuit));
-    g_renderDevice.ReLoadMemoryTexture(picture.c_str(), &circuitPicture_);
+    if (circuitPicture_ == nullptr)
+    {
+        g_renderDevice.LoadMemoryTexture(picture.c_str(), &circuitPicture_);
+    }
+    else
+    {
+        g_renderDevice.ReLoadMemoryTexture(picture.c_str(), &circuitPicture_);
+    }
     g_menuFlag.ShowNationOf(circuit);
     Repaint(0, kHeadlineHeight, kScreenWidth, kPageContentBottom);
 }

@@ -116,7 +116,8 @@ RgbaPicture LabelPicture(const MainLabel& label, std::string_view text, bool lit
     return canvas.Picture();
 }
 
-RgbaPicture Gradient(uint32_t top, uint32_t bottom)
+// A screen's canvas shading from the top colour to the bottom one.
+MenuCanvas GradientCanvas(uint32_t top, uint32_t bottom)
 {
     MenuCanvas canvas(640, 480, top);
     for (int y = 0; y < 480; ++y)
@@ -130,22 +131,17 @@ RgbaPicture Gradient(uint32_t top, uint32_t bottom)
         canvas.Fill({0, y, 640, y + 1},
                     mix(top, bottom, 16) | mix(top, bottom, 8) | mix(top, bottom, 0));
     }
-    return canvas.Picture();
+    return canvas;
+}
+
+RgbaPicture Gradient(uint32_t top, uint32_t bottom)
+{
+    return GradientCanvas(top, bottom).Picture();
 }
 
 RgbaPicture PageBackground(uint32_t top, uint32_t bottom, std::string_view title)
 {
-    const RgbaPicture gradient = Gradient(top, bottom);
-    MenuCanvas canvas(640, 480, top);
-    for (int y = 0; y < 480; ++y)
-    {
-        for (int x = 0; x < 640; ++x)
-        {
-            const uint8_t* pixel = &gradient.rgba[(static_cast<size_t>(y) * 640 + x) * 4];
-            canvas.SetPixel(x, y,
-                            (uint32_t{pixel[0]} << 16) | (uint32_t{pixel[1]} << 8) | pixel[2]);
-        }
-    }
+    MenuCanvas canvas = GradientCanvas(top, bottom);
     canvas.Bevel({186, 128, 630, 393}, 0x304050, true);
     canvas.Label({186, 60, 630, 100}, title, 2, 0xC8D8F0);
     return canvas.Picture();
@@ -189,17 +185,7 @@ struct TileGrid
 RgbaPicture OverviewBackground(uint32_t top, uint32_t bottom, const std::vector<TileGrid>& rows,
                                int pitch, int width, int height)
 {
-    const RgbaPicture gradient = Gradient(top, bottom);
-    MenuCanvas canvas(640, 480, top);
-    for (int y = 0; y < 480; ++y)
-    {
-        for (int x = 0; x < 640; ++x)
-        {
-            const uint8_t* pixel = &gradient.rgba[(static_cast<size_t>(y) * 640 + x) * 4];
-            canvas.SetPixel(x, y,
-                            (uint32_t{pixel[0]} << 16) | (uint32_t{pixel[1]} << 8) | pixel[2]);
-        }
-    }
+    MenuCanvas canvas = GradientCanvas(top, bottom);
     for (const TileGrid& row : rows)
     {
         for (int k = 0; k < row.count; ++k)
@@ -261,17 +247,7 @@ RgbaPicture GlowPicture()
 // A page's backdrop: the gradient and sunken boxes where the page's texts and pictures lie.
 RgbaPicture BoxedBackground(uint32_t top, uint32_t bottom, std::initializer_list<Box> boxes)
 {
-    const RgbaPicture gradient = Gradient(top, bottom);
-    MenuCanvas canvas(640, 480, top);
-    for (int y = 0; y < 480; ++y)
-    {
-        for (int x = 0; x < 640; ++x)
-        {
-            const uint8_t* pixel = &gradient.rgba[(static_cast<size_t>(y) * 640 + x) * 4];
-            canvas.SetPixel(x, y,
-                            (uint32_t{pixel[0]} << 16) | (uint32_t{pixel[1]} << 8) | pixel[2]);
-        }
-    }
+    MenuCanvas canvas = GradientCanvas(top, bottom);
     for (const Box& box : boxes)
     {
         canvas.Bevel(box, 0x304050, true);

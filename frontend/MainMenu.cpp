@@ -13,6 +13,7 @@
 #include "app/window/FrameTime.h"
 #include "app/window/KeyListeners.h"
 #include "core/util/RuntimeRandom.h"
+#include "frontend/MenuFiles.h"
 #include "frontend/framework/FrameKit.h"
 #include "frontend/framework/MenuFlag.h"
 #include "frontend/framework/MenuSounds.h"

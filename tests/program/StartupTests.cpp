@@ -240,7 +240,7 @@ TEST_F(StartupTest, TheIntroMovieComesFirstUnlessTheSettingsSkipIt)
 TEST_F(StartupTest, WithoutTheMovieDecoderTheIntroIsReportedAndTheMenuFollows)
 {
     platform_.RemoveLibrary(MovieDecoderLibrary::kFileName);
-    CloseWindowAtFrame(3);
+    platform_.AtFrame(3, {.kind = PlatformEvent::Kind::Close});
     ASSERT_EQ(RunGame(), GameWindow::kRunEnded);
     EXPECT_TRUE(EndedByScript());
     ASSERT_EQ(platform_.MessageBoxes().size(), 1u);

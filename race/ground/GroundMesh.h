@@ -7,12 +7,17 @@
 // triangle records. A triangle is named by the byte offset of its record from the start of
 // the list (4 + 56 * index); neighbour links use the same offsets, 0 = border.
 //
-// The mesh does not own the list: the object world keeps it for the race. Main thread only.
+// The mesh does not own the list: the object world keeps it for the race. Binding also files
+// every triangle under the cells of a square grid that its bounds reach, so that finding the
+// triangle under a point looks at the few triangles of one cell, however many the ground has
+// (a ground of triangles far larger than the cells would take: all of them in one cell).
+// Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct TrackCollisionModel;
 
@@ -73,9 +78,29 @@ public:
     // The triangle at a valid offset (IsTriangle).
     GroundTriangle Triangle(uint32_t offset) const;
 
+    // The indices, ascending, of the triangles that may hold (x, z): every one that does is
+    // among them. None outside the ground's bounds.
+    std::span<const uint32_t> CandidatesAt(float x, float z) const;
+
 private:
     GroundMesh(const std::byte* list, uint32_t count) : list_(list), count_(count) {}
+    void BuildCells();
+    void SizeCells(double cellSize, double width, double depth);
+    // The cell (column or row) an offset from the grid's corner falls in, within the grid.
+    uint32_t CellIndex(double offset, uint32_t cells) const;
+    // Files every triangle under the cells its bounds reach; false, filing nothing, when that
+    // would take more than maxFilings entries.
+    bool FileTriangles(uint64_t maxFilings);
 
     const std::byte* list_;
     uint32_t count_;
+    // The grid: its corner, cell size and shape; per cell the start of its run in cellTriangles_
+    // (one more entry than cells, the last the end).
+    double originX_ = 0.0;
+    double originZ_ = 0.0;
+    double cellSize_ = 1.0;
+    uint32_t columns_ = 0;
+    uint32_t rows_ = 0;
+    std::vector<uint32_t> cellStarts_;
+    std::vector<uint32_t> cellTriangles_;
 };

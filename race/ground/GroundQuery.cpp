@@ -62,11 +62,16 @@ bool IntersectEdge(GroundQuery& query, const GroundTriangle& triangle, int edge)
     return InLimits(query.s);
 }
 
+// The first triangle from firstIndex on in list order that holds (x1, z1).
 void ScanFrom(GroundQuery& query, uint32_t firstIndex)
 {
     const GroundMesh& mesh = *query.triangleList;
-    for (uint32_t index = firstIndex; index < mesh.Count(); ++index)
+    for (const uint32_t index : mesh.CandidatesAt(query.x1, query.z1))
     {
+        if (index < firstIndex)
+        {
+            continue;
+        }
         const GroundTriangle triangle = mesh.Triangle(GroundMesh::OffsetOf(index));
         if (triangle.Contains(query.x1, query.z1))
         {
@@ -79,7 +84,7 @@ void ScanFrom(GroundQuery& query, uint32_t firstIndex)
     query.surface = GroundQuery::kNoGround;
 }
 
-// The walk has lost its way: a full scan at the move's end.
+// The walk has lost its way: a search at the move's end.
 void FallBackToScan(GroundQuery& query)
 {
     query.x1 = query.x2;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/util/LittleEndian.h"
+#include "kit/race/CircuitGenerator.h"
 #include "tests/race/ground/GridGround.h"
 
 namespace
@@ -172,6 +173,116 @@ TEST_F(GroundQueryTest, EdgeCheckNamesTheFirstEdgeOutside)
     GroundEdgeCheck(query_);
     EXPECT_EQ(query_.exitEdge, 0);
 }
+
+// The search through the cells finds, for every point, the triangle that a scan of the whole
+// list in its order finds: at corners and on edges shared by several triangles, inside them,
+// and off the ground, also from a cached triangle on.
+struct SearchCase
+{
+    const char* name;
+    std::vector<kit::TrackTriangle> (*ground)();
+    uint32_t every;  // the points of every so many triangles
+};
+
+class GroundSearchTest : public testing::TestWithParam<SearchCase>
+{
+};
+
+TEST_P(GroundSearchTest, FindsWhatAScanOfTheWholeListFinds)
+{
+    BoundGround ground(GetParam().ground());
+    ASSERT_TRUE(ground.Bound());
+    const GroundMesh& mesh = ground.Mesh();
+    // Every triangle that holds the point, in list order: what scans from any triangle on find.
+    const auto holders = [&](float x, float z)
+    {
+        std::vector<uint32_t> found;
+        for (uint32_t index = 0; index < mesh.Count(); ++index)
+        {
+            if (mesh.Triangle(GroundMesh::OffsetOf(index)).Contains(x, z))
+            {
+                found.push_back(index);
+            }
+        }
+        return found;
+    };
+    const auto scanFrom = [](const std::vector<uint32_t>& found, uint32_t first)
+    {
+        const auto at = std::lower_bound(found.begin(), found.end(), first);
+        return at == found.end() ? int64_t{-1} : static_cast<int64_t>(*at);
+    };
+    GroundQuery query;
+    query.triangleList = &mesh;
+    const auto search = [&](float x, float z, uint32_t first)
+    {
+        query.x1 = x;
+        query.z1 = z;
+        query.surface = GroundQuery::kNoGround;
+        query.cachedTriangle = GroundMesh::OffsetOf(first);
+        first == 0 ? GroundLookup(query) : GroundLookupCached(query);
+        return query.surface == GroundQuery::kNoGround
+                   ? int64_t{-1}
+                   : static_cast<int64_t>(GroundMesh::IndexOf(query.cachedTriangle));
+    };
+    uint32_t onGround = 0;
+    for (uint32_t index = 0; index < mesh.Count(); index += GetParam().every)
+    {
+        const GroundTriangle t = mesh.Triangle(GroundMesh::OffsetOf(index));
+        const float cx = (t.x[0] + t.x[1] + t.x[2]) / 3.0f;
+        const float cz = (t.z[0] + t.z[1] + t.z[2]) / 3.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const int j = (i + 1) % 3;
+            const float points[][2] = {
+                {t.x[i], t.z[i]},
+                {(t.x[i] + t.x[j]) / 2, (t.z[i] + t.z[j]) / 2},
+                {cx, cz},
+                {t.x[i] + 3.0f * (t.x[i] - cx), t.z[i] + 3.0f * (t.z[i] - cz)}};
+            for (const auto& p : points)
+            {
+                const std::vector<uint32_t> found = holders(p[0], p[1]);
+                ASSERT_EQ(search(p[0], p[1], 0), scanFrom(found, 0)) << p[0] << ", " << p[1];
+                ASSERT_EQ(search(p[0], p[1], index), scanFrom(found, index));
+                onGround += found.empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(onGround, mesh.Count() / GetParam().every * 9) << "mostly points on the ground";
+    EXPECT_EQ(query.fallbackCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, GroundSearchTest,
+    testing::Values(SearchCase{"ACircuits",
+                               []
+                               {
+                                   std::string error;
+                                   return kit::GenerateCircuit(kit::CircuitShape{},
+                                                               BikeClass::Class500, error)
+                                       ->ground;
+                               },
+                               1},
+                    // Small triangles under a stack of ones as large as the whole ground: too
+                    // many cells each for a grid of the small ones' size.
+                    SearchCase{"HugeOverSmall",
+                               []
+                               {
+                                   auto triangles =
+                                       GridTriangles({.columns = 40, .rows = 40, .cellSize = 0.5f});
+                                   const auto huge =
+                                       GridTriangles({.columns = 1, .rows = 1, .cellSize = 20.0f});
+                                   for (int copy = 0; copy < 200; ++copy)
+                                   {
+                                       for (kit::TrackTriangle triangle : huge)
+                                       {
+                                           triangle.neighbours = {-1, -1, -1};
+                                           triangles.push_back(triangle);
+                                       }
+                                   }
+                                   return triangles;
+                               },
+                               10}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 TEST(GroundTriangleTest, TheSignOfZeroDecidesAPointOnAnEdge)
 {

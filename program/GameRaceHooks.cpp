@@ -11,6 +11,7 @@
 #include "program/RaceLoopState.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
+#include "setup/AiGearing.h"
 #include "view/camera/RaceCamera.h"
 #include "view/pit/PitCrewScene.h"
 #include "view/race/MarshalFlags.h"
@@ -81,6 +82,7 @@ void GameRaceHooks::PrepareComputerRiders()
     {
         g_race.PreparePracticeStart(flyingStart_);
     }
+    SetupAiGearing(g_raceContext);
 }
 
 void GameRaceHooks::SetCameraDefaults(float viewedHeading)

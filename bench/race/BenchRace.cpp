@@ -1,25 +1,62 @@
-// The race simulation on one core: whole races of computer riders on the demo circuit
-// (simulated seconds per wall second, median of five, with the end checksum that a valid run
-// must repeat), clean and with falls and attrition, over 1, 8, 16 and 26 riders; and the time
-// of one step on the same ground meshed coarse (about 400 triangles) and fine (about 40,000):
-// the wheels walk from their cached triangles, so the step time must not grow with the mesh.
-// And the cost of falls: the field crashing and sliding against the clean race. Each of these two
-// comparisons also runs with its sides taking turns (FineOverCoarse, FallsOverClean), whose
-// counter B/A is the median ratio of the turns' times with its spread q1-q3 beside it, and
-// cpu_B/A, cpu_q1 and cpu_q3 the same by processor time.
+// The race simulation on one core: whole races of computer riders on the longest circuit of the
+// demo installation (simulated seconds per wall second, median of five, with the end checksum
+// that a valid run must repeat), clean and with falls and attrition, over 1, 8, 16 and 26
+// riders of the 500 class, and 26 of each class; beside the checksum the field's share of its
+// racing time in each gear past the start phase, the top speed reached and the fastest lap. The
+// same race on the same circuit with its ground cut twenty times finer (about 49,000
+// triangles). Every circuit and class with 26 riders over two laps: the field's and the worst
+// rider's share of first gear, and the fastest rider's top speed against the circuit's
+// reference. And the time of one step on a flat ground meshed coarse (about 500 triangles) and
+// fine (about 49,000): the step time must not grow with the mesh. And the cost of falls: the
+// field crashing and sliding against the clean race. Each of these two comparisons also runs
+// with its sides taking turns (FineOverCoarse, FallsOverClean), whose counter B/A is the median
+// ratio of the turns' times with its spread q1-q3 beside it (cpuB/A and cpu_q1-cpu_q3 the same
+// by processor time).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/support/AlternatingRounds.h"
-#include "tests/race/support/HeadlessRace.h"
+#include "kit/race/DemoCircuits.h"
+#include "kit/race/HeadlessRace.h"
 #include "tests/race/support/TestRace.h"
 
 namespace
 {
+// "checksum ... gears % ... top ... km/h lap m:ss.mmm".
+std::string Label(kit::HeadlessRace& race, bool finished)
+{
+    const kit::FieldFigures field = race.Field();
+    const uint32_t lapMs = race.Race().standings.fastestLapMs;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "checksum %016" PRIx64
+                  "%s gears%% %.1f %.1f %.1f %.1f %.1f %.1f top %.1f km/h "
+                  "lap %u:%06.3f",
+                  race.Checksum(), finished ? "" : " UNFINISHED", 100 * field.gearShare[0],
+                  100 * field.gearShare[1], 100 * field.gearShare[2], 100 * field.gearShare[3],
+                  100 * field.gearShare[4], 100 * field.gearShare[5], field.topSpeedKmh,
+                  lapMs / 60000, (lapMs % 60000) / 1000.0);
+    return text;
+}
+
+// The demo installation's longest circuit.
+const kit::DemoCircuit& LongestCircuit()
+{
+    const auto circuits = kit::DemoCircuits();
+    return *std::max_element(circuits.begin(), circuits.end(),
+                             [](const kit::DemoCircuit& a, const kit::DemoCircuit& b)
+                             { return a.shape.lapLengthMetres < b.shape.lapLengthMetres; });
+}
+
 constexpr uint32_t kStepsPerFrame = 50;  // 2 s of race time per call
 constexpr uint32_t kRestartSteps = 20000;
 
@@ -114,42 +151,103 @@ void FallsOverClean(benchmark::State& state)
     Alternate(state, 57.0f, false, kOpeningSteps, 57.0f, true, kOpeningSteps);
 }
 
-// A whole race of the given riders over 20 laps: args riders, falls and attrition (0/1).
-constexpr uint32_t kRaceLaps = 20;
+// A whole race on the longest circuit: args riders, falls and attrition (0/1), class.
+constexpr uint32_t kRaceLaps = 12;
 constexpr uint32_t kRaceStepLimit = kRaceLaps * 5 * 60 * 25;
-void WholeRace(benchmark::State& state)
+// Races the options' race once per iteration; the race as it ended. The label starts with the
+// name given.
+std::unique_ptr<kit::HeadlessRace> RunWholeRace(benchmark::State& state,
+                                                const kit::HeadlessRaceOptions& options,
+                                                const std::string& name = {})
 {
-    HeadlessRaceOptions options;
-    options.riders = static_cast<uint32_t>(state.range(0));
-    options.laps = kRaceLaps;
-    options.fallsAndAttrition = state.range(1) != 0;
-    HeadlessRace race(options);
+    auto race = std::make_unique<kit::HeadlessRace>(options);
     double simulated = 0.0;
     bool finished = true;
     for (auto _ : state)
     {
         state.PauseTiming();
-        race.Restart();
+        race->Restart();
         state.ResumeTiming();
-        finished = race.RunToEnd(kRaceStepLimit) && finished;
-        simulated += race.RaceSeconds();
+        finished = race->RunToEnd(kRaceStepLimit) && finished;
+        simulated += race->RaceSeconds();
     }
     state.counters["realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["race_s"] = race.RaceSeconds();
-    state.counters["crashed"] = race.Sim().Collisions().CrashedCount();
-    state.counters["out"] = race.RidersOut();
-    char label[64];
-    std::snprintf(label, sizeof label, "checksum %016" PRIx64 "%s", race.Checksum(),
-                  finished ? "" : " UNFINISHED");
-    state.SetLabel(label);
+    state.counters["race_s"] = race->RaceSeconds();
+    state.counters["crashed"] = race->Sim().Collisions().CrashedCount();
+    state.counters["out"] = race->RidersOut();
+    state.counters["triangles"] = race->Ground().Count();
+    state.SetLabel(name + Label(*race, finished));
+    return race;
+}
+
+kit::HeadlessRaceOptions LongestCircuitRace(uint32_t riders, bool falls, int64_t bikeClass)
+{
+    kit::HeadlessRaceOptions options;
+    options.riders = riders;
+    options.laps = kRaceLaps;
+    options.fallsAndAttrition = falls;
+    options.bikeClass = static_cast<BikeClass>(bikeClass);
+    options.shape = LongestCircuit().shape;
+    return options;
+}
+
+void WholeRace(benchmark::State& state)
+{
+    RunWholeRace(state, LongestCircuitRace(static_cast<uint32_t>(state.range(0)),
+                                           state.range(1) != 0, state.range(2)));
+}
+
+// The same circuit on a ground of about 49,000 triangles: its quads cut 4 x 5.
+void WholeRaceFineGround(benchmark::State& state)
+{
+    kit::HeadlessRaceOptions options =
+        LongestCircuitRace(static_cast<uint32_t>(state.range(0)), false, 2);
+    options.shape->groundCutsAlong = 4;
+    options.shape->groundCutsAcross = 5;
+    RunWholeRace(state, options);
+}
+
+// Two laps of 26 riders on each circuit in each class (args circuit, class): the field's share
+// of first gear (first%), the worst rider's (worst_first%), and the fastest's top speed against
+// the circuit's reference (top/ref%).
+void EveryCircuit(benchmark::State& state)
+{
+    kit::HeadlessRaceOptions options;
+    options.riders = 26;
+    options.laps = 2;
+    options.bikeClass = static_cast<BikeClass>(state.range(1));
+    const kit::DemoCircuit& circuit = kit::DemoCircuits()[static_cast<size_t>(state.range(0))];
+    options.shape = circuit.shape;
+    const std::unique_ptr<kit::HeadlessRace> race =
+        RunWholeRace(state, options, std::string(circuit.key) + " ");
+    const kit::FieldFigures field = race->Field();
+    state.counters["first%"] = 100 * field.gearShare[0];
+    state.counters["worst_first%"] = 100 * field.worstFirstGear;
+    state.counters["top/ref%"] = 100 * field.topSpeedKmh / race->Line().telemetryLimit;
+    state.counters["ref"] = race->Line().telemetryLimit;
 }
 }  // namespace
 
 BENCHMARK(WholeRace)
-    ->ArgsProduct({{1, 8, 16, 26}, {0, 1}})
-    ->ArgNames({"riders", "falls"})
+    ->ArgsProduct({{1, 8, 16, 26}, {0, 1}, {2}})
+    ->Args({26, 0, 0})
+    ->Args({26, 0, 1})
+    ->ArgNames({"riders", "falls", "class"})
     ->Iterations(1)
     ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(WholeRaceFineGround)
+    ->Arg(26)
+    ->ArgName("riders")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(EveryCircuit)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 17, 1), {0, 1, 2}})
+    ->ArgNames({"circuit", "class"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(CoarseGround)->Arg(1)->Arg(8)->Arg(26)->Unit(benchmark::kMicrosecond);

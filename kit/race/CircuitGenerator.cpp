@@ -9,6 +9,7 @@
 #include "kit/race/CentreLine.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/race/GroundMesh.h"
+#include "kit/race/TopSpeedRide.h"
 #include "race/SimMath.h"
 
 namespace kit
@@ -23,7 +24,9 @@ constexpr uint16_t kRunAhead = 255;          // every lane is a closed loop
 constexpr float kCameraHeight = 5.0f;
 constexpr double kCameraSpacingMetres = 250.0;  // at most, along a straight
 constexpr uint16_t kFinishZoneNodes = 30;
-constexpr float kKmhPerMs = 3.6f;
+// The straights ask more than the machine can give, so that its engine, not the line, sets how
+// fast a computer rider goes there (its speed is the line's times its share of the power).
+constexpr double kStraightSpeedOverTop = 1.2;
 // The pit lane: its entry this far into the start straight, ramps of this length out to the
 // box row and back onto the side-1 lane, room before and after the boxes, the speed limit.
 constexpr double kPitEntryMetres = 16.0;
@@ -455,10 +458,10 @@ StandingsHeadRecord BuildTimingLines(const RacingLine& line, const CircuitShape&
 }
 
 // The line's header: the race distance, what the computer riders and the tyre preparation take
-// from it, the top-speed reference, the pit-lane entry from the line and both lanes, the finish
-// zone behind the start line.
+// from it, the pit-lane entry from the line and both lanes, the finish zone behind the start
+// line.
 void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pace,
-               const Layout& layout, float topSpeedReference)
+               const Layout& layout)
 {
     line.lapLengthUnits = shape.fullRaceLaps;
     line.lineAcceleration = pace.lineAcceleration;
@@ -469,7 +472,6 @@ void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pac
         11.83f * 600000.0f / pace.tyreWearScale / (25.0f / 35.0f * shape.fullRaceLaps);
     line.speedScaleA = target;
     line.speedScaleB = target;
-    line.telemetryLimit = topSpeedReference;
     line.lineConstant = RacingLine::kDefaultLineConstant;
     line.timingNodes.fill(RacingLine::kNoNode);
     if (layout.pitNodes > 0)
@@ -484,17 +486,6 @@ void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pac
         std::min<uint16_t>(kFinishZoneNodes, static_cast<uint16_t>(layout.count - 1));
 }
 }  // namespace
-
-float TopSpeedReference(const CircuitShape& shape, BikeClass bikeClass)
-{
-    const ClassPace& pace = kPace[std::min<size_t>(ToIndex(bikeClass), kBikeClassCount - 1)];
-    const CentreLine centre(shape.bends, StraightsLength(shape), shape.bendRadiusMetres,
-                            shape.longToShort);
-    const double corner = std::sqrt(pace.cornering * shape.bendRadiusMetres);
-    const double reached = SpeedReachedOnStraight(ClassStandardSetup(bikeClass), corner, corner,
-                                                  centre.LongestStraight(), pace.braking);
-    return static_cast<float>(reached) * kKmhPerMs;
-}
 
 std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
                                                 std::string& error)
@@ -514,20 +505,21 @@ std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeC
     }
 
     const ClassPace& pace = kPace[std::min<size_t>(ToIndex(bikeClass), kBikeClassCount - 1)];
-    const double topSpeed = DragLimitedTopSpeed(ClassStandardSetup(bikeClass));
+    const double topSpeed = kStraightSpeedOverTop * TopSpeed(ClassStandardSetup(bikeClass));
     GeneratedCircuit circuit{.line = std::make_unique<RacingLine>(), .head = {}, .ground = {}};
     RacingLine& line = *circuit.line;
     BuildNodes(line, poses, shape, layout);
     SetSpeedFactors(line, poses, shape, layout, pace, topSpeed);
     BuildNodeTables(line, poses, centre, shape, layout);
     BuildStartSlots(line, layout);
-    SetHeader(line, shape, pace, layout, TopSpeedReference(shape, bikeClass));
+    SetHeader(line, shape, pace, layout);
     circuit.head = BuildTimingLines(line, shape, layout.count);
     const PitRows pitRows{
         .first = layout.pitEntry,
         .rows = static_cast<uint16_t>(layout.pitNodes > 0 ? layout.pitNodes + 2 : 0)};
     circuit.ground =
         BuildGroundMesh(centre, layout.start, layout.spacing, layout.count, shape, pitRows);
+    MeasureTopSpeedReference(circuit, bikeClass);
     return circuit;
 }
 }  // namespace kit

@@ -14,7 +14,8 @@
 // as the others), runs on the inside past the boxes and ends on the side-1 lane, which leads
 // back to the line; its nodes have no side links, so that a rider in the lane stays in it and
 // the pit lane maps onto no main-line node. Speed factors are the speed
-// in m/s a machine of the class can hold there; the pit lane's is its speed limit.
+// in m/s a machine of the class can hold there (on the straights more than it can reach); the
+// pit lane's is its speed limit.
 // Start slot 0 lies on the start line, slots 1..26 two abreast on the lanes behind it; slots
 // 27..52 (the practice slots) are the pit boxes, one per rider, on consecutive pit-lane nodes,
 // where the pit crews stand too.
@@ -44,6 +45,9 @@ struct CircuitShape
     float nodeSpacingMetres = 5.0f;  // at least lap / 800
     uint16_t fullRaceLaps = 12;
     bool pitLane = true;
+    // Each quad of the ground cut into so many along the lap and across it.
+    uint16_t groundCutsAlong = 1;
+    uint16_t groundCutsAcross = 1;
 };
 
 // Ground surface ids.
@@ -66,12 +70,9 @@ struct GeneratedCircuit
     std::vector<TrackTriangle> ground;
 };
 
+// The circuit for the class, its top-speed reference measured by riding it (TopSpeedRide.h).
 // Nothing, with the reason, for a shape that cannot be built: straights too short for the grid
 // or the pit lane, lanes off the track, or a run-off reaching past a bend's centre.
-// The circuit's top-speed reference for the class in km/h: what the class's machine reaches on
-// the longest straight from the bends' speed before it has to brake for the next bend.
-float TopSpeedReference(const CircuitShape& shape, BikeClass bikeClass);
-
 std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
                                                 std::string& error);
 }  // namespace kit

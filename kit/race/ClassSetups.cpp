@@ -18,8 +18,9 @@ struct ClassMachine
     float dragCoefficient, frontalArea, centreOfGravityHeight;
     float wheelBase;       // each wheel from the reference point
     float peakPowerWatts;  // at peakRpm
-    float peakRpm;
-    float cutRpm;  // the curve turns negative here
+    // The engine pulls hard from peakRpm up to maxRpm, where it still gives topPowerShare of its
+    // peak, and turns negative at cutRpm; rpmScale sets how far it revs (1.34 times of it).
+    float peakRpm, maxRpm, topPowerShare, cutRpm, rpmScale;
     float tyreRadius, baseGrip;
     float frontSpringRate, rearSpringRate;
     float frontBrakeFactor2, rearBrakeFactor2, brakeDrag;
@@ -36,35 +37,41 @@ struct ClassMachine
 constexpr std::array<ClassMachine, kBikeClassCount> kMachines = {{
     {.mass = 150.0f, .frontWheelMass = 8.0f, .rearWheelMass = 10.0f,
      .dragCoefficient = 0.6f, .frontalArea = 0.45f, .centreOfGravityHeight = 0.55f,
-     .wheelBase = 0.65f, .peakPowerWatts = 33000.0f, .peakRpm = 12500.0f, .cutRpm = 14000.0f,
+     .wheelBase = 0.65f, .peakPowerWatts = 36500.0f,
+     .peakRpm = 10000.0f, .maxRpm = 13000.0f, .topPowerShare = 0.9f, .cutRpm = 14200.0f,
+     .rpmScale = 10800.0f,
      .tyreRadius = 0.3f, .baseGrip = 1.34f, .frontSpringRate = 18000.0f, .rearSpringRate = 22000.0f,
      .frontBrakeFactor2 = 1300.0f, .rearBrakeFactor2 = 1300.0f, .brakeDrag = 139.0f,
-     .gearChoice = {2, 8, 13, 17, 22, 26},
-     .gearRatio = {30.0f / 15, 27.0f / 17, 26.0f / 19, 25.0f / 20, 26.0f / 23, 26.0f / 24},
-     .frontSprocket = 17, .rearSprocket = 38, .primaryReduction = 60.0f / 21,
+     .gearChoice = {0, 6, 11, 16, 20, 31},
+     .gearRatio = {30.0f / 14, 35.0f / 21, 23.0f / 16, 28.0f / 22, 30.0f / 26, 20.0f / 20},
+     .frontSprocket = 16, .rearSprocket = 41, .primaryReduction = 60.0f / 21,
      .displacementCcm = 125.0f},
     {.mass = 175.0f, .frontWheelMass = 10.0f, .rearWheelMass = 12.0f,
      .dragCoefficient = 0.6f, .frontalArea = 0.5f, .centreOfGravityHeight = 0.58f,
-     .wheelBase = 0.68f, .peakPowerWatts = 60000.0f, .peakRpm = 12000.0f, .cutRpm = 13500.0f,
+     .wheelBase = 0.68f, .peakPowerWatts = 78000.0f,
+     .peakRpm = 8400.0f, .maxRpm = 12500.0f, .topPowerShare = 0.9f, .cutRpm = 13700.0f,
+     .rpmScale = 10400.0f,
      .tyreRadius = 0.311f, .baseGrip = 1.4f, .frontSpringRate = 20000.0f, .rearSpringRate = 25000.0f,
      .frontBrakeFactor2 = 1800.0f, .rearBrakeFactor2 = 1800.0f, .brakeDrag = 169.0f,
-     .gearChoice = {2, 8, 13, 18, 25, 31},
-     .gearRatio = {31.0f / 14, 28.0f / 16, 26.0f / 18, 31.0f / 24, 27.0f / 23, 29.0f / 26},
-     .frontSprocket = 17, .rearSprocket = 36, .primaryReduction = 57.0f / 23,
+     .gearChoice = {0, 5, 11, 16, 22, 33},
+     .gearRatio = {39.0f / 16, 29.0f / 15, 27.0f / 17, 26.0f / 19, 25.0f / 20, 23.0f / 22},
+     .frontSprocket = 16, .rearSprocket = 36, .primaryReduction = 57.0f / 23,
      .displacementCcm = 250.0f},
     {.mass = 215.0f, .frontWheelMass = 12.0f, .rearWheelMass = 15.0f,
-     .dragCoefficient = 0.62f, .frontalArea = 0.55f, .centreOfGravityHeight = 0.62f,
-     .wheelBase = 0.72f, .peakPowerWatts = 125000.0f, .peakRpm = 11500.0f, .cutRpm = 13000.0f,
+     .dragCoefficient = 0.6f, .frontalArea = 0.5f, .centreOfGravityHeight = 0.62f,
+     .wheelBase = 0.72f, .peakPowerWatts = 134000.0f,
+     .peakRpm = 6400.0f, .maxRpm = 12500.0f, .topPowerShare = 0.9f, .cutRpm = 13700.0f,
+     .rpmScale = 10400.0f,
      .tyreRadius = 0.32f, .baseGrip = 1.42f, .frontSpringRate = 24000.0f, .rearSpringRate = 30000.0f,
      .frontBrakeFactor2 = 2800.0f, .rearBrakeFactor2 = 2800.0f, .brakeDrag = 195.0f,
-     .gearChoice = {2, 8, 13, 17, 22, 28},
-     .gearRatio = {30.0f / 15, 27.0f / 17, 26.0f / 19, 25.0f / 20, 26.0f / 23, 20.0f / 19},
-     .frontSprocket = 18, .rearSprocket = 36, .primaryReduction = 42.0f / 19,
+     .gearChoice = {0, 6, 11, 16, 20, 31},
+     .gearRatio = {30.0f / 14, 35.0f / 21, 23.0f / 16, 28.0f / 22, 30.0f / 26, 20.0f / 20},
+     .frontSprocket = 16, .rearSprocket = 36, .primaryReduction = 42.0f / 19,
      .displacementCcm = 500.0f},
 }};
 // clang-format on
 
-// Power rises towards the peak, falls off after it and turns negative at the cut.
+// Power rises towards the peak, falls off slowly after it and turns negative at the cut.
 float PowerAt(const ClassMachine& machine, float rpm)
 {
     if (rpm >= machine.cutRpm)
@@ -75,8 +82,8 @@ float PowerAt(const ClassMachine& machine, float rpm)
     {
         return machine.peakPowerWatts * std::pow(rpm / machine.peakRpm, 1.5f);
     }
-    const float past = (rpm - machine.peakRpm) / (machine.cutRpm - machine.peakRpm);
-    return machine.peakPowerWatts * (1.0f - 0.4f * past * past);
+    const float past = (rpm - machine.peakRpm) / (machine.maxRpm - machine.peakRpm);
+    return machine.peakPowerWatts * (1.0f - (1.0f - machine.topPowerShare) * past * past);
 }
 }  // namespace
 
@@ -102,8 +109,8 @@ BikeSetup ClassStandardSetup(BikeClass bikeClass)
         setup.baseEngineCurve[i] = PowerAt(m, 100.0f * static_cast<float>(i));
     }
     setup.idleRpm = 2500.0f;
-    setup.rpmScale = m.peakRpm;
-    setup.idleFloor = (2500.0f / m.peakRpm) * (2500.0f / m.peakRpm);
+    setup.rpmScale = m.rpmScale;
+    setup.idleFloor = (2500.0f / m.rpmScale) * (2500.0f / m.rpmScale);
     // Heat and cooling balance near 60 deg C at the half-open radiator for a field riding in
     // 10 to 37 deg C of air; a closed radiator on a hot day or an open one on a cold day takes
     // the engine towards its limits.
@@ -119,7 +126,7 @@ BikeSetup ClassStandardSetup(BikeClass bikeClass)
     {
         setup.overallRatio[gear] = m.gearRatio[gear] * drive;
     }
-    setup.maxEngineSpeed = m.peakRpm;
+    setup.maxEngineSpeed = m.maxRpm;
     for (float* radius : {&setup.frontTyreRadius, &setup.rearTyreRadius})
     {
         *radius = m.tyreRadius;
@@ -159,56 +166,27 @@ BikeSetup ClassStandardSetup(BikeClass bikeClass)
     return setup;
 }
 
-double DragLimitedTopSpeed(const BikeSetup& setup)
+double TopSpeed(const BikeSetup& setup)
 {
-    const float peak =
-        *std::max_element(setup.baseEngineCurve.begin(), setup.baseEngineCurve.end());
+    constexpr double kStep = 0.05;  // m/s
     const double drag = 0.625 * setup.dragCoefficient * setup.frontalArea;
-    return std::cbrt(peak / drag);
-}
-
-double SixthGearSpeedAtPeak(const BikeSetup& setup)
-{
-    const auto peak = std::max_element(setup.baseEngineCurve.begin(), setup.baseEngineCurve.end());
-    const double rpm = 100.0 * static_cast<double>(peak - setup.baseEngineCurve.begin());
-    return rpm * setup.rearTyreRadius * kRpmToWheelSpeed / setup.overallRatio[5];
-}
-
-double SpeedReachedOnStraight(const BikeSetup& setup, double entrySpeed, double exitSpeed,
-                              double length, double braking)
-{
-    constexpr double kShiftLoss = 0.95;
-    constexpr double kRolling = 0.015 * 9.81;
-    constexpr double kStep = 0.5;  // metres
-    const double drag = 0.625 * setup.dragCoefficient * setup.frontalArea;
-    const auto power = [&](double v)
+    // Down from the speed at the curve's last point to the first that the engine can hold.
+    const double last = EngineSpeedInGear(setup, 5, 1.0);
+    for (double v = 100.0 * static_cast<double>(setup.baseEngineCurve.size() - 1) / last; v > 0.0;
+         v -= kStep)
     {
-        double best = 0.0;
-        for (const float ratio : setup.overallRatio)
+        const auto point = static_cast<size_t>(EngineSpeedInGear(setup, 5, v) / 100.0);
+        if (point < setup.baseEngineCurve.size() &&
+            setup.baseEngineCurve[point] >= drag * v * v * v)
         {
-            const double rpm = v * ratio / (setup.rearTyreRadius * kRpmToWheelSpeed);
-            const auto index = static_cast<size_t>(rpm / 100.0);
-            if (index < setup.baseEngineCurve.size())
-            {
-                best = std::max(best, static_cast<double>(setup.baseEngineCurve[index]));
-            }
+            return v;
         }
-        return best * kShiftLoss;
-    };
-    double v = std::max(entrySpeed, 1.0);
-    for (double along = 0.0; along < length; along += kStep)
-    {
-        if ((v * v - exitSpeed * exitSpeed) / (2.0 * braking) >= length - along)
-        {
-            break;
-        }
-        const double force = power(v) / v - drag * v * v - kRolling * setup.mass;
-        if (force <= 0.0)
-        {
-            break;
-        }
-        v = std::sqrt(v * v + 2.0 * force / setup.mass * kStep);
     }
-    return v;
+    return 0.0;
+}
+
+double EngineSpeedInGear(const BikeSetup& setup, size_t gear, double speed)
+{
+    return speed * setup.overallRatio[gear] / (setup.rearTyreRadius * kRpmToWheelSpeed);
 }
 }  // namespace kit

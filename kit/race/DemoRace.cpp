@@ -83,7 +83,7 @@ CircuitShape DemoCircuitShape()
     CircuitShape shape;
     shape.lapLengthMetres = 3505.0f;
     shape.bends = 4;
-    shape.bendRadiusMetres = 45.0f;
+    shape.bendRadiusMetres = 85.0f;
     shape.longToShort = 2.0f;
     shape.nodeSpacingMetres = kDemoNodeSpacingMetres;
     shape.fullRaceLaps = 12;

@@ -1,5 +1,6 @@
 #include "kit/race/GroundMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -98,33 +99,57 @@ std::vector<TrackTriangle> BuildGroundMesh(const CentreLine& centre, double star
             sections.push_back(s);
         }
     }
-    std::vector<Vertex> vertices;
+    std::vector<std::array<Vertex, kColumns>> crossSections;
     for (const uint16_t s : sections)
     {
         const CentrePose pose = centre.At(start + (s + 0.5) * spacing);
-        for (const double lateral : columns)
+        std::array<Vertex, kColumns>& section = crossSections.emplace_back();
+        for (size_t column = 0; column < kColumns; ++column)
         {
-            vertices.push_back({static_cast<float>(pose.LateralX(lateral)),
-                                static_cast<float>(pose.LateralZ(lateral))});
+            section[column] = {static_cast<float>(pose.LateralX(columns[column])),
+                               static_cast<float>(pose.LateralZ(columns[column]))};
         }
     }
     const auto count = static_cast<uint32_t>(sections.size());
-    const auto id = [&](uint32_t section, size_t column)
-    { return static_cast<uint32_t>((section % count) * kColumns + column); };
+    // The lattice: every quad between two cross-sections cut into along x across quads.
+    const uint32_t along = std::max<uint16_t>(shape.groundCutsAlong, 1);
+    const uint32_t across = std::max<uint16_t>(shape.groundCutsAcross, 1);
+    const uint32_t latticeRows = count * along;
+    const uint32_t latticeColumns = (kColumns - 1) * across + 1;
+    const auto lerp = [](Vertex a, Vertex b, float t) {
+        return t >= 1.0f ? b : Vertex{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+    };
+    std::vector<Vertex> vertices;
+    for (uint32_t row = 0; row < latticeRows; ++row)
+    {
+        const auto& near = crossSections[row / along];
+        const auto& far = crossSections[(row / along + 1) % count];
+        const float t = static_cast<float>(row % along) / static_cast<float>(along);
+        for (uint32_t column = 0; column < latticeColumns; ++column)
+        {
+            const uint32_t first = std::min(column / across, static_cast<uint32_t>(kColumns - 2));
+            const float u =
+                static_cast<float>(column - first * across) / static_cast<float>(across);
+            vertices.push_back(lerp(lerp(near[first], far[first], t),
+                                    lerp(near[first + 1], far[first + 1], t), u));
+        }
+    }
+    const auto id = [&](uint32_t row, uint32_t column)
+    { return (row % latticeRows) * latticeColumns + column; };
 
     std::vector<TrackTriangle> triangles;
     std::vector<std::array<uint32_t, 3>> corners;
-    for (uint32_t section = 0; section < count; ++section)
+    for (uint32_t row = 0; row < latticeRows; ++row)
     {
-        // The quads between this cross-section and the one before; the row of the node before
-        // this cross-section tells the pit band's surface.
-        const uint32_t before = section + count - 1;
-        const uint32_t row = sections[section];
-        for (size_t column = 0; column + 1 < kColumns; ++column)
+        // The quads between this lattice row and the one before; the row of the node before
+        // the cross-section that ends them tells the pit band's surface.
+        const uint32_t before = row + latticeRows - 1;
+        const uint16_t node = sections[(before / along + 1) % count];
+        for (uint32_t column = 0; column + 1 < latticeColumns; ++column)
         {
-            const uint32_t surface = QuadSurface(column, row, nodes, pitRows);
+            const uint32_t surface = QuadSurface(column / across, node, nodes, pitRows);
             const uint32_t a = id(before, column), b = id(before, column + 1);
-            const uint32_t c = id(section, column + 1), d = id(section, column);
+            const uint32_t c = id(row, column + 1), d = id(row, column);
             for (std::array<uint32_t, 3> triangle : {std::array{a, b, c}, std::array{a, c, d}})
             {
                 TrackTriangle made = FlatTriangle(

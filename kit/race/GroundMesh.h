@@ -5,7 +5,8 @@
 // and a grass run-off (surface 3) on both sides, with the pit lane's band (surface 5) in the inside
 // run-off along the rows of the pit lane; two triangles per quad, each wound as the ground lookup
 // expects and linked to its neighbours. The cross-sections' columns keep clear of the line's nodes,
-// so that no node or start slot lies on a triangle's edge.
+// so that no node or start slot lies on a triangle's edge. A finer ground (the shape's ground
+// cuts) cuts every quad into a lattice of smaller ones, whose edges may run through nodes.
 
 #include <cstdint>
 #include <vector>

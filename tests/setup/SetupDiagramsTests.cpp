@@ -259,6 +259,7 @@ TEST(GearCurves, ALongerGearMovesTheCurveRight)
     BikeSetup setup = kit::ClassStandardSetup(BikeClass::Class125);
     GearboxTable table;
     table.InitForPlayer(BikeClass::Class125, setup, 200.0f);
+    table.StepGearShorter(5);  // the standard sixth gear is the longest there is
     const GearboxCurve curve = RebuildGearboxCurve(setup);
     const auto firstLitColumn = [&](const BikeSetup& geared)
     {

@@ -34,6 +34,7 @@
 #include "kit/menu/MenuPictures.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/race/DemoRace.h"
+#include "kit/race/HeadlessRace.h"
 #include "kit/setup/DemoTelemetry.h"
 #include "kit/setup/SetupPictures.h"
 #include "platform/VirtualKeys.h"
@@ -51,7 +52,6 @@
 #include "setup/telemetry/TelemetryFiles.h"
 #include "setup/telemetry/TelemetryWorld.h"
 #include "sound/CdMusic.h"
-#include "tests/race/support/HeadlessRace.h"
 #include "tests/setup/FakeRenderLibraryProbe.h"
 #include "tests/setup/MenuSoundLevels.h"
 #include "tests/setup/SetupScreenFixture.h"
@@ -114,10 +114,10 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapTheDemoRaceRecordedReadsTheRecordsVal
 {
     ASSERT_TRUE(files::MakeDirectories("Tempdaten"));
     {
-        HeadlessRaceOptions options;
+        kit::HeadlessRaceOptions options;
         options.riders = 2;
         options.bikeClass = BikeClass::Class125;
-        HeadlessRace race(options);
+        kit::HeadlessRace race(options);
         StandingsSession practice;
         practice.isRace = false;
         practice.riderCount = 2;

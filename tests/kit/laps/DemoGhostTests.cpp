@@ -10,8 +10,8 @@
 #include "core/world/Region.h"
 #include "core/world/WorldObject.h"
 #include "kit/laps/DemoGhost.h"
+#include "kit/race/HeadlessRace.h"
 #include "race/laps/GhostPose.h"
-#include "tests/race/support/HeadlessRace.h"
 
 namespace
 {
@@ -66,13 +66,13 @@ float LevelMean(const std::vector<LapSample>& samples, size_t channel)
 
 TEST(DemoGhostPoseTest, StandsOnTheGroundAndPitchesAboutTheAxleAsARecordedLap)
 {
-    HeadlessRaceOptions options;
+    kit::HeadlessRaceOptions options;
     options.riders = 2;
     options.bikeClass = BikeClass::Class125;
-    options.player = HeadlessPlayer{};
-    HeadlessRace race(options);
+    options.player = kit::HeadlessPlayer{};
+    kit::HeadlessRace race(options);
     const RiggedRider rigged(race.Race().bikes[0]);
-    while (race.Sim().TicksDone() < HeadlessRace::kStartLightSteps + 25 * 20)
+    while (race.Sim().TicksDone() < kit::HeadlessRace::kStartLightSteps + 25 * 20)
     {
         race.Step();
     }

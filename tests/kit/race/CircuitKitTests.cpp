@@ -11,8 +11,10 @@
 
 #include "kit/race/CircuitChecks.h"
 #include "kit/race/CircuitGenerator.h"
+#include "kit/race/ClassSetups.h"
 #include "kit/race/DemoRace.h"
 #include "kit/race/GroundMesh.h"
+#include "kit/race/HeadlessRace.h"
 
 namespace
 {
@@ -164,6 +166,48 @@ TEST(CircuitGeneratorTest, ThePitLaneRunsFromTheEntryPastTheBoxesBackOntoTheLine
                                          [](const kit::TrackTriangle& t)
                                          { return t.surface == kit::kPitLaneSurface; });
     EXPECT_GT(pitGround, 0);
+}
+
+// A full field on the demo circuit in each class: past the start the computer riders' own shift
+// rules take them through the gears up to sixth, hardly into first, and the fastest reaches the
+// circuit's top-speed reference on its longest straight.
+TEST(CircuitRideTest, TheFieldRidesEveryGearAndReachesTheCircuitsTopSpeed)
+{
+    for (const BikeClass bikeClass :
+         {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
+    {
+        SCOPED_TRACE(ToIndex(bikeClass));
+        kit::HeadlessRaceOptions options;
+        options.laps = 2;
+        options.bikeClass = bikeClass;
+        kit::HeadlessRace race(options);
+        ASSERT_TRUE(race.RunToEnd(options.laps * 5 * 60 * 25));
+        const kit::FieldFigures field = race.Field();
+        EXPECT_LE(field.worstFirstGear, 0.1);
+        for (size_t gear = 2; gear < field.gearShare.size(); ++gear)
+        {
+            EXPECT_GT(field.gearShare[gear], 0.0) << "gear " << gear + 1;
+        }
+        EXPECT_GT(field.gearShare[5], field.gearShare[2]) << "the most in sixth";
+        EXPECT_GE(field.topSpeedKmh, 0.9f * race.Line().telemetryLimit);
+    }
+}
+
+// A longer straight lets the machine go faster: the measured reference grows with it, up to
+// what the class's machine reaches at all.
+TEST(CircuitRideTest, TheTopSpeedReferenceIsWhatTheLongestStraightAllows)
+{
+    std::string error;
+    const auto shortStraights =
+        kit::GenerateCircuit(Shape(2500, 6, 70), BikeClass::Class500, error);
+    const auto longStraights =
+        kit::GenerateCircuit(Shape(6000, 4, 70, 6, 3.0f), BikeClass::Class500, error);
+    ASSERT_TRUE(shortStraights.has_value() && longStraights.has_value()) << error;
+    const float machine =
+        static_cast<float>(kit::TopSpeed(kit::ClassStandardSetup(BikeClass::Class500)) * 3.6);
+    EXPECT_LT(shortStraights->line->telemetryLimit + 20.0f, longStraights->line->telemetryLimit);
+    EXPECT_LT(longStraights->line->telemetryLimit, machine);
+    EXPECT_GT(shortStraights->line->telemetryLimit, 150.0f);
 }
 
 // Damage the checks must find.

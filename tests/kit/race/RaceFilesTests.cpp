@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "race/RaceContext.h"
 #include "race/RacingLineFile.h"
 #include "race/RiderProfileFile.h"
+#include "setup/GearboxTable.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
 
@@ -91,6 +93,7 @@ TEST_F(DemoRaceFilesTest, EveryCircuitHasItsLengthPitLaneCamerasAndTopSpeedRefer
     auto* begin = reinterpret_cast<char*>(texts.data());
     ParseCircuitTexts(begin, begin + texts.size() - 1, *table);
     constexpr float kCameraReachSq = 250.0f * 250.0f;
+    std::array<uint32_t, kBikeClassCount> normal{};
     for (size_t circuit = 0; circuit < kCircuitCount; ++circuit)
     {
         const std::string name(CircuitStem(static_cast<CircuitId>(circuit)));
@@ -130,7 +133,20 @@ TEST_F(DemoRaceFilesTest, EveryCircuitHasItsLengthPitLaneCamerasAndTopSpeedRefer
             {
                 EXPECT_GT(line.telemetryLimit, 250.0f);
             }
+            // The computer riders' gearing fitted to the circuit meets its reference.
+            BikeSetup fitted = kit::ClassStandardSetup(bikeClass);
+            GearboxTable gearbox;
+            gearbox.Init(bikeClass, line.telemetryLimit, line.lineConstant);
+            gearbox.AutoSelectGearing(fitted);
+            gearbox.InitForPlayer(bikeClass, fitted, line.telemetryLimit);
+            normal[ToIndex(bikeClass)] += gearbox.topSpeedState() == TopSpeedState::Normal ? 1 : 0;
         }
+    }
+    for (const BikeClass bikeClass : kClasses)
+    {
+        std::printf("class %zu: fitted gearing normal on %u of %zu circuits\n", ToIndex(bikeClass),
+                    normal[ToIndex(bikeClass)], kCircuitCount);
+        EXPECT_GE(normal[ToIndex(bikeClass)], kCircuitCount * 3 / 4) << ToIndex(bikeClass);
     }
 }
 
@@ -197,33 +213,38 @@ TEST_F(DemoRaceFilesTest, TheGroundModelLoadsWithTheGeneratedTriangles)
     }
 }
 
-// The class set-ups give believable machines.
-TEST(ClassSetupTest, EachClassReachesABelievableTopSpeed)
+// The class set-ups give believable machines whose engines pull from a low peak up to their
+// limit, where sixth gear meets the top speed.
+TEST(ClassSetupTest, EachClassReachesABelievableTopSpeedAtItsEnginesLimit)
 {
     const struct
     {
         BikeClass bikeClass;
         double lowest, highest;  // km/h
     } cases[] = {{BikeClass::Class125, 195, 225},
-                 {BikeClass::Class250, 230, 265},
-                 {BikeClass::Class500, 285, 320}};
+                 {BikeClass::Class250, 240, 270},
+                 {BikeClass::Class500, 290, 320}};
     for (const auto& c : cases)
     {
         const BikeSetup setup = kit::ClassStandardSetup(c.bikeClass);
         EXPECT_TRUE(IsRideableSetup(setup));
-        const double top = kit::DragLimitedTopSpeed(setup) * 3.6;
-        EXPECT_GE(top, c.lowest);
-        EXPECT_LE(top, c.highest);
-        // Sixth gear reaches that speed close to the power peak, neither far short nor far over.
-        EXPECT_NEAR(kit::SixthGearSpeedAtPeak(setup) * 3.6, top, 0.05 * top);
+        const double top = kit::TopSpeed(setup);
+        EXPECT_GE(top * 3.6, c.lowest);
+        EXPECT_LE(top * 3.6, c.highest);
+        EXPECT_NEAR(kit::EngineSpeedInGear(setup, 5, top), setup.maxEngineSpeed,
+                    0.05 * setup.maxEngineSpeed);
 
         auto bike = std::make_unique<BikeRecord>();
         bike->setup = setup;
         CurrentRace race;
         race.bikeClass = c.bikeClass;
         bike->InitPhysics(0, race);
-        EXPECT_EQ(bike->peakTorqueRpm, setup.rpmScale);
+        const auto power = [&](float rpm)
+        { return bike->engineCurve[static_cast<size_t>(rpm / 100.0f)]; };
+        EXPECT_LT(bike->peakTorqueRpm, 0.8f * setup.maxEngineSpeed);
+        EXPECT_GT(power(setup.maxEngineSpeed), 0.85f * power(bike->peakTorqueRpm));
         EXPECT_LT(bike->engineCurve.back(), 0.0f) << "the curve turns negative";
+        EXPECT_GT(std::sqrt(1.8f) * setup.rpmScale, setup.maxEngineSpeed) << "revs to its limit";
         EXPECT_LT(std::sqrt(1.8f) * setup.rpmScale, 19900.0f) << "within the curve";
     }
 }

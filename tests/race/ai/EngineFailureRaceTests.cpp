@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "kit/race/HeadlessRace.h"
 #include "race/standings/RaceStandings.h"
-#include "tests/race/support/HeadlessRace.h"
 
 namespace
 {
@@ -16,9 +16,10 @@ constexpr uint32_t kLaps = 5;
 constexpr uint32_t kStepLimit = 25 * 60 * 20;     // twenty minutes
 constexpr float kFirstGearReservePerLap = 15.0f;  // seconds of over-revving
 
-HeadlessRaceOptions EngineFailureRace(const HeadlessPlayer& player, float airTemperature = 20.0f)
+kit::HeadlessRaceOptions EngineFailureRace(const kit::HeadlessPlayer& player,
+                                           float airTemperature = 20.0f)
 {
-    HeadlessRaceOptions options;
+    kit::HeadlessRaceOptions options;
     options.laps = kLaps;
     options.engineFailure = true;
     options.airTemperature = airTemperature;
@@ -31,8 +32,8 @@ TEST(EngineFailureRaceTest, TheFieldAndThePlayerFinishWithWholeEnginesInAnyAirOf
     for (const float air : {10.0f, 20.0f, 37.0f})
     {
         SCOPED_TRACE(air);
-        HeadlessRace race(EngineFailureRace({.rider = kPlayer}, air));
-        while (race.Sim().TicksDone() <= HeadlessRace::kStartLightSteps + 250)
+        kit::HeadlessRace race(EngineFailureRace({.rider = kPlayer}, air));
+        while (race.Sim().TicksDone() <= kit::HeadlessRace::kStartLightSteps + 250)
         {
             race.Step();
         }
@@ -68,9 +69,9 @@ TEST(EngineFailureRaceTest, TheFieldAndThePlayerFinishWithWholeEnginesInAnyAirOf
 
 TEST(EngineFailureRaceTest, RevvingAtAStandstillWithTheClutchOutOverheatsAndRetiresOnlyThePlayer)
 {
-    HeadlessPlayer revving{.rider = kPlayer};
+    kit::HeadlessPlayer revving{.rider = kPlayer};
     revving.inputs.clutch = 0;
-    HeadlessRace race(EngineFailureRace(revving));
+    kit::HeadlessRace race(EngineFailureRace(revving));
     const BikeRecord& player = race.Race().bikes[kPlayer];
     const RaceStandings& standings = race.Race().standings;
     while (race.Sim().TicksDone() < kStepLimit &&

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/race/HeadlessRace.h"
 #include "race/ground/GroundQuery.h"
-#include "tests/race/support/HeadlessRace.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ struct RaceOutcome
     uint32_t offGroundSteps = 0;    // steps with a wheel off the ground mesh
 };
 
-RaceOutcome RunRace(HeadlessRace& race, uint32_t laps)
+RaceOutcome RunRace(kit::HeadlessRace& race, uint32_t laps)
 {
     RaceOutcome outcome;
     std::vector<uint16_t> laps0(race.Riders(), 0);
@@ -58,9 +58,9 @@ RaceOutcome RunRace(HeadlessRace& race, uint32_t laps)
     return outcome;
 }
 
-HeadlessRaceOptions FullField()
+kit::HeadlessRaceOptions FullField()
 {
-    HeadlessRaceOptions options;
+    kit::HeadlessRaceOptions options;
     options.riders = kRiders;
     options.laps = kLaps;
     return options;
@@ -68,7 +68,7 @@ HeadlessRaceOptions FullField()
 
 TEST(WholeRaceTest, TheFullFieldFinishesFiveLapsInAnOrderItsTimesAgreeWith)
 {
-    HeadlessRace race(FullField());
+    kit::HeadlessRace race(FullField());
     const RaceOutcome outcome = RunRace(race, kLaps);
     ASSERT_TRUE(outcome.finished) << "after " << outcome.steps << " steps";
     EXPECT_EQ(outcome.lapAdvanceFaults, 0u);
@@ -101,11 +101,11 @@ TEST(WholeRaceTest, TheFullFieldFinishesFiveLapsInAnOrderItsTimesAgreeWith)
 
 TEST(WholeRaceTest, ARaceRepeatsExactlyAndAgainAfterARestart)
 {
-    HeadlessRaceOptions options = FullField();
+    kit::HeadlessRaceOptions options = FullField();
     options.laps = 1;
-    HeadlessRace first(options);
+    kit::HeadlessRace first(options);
     const RaceOutcome a = RunRace(first, 1);
-    HeadlessRace second(options);
+    kit::HeadlessRace second(options);
     const RaceOutcome b = RunRace(second, 1);
     second.Restart();
     const RaceOutcome c = RunRace(second, 1);
@@ -120,11 +120,11 @@ TEST(WholeRaceTest, ARaceRepeatsExactlyAndAgainAfterARestart)
 
 TEST(WholeRaceTest, WithFallsAndAttritionTheRaceRepeatsAndEveryRiderEndsInAKnownStatus)
 {
-    HeadlessRaceOptions options = FullField();
+    kit::HeadlessRaceOptions options = FullField();
     options.fallsAndAttrition = true;
-    HeadlessRace first(options);
+    kit::HeadlessRace first(options);
     const RaceOutcome a = RunRace(first, kLaps);
-    HeadlessRace second(options);
+    kit::HeadlessRace second(options);
     const RaceOutcome b = RunRace(second, kLaps);
     ASSERT_TRUE(a.finished) << "after " << a.steps << " steps";
     EXPECT_EQ(a.checksum, b.checksum);
@@ -146,9 +146,9 @@ TEST(WholeRaceTest, WithFallsAndAttritionTheRaceRepeatsAndEveryRiderEndsInAKnown
 // pit lane at its entry and stops in its own box, where its crew waits.
 TEST(WholeRaceTest, ARetiredRiderRidesDownThePitLaneIntoItsBox)
 {
-    HeadlessRaceOptions options = FullField();
+    kit::HeadlessRaceOptions options = FullField();
     options.fallsAndAttrition = true;
-    HeadlessRace race(options);
+    kit::HeadlessRace race(options);
     const RacingLine& line = race.Line();
     ASSERT_LT(line.pitLaneFirstNode, line.pitLaneEndNode);
     std::vector<bool> inBox(kRiders, false);

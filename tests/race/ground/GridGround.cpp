@@ -44,14 +44,3 @@ std::vector<kit::TrackTriangle> GridTriangles(const GridSpec& spec)
     }
     return triangles;
 }
-
-BoundGround::BoundGround(const std::vector<kit::TrackTriangle>& triangles)
-    : image_(kit::WriteTrackCollisionFile(triangles))
-{
-    const TrackCollisionModel* model =
-        RelocateTrackCollisionImage(image_.data(), static_cast<uint32_t>(image_.size()));
-    if (model != nullptr)
-    {
-        mesh_ = GroundMesh::Bind(*model);
-    }
-}

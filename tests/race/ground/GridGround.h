@@ -5,10 +5,10 @@
 // world loads a ".4co" file.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "app/world/ObjectFileImage.h"
+#include "kit/world/BoundGround.h"
 #include "kit/world/TrackCollisionWriter.h"
 #include "race/ground/GroundMesh.h"
 
@@ -26,18 +26,10 @@ struct GridSpec
 // Cell (i, j) holds triangles 2 (j columns + i) and 2 (j columns + i) + 1.
 std::vector<kit::TrackTriangle> GridTriangles(const GridSpec& spec);
 
-// A file image relocated into the list form and bound; the image must outlive the mesh.
-class BoundGround
+// The kit's bound ground, also made from a grid.
+class BoundGround : public kit::BoundGround
 {
 public:
-    explicit BoundGround(const std::vector<kit::TrackTriangle>& triangles);
-    explicit BoundGround(const GridSpec& spec) : BoundGround(GridTriangles(spec)) {}
-
-    const GroundMesh& Mesh() const { return *mesh_; }
-    bool Bound() const { return mesh_.has_value(); }
-    std::vector<uint8_t>& Image() { return image_; }
-
-private:
-    std::vector<uint8_t> image_;
-    std::optional<GroundMesh> mesh_;
+    using kit::BoundGround::BoundGround;
+    explicit BoundGround(const GridSpec& spec) : kit::BoundGround(GridTriangles(spec)) {}
 };

@@ -1,16 +1,19 @@
-#include "tests/race/support/HeadlessRace.h"
+#include "kit/race/HeadlessRace.h"
 
 #include <stdexcept>
 #include <string>
 
+#include "content/CircuitTable.h"
 #include "content/GroundPass.h"
 #include "core/util/RuntimeRandom.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/race/DemoRace.h"
 #include "kit/race/DemoRiders.h"
-#include "tests/race/ground/GridGround.h"
-#include "tests/race/support/TestRace.h"
+#include "kit/world/BoundGround.h"
+#include "setup/AiGearing.h"
 
+namespace kit
+{
 namespace
 {
 constexpr uint64_t kMix = 0x100000001B3ull;
@@ -42,22 +45,48 @@ StandingsHooks& CalmHooks()
     static CalmStandingsHooks hooks;
     return hooks;
 }
-}  // namespace
 
-HeadlessRace::HeadlessRace(const HeadlessRaceOptions& options)
-    : options_(options),
-      race_(std::make_unique<RaceContext>("headless-records.cpr")),
-      sim_(std::make_unique<RaceSim>())
+GeneratedCircuit Generated(const HeadlessRaceOptions& options)
 {
     std::string error;
-    std::optional<kit::GeneratedCircuit> circuit = kit::GenerateCircuit(
-        options.shape.value_or(kit::DemoCircuitShape()), options.bikeClass, error);
+    std::optional<GeneratedCircuit> circuit =
+        GenerateCircuit(options.shape.value_or(DemoCircuitShape()), options.bikeClass, error);
     if (!circuit)
     {
         throw std::runtime_error("no circuit: " + error);
     }
-    circuit_ = std::move(*circuit);
-    ground_ = std::make_unique<BoundGround>(circuit_.ground);
+    return std::move(*circuit);
+}
+
+GeneratedCircuit CopyOf(const GeneratedCircuit& circuit)
+{
+    return {std::make_unique<RacingLine>(*circuit.line), circuit.head, circuit.ground};
+}
+
+// The circuit's surface values for fine weather, as the race loader sets them: the generated
+// circuits' surfaces are the same everywhere.
+RaceParameters FineWeatherParameters(float gripOffset)
+{
+    RaceParameters params;
+    params.surfaces = content::MakeSurfaceTuning(*content::FindCircuit(kDemoRaceCircuitName),
+                                                 Weather::Fine, gripOffset);
+    params.bumps = content::ResponseTable();
+    return params;
+}
+}  // namespace
+
+HeadlessRace::HeadlessRace(const HeadlessRaceOptions& options)
+    : HeadlessRace(options, Generated(options))
+{
+}
+
+HeadlessRace::HeadlessRace(const HeadlessRaceOptions& options, const GeneratedCircuit& circuit)
+    : options_(options),
+      circuit_(CopyOf(circuit)),
+      ground_(std::make_unique<BoundGround>(circuit_.ground)),
+      race_(std::make_unique<RaceContext>("headless-records.cpr")),
+      sim_(std::make_unique<RaceSim>())
+{
     Restart();
 }
 
@@ -91,17 +120,17 @@ void HeadlessRace::Restart()
     race.race.totalLaps = static_cast<uint16_t>(options_.laps);
     race.race.inRace.fill(0);
 
-    const std::vector<RiderProfile> profiles = kit::DemoRiderProfiles(options_.bikeClass);
+    const std::vector<RiderProfile> profiles = DemoRiderProfiles(options_.bikeClass);
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
     {
         BikeRecord& bike = race.bikes[rider];
         bike = BikeRecord{};
-        bike.setup = kit::ClassStandardSetup(options_.bikeClass);
+        bike.setup = ClassStandardSetup(options_.bikeClass);
         bike.soundSlot = -1;
         if (rider < riders)
         {
-            race.riderProfiles[rider].CopyFrom(profiles[rider % profiles.size()],
-                                               options_.bikeClass);
+            race.riderProfiles[rider].CopyFrom(
+                profiles[(options_.firstProfile + rider) % profiles.size()], options_.bikeClass);
             race.race.inRace[rider] = 1;
             bike.raceStatus = rider == player ? 0 : 9;
             if (rider == player)
@@ -137,6 +166,7 @@ void HeadlessRace::Restart()
     race.standings.ResetForRace(session);
 
     race.race.PrepareGridStart();
+    SetupAiGearing(race);
     for (uint32_t rider = 0; rider < riders; ++rider)
     {
         BikeRecord& bike = race.bikes[rider];
@@ -144,7 +174,7 @@ void HeadlessRace::Restart()
         content::PlaceOnGround(bike, ground_->Mesh(), race.race);
     }
 
-    RaceParameters params = TestParameters();
+    RaceParameters params = FineWeatherParameters(race.race.gripOffset);
     params.trackAbrasion = race.race.trackAbrasion;
     params.minimumTyreGrip = race.race.minimumTyreGrip;
     params.fallsEnabled = params.slideFallsEnabled = options_.fallsAndAttrition;
@@ -172,6 +202,7 @@ void HeadlessRace::Restart()
     clock_.startLightsBegun = true;
     checksum_ = 0;
     stepChecksums_.clear();
+    figures_ = {};
 }
 
 void HeadlessRace::Step()
@@ -194,6 +225,59 @@ void HeadlessRace::Step()
     if (keepStepChecksums_)
     {
         stepChecksums_.push_back(sum);
+    }
+    if (race_->race.startPhase == 0)
+    {
+        TakeFigures();
+    }
+}
+
+FieldFigures HeadlessRace::Field() const
+{
+    constexpr float kKmhPerMs = 3.6f;
+    FieldFigures field;
+    std::array<double, BikeSetup::kGears> steps{};
+    double all = 0.0;
+    for (uint32_t rider = 0; rider < options_.riders; ++rider)
+    {
+        const RiderFigures& figures = figures_[rider];
+        double own = 0.0;
+        for (size_t gear = 0; gear < steps.size(); ++gear)
+        {
+            steps[gear] += figures.gearSteps[gear];
+            own += figures.gearSteps[gear];
+        }
+        all += own;
+        if (own > 0.0)
+        {
+            field.worstFirstGear = std::max(field.worstFirstGear, figures.gearSteps[0] / own);
+        }
+        field.topSpeedKmh = std::max(field.topSpeedKmh, figures.topSpeed * kKmhPerMs);
+    }
+    for (size_t gear = 0; gear < steps.size(); ++gear)
+    {
+        field.gearShare[gear] = all > 0.0 ? steps[gear] / all : 0.0;
+    }
+    return field;
+}
+
+void HeadlessRace::TakeFigures()
+{
+    const RacingLine& line = race_->race;
+    for (uint32_t rider = 0; rider < options_.riders; ++rider)
+    {
+        const BikeRecord& bike = race_->bikes[rider];
+        const bool racing = race_->race.inRace[rider] != 0 && !bike.IsDown() &&
+                            !bike.IsInactive() && bike.timedLap <= options_.laps &&
+                            bike.aiLineNode < line.pitLaneFirstNode &&
+                            (bike.raceStatus == 0 || bike.raceStatus == 8 || bike.raceStatus == 9 ||
+                             bike.raceStatus == 12);
+        if (racing && bike.gear >= 1 && bike.gear <= static_cast<int32_t>(BikeSetup::kGears))
+        {
+            RiderFigures& figures = figures_[rider];
+            ++figures.gearSteps[static_cast<size_t>(bike.gear - 1)];
+            figures.topSpeed = std::max(figures.topSpeed, bike.speed);
+        }
     }
 }
 
@@ -235,3 +319,4 @@ bool HeadlessRace::RunToEnd(uint32_t maxSteps)
     }
     return false;
 }
+}  // namespace kit

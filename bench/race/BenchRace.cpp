@@ -4,14 +4,14 @@
 // riders of the 500 class, and 26 of each class; beside the checksum the field's share of its
 // racing time in each gear past the start phase, the top speed reached and the fastest lap. The
 // same race on the same circuit with its ground cut twenty times finer (about 49,000
-// triangles). Every circuit and class with 26 riders over two laps: the field's and the worst
-// rider's share of first gear, and the fastest rider's top speed against the circuit's
-// reference. And the time of one step on a flat ground meshed coarse (about 500 triangles) and
-// fine (about 49,000): the step time must not grow with the mesh. And the cost of falls: the
-// field crashing and sliding against the clean race. Each of these two comparisons also runs
-// with its sides taking turns (FineOverCoarse, FallsOverClean), whose counter B/A is the median
-// ratio of the turns' times with its spread q1-q3 beside it (cpuB/A and cpu_q1-cpu_q3 the same
-// by processor time).
+// triangles). Every circuit and class with 26 riders over two laps, at the middle and the
+// hardest level: the field's and the worst rider's share of first gear, and the fastest
+// rider's top speed against the circuit's reference. And the time of one step on a flat ground
+// meshed coarse (about 500 triangles) and fine (about 49,000): the step time must not grow with the
+// mesh. And the cost of falls: the field crashing and sliding against the clean race. Each of these
+// two comparisons also runs with its sides taking turns (FineOverCoarse, FallsOverClean), whose
+// counter B/A is the median ratio of the turns' times with its spread q1-q3 beside it (cpuB/A and
+// cpu_q1-cpu_q3 the same by processor time).
 
 #include <benchmark/benchmark.h>
 
@@ -207,15 +207,16 @@ void WholeRaceFineGround(benchmark::State& state)
     RunWholeRace(state, options);
 }
 
-// Two laps of 26 riders on each circuit in each class (args circuit, class): the field's share
-// of first gear (first%), the worst rider's (worst_first%), and the fastest's top speed against
-// the circuit's reference (top/ref%).
+// Two laps of 26 riders on each circuit in each class at a level (args circuit, class,
+// level): the field's share of first gear (first%), the worst rider's (worst_first%), and the
+// fastest's top speed against the circuit's reference (top/ref%).
 void EveryCircuit(benchmark::State& state)
 {
     kit::HeadlessRaceOptions options;
     options.riders = 26;
     options.laps = 2;
     options.bikeClass = static_cast<BikeClass>(state.range(1));
+    options.difficulty = static_cast<uint32_t>(state.range(2));
     const kit::DemoCircuit& circuit = kit::DemoCircuits()[static_cast<size_t>(state.range(0))];
     options.shape = circuit.shape;
     const std::unique_ptr<kit::HeadlessRace> race =
@@ -245,8 +246,8 @@ BENCHMARK(WholeRaceFineGround)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(EveryCircuit)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 17, 1), {0, 1, 2}})
-    ->ArgNames({"circuit", "class"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 17, 1), {0, 1, 2}, {1, 2}})
+    ->ArgNames({"circuit", "class", "level"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

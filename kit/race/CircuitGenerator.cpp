@@ -339,7 +339,7 @@ std::vector<Camera> PlaceCameras(const CentreLine& centre, const CircuitShape& s
 }
 
 // The curve sign ahead of and in each bend, the steering aid on the line, and the television
-// class of the bends; the camera nearest along the lap for every main-line node.
+// class of the bends; the camera nearest along the lap for every main-line node and the pit lane.
 void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
                      const CentreLine& centre, const CircuitShape& shape, const Layout& layout)
 {
@@ -376,6 +376,11 @@ void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
                 line.tvCameraByNode[i] = static_cast<uint8_t>(camera);
             }
         }
+    }
+    // A rider in the pit lane is filmed by the camera of the stretch beside it.
+    for (uint16_t k = 0; k < layout.pitNodes && layout.PitNode(k) < line.tvCameraByNode.size(); ++k)
+    {
+        line.tvCameraByNode[layout.PitNode(k)] = line.tvCameraByNode[layout.BesidePit(k)];
     }
 }
 

@@ -30,13 +30,14 @@ inline constexpr uint32_t kBackstopMs = 120000;
 class MainMenuTest : public testing::Test
 {
 protected:
-    MainMenuTest() : installed_(platform_)
+    // The game is quit at the backstop's virtual time, whatever the script does.
+    explicit MainMenuTest(uint32_t backstopMs = kBackstopMs) : installed_(platform_)
     {
         std::string error;
         EXPECT_TRUE(CopyDemoInstallation(directory_.path(), error)) << error;
         // A fresh process's runtime random sequence: the weather the menu rolls.
         RuntimeSeed(1);
-        platform_.AtTime(kBackstopMs, {.kind = PlatformEvent::Kind::Quit});
+        platform_.AtTime(backstopMs, {.kind = PlatformEvent::Kind::Quit});
         platform_.StartPeriodicTimer(
             ScriptedPlatform::kDefaultFrameQuantumMs / 4,
             [this]

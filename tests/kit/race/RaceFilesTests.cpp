@@ -83,7 +83,8 @@ TEST_F(DemoRaceFilesTest, EveryClassAndLevelLoadsItsLineByteForByte)
 
 // Every circuit of the calendar and the network list, as the game loads it: a lap as long as
 // its information page says, a pit lane with its entry and a box per rider, trackside cameras
-// near every stretch of the lap, and a top-speed reference that a 500 passes 250 km/h towards.
+// near every stretch of the lap and of the pit lane, a top-speed reference that a 500 passes
+// 250 km/h towards, and the computer riders' gearing fitted to it.
 TEST_F(DemoRaceFilesTest, EveryCircuitHasItsLengthPitLaneCamerasAndTopSpeedReference)
 {
     std::vector<uint8_t> texts = Member(data_, "MainMenu/streckendaten.txt");
@@ -105,17 +106,22 @@ TEST_F(DemoRaceFilesTest, EveryCircuitHasItsLengthPitLaneCamerasAndTopSpeedRefer
             ASSERT_TRUE(context_->LoadRacingLine(&data_));
             const RacingLine& line = context_->race;
             const uint16_t lap = line.pitLaneFirstNode;
+            // Every node a rider's progress can stand on, the lap's and the pit lane's, has a
+            // trackside camera near it.
             double length = 0.0;
-            for (uint16_t node = 0; node < lap; ++node)
+            for (uint16_t node = 0; node < line.pitLaneEndNode; ++node)
             {
                 const RacingLineNode& a = line.nodes[node];
-                const RacingLineNode& b = line.nodes[a.next];
-                length += std::hypot(b.x - a.x, b.z - a.z);
                 const uint8_t camera = line.tvCameraByNode[node];
                 ASSERT_LT(camera, line.tvCameraCount) << "node " << node;
                 const float dx = line.tvCameras[camera].x - a.x;
                 const float dz = line.tvCameras[camera].z - a.z;
                 EXPECT_LT(dx * dx + dz * dz, kCameraReachSq) << "node " << node;
+                if (node < lap)
+                {
+                    const RacingLineNode& b = line.nodes[a.next];
+                    length += std::hypot(b.x - a.x, b.z - a.z);
+                }
             }
             EXPECT_NEAR(length, table->at(circuit).lengthMetres, 0.01 * length);
 

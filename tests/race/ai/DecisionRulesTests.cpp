@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/race/HeadlessRace.h"
 #include "race/RaceServices.h"
 #include "race/SimMath.h"
 #include "race/ai/RacingDecision.h"
 #include "race/ai/RiderStep.h"
 #include "tests/race/ai/AiRig.h"
-#include "tests/race/support/HeadlessRace.h"
 
 namespace
 {
@@ -240,10 +240,10 @@ TEST(BrakeAidTest, APlayerAtFullThrottleIsBrakedThroughTheStepsThatFollow)
     };
     const auto ride = [](int32_t brakeAid)
     {
-        HeadlessRaceOptions options;
+        kit::HeadlessRaceOptions options;
         options.riders = 1;
-        options.player = HeadlessPlayer{};
-        HeadlessRace race(options);
+        options.player = kit::HeadlessPlayer{};
+        kit::HeadlessRace race(options);
         BikeRecord& bike = race.Race().bikes[0];
         bike.furtherAid = brakeAid;
         Ride ride;

@@ -6,9 +6,9 @@
 
 #include "core/world/Region.h"
 #include "core/world/WorldObject.h"
+#include "kit/race/HeadlessRace.h"
 #include "race/RaceServices.h"
 #include "tests/race/ai/AiRig.h"
-#include "tests/race/support/HeadlessRace.h"
 #include "tests/support/RegionRecords.h"
 
 namespace
@@ -100,7 +100,7 @@ TEST(PutBackTest, AFallenPlayerStandsOnTheNearestLaneFacingAlongTheLine)
 class PutBackAtStep : public HeadlessRaceServices
 {
 public:
-    PutBackAtStep(HeadlessRace& race, uint32_t step) : race_(race), step_(step) {}
+    PutBackAtStep(kit::HeadlessRace& race, uint32_t step) : race_(race), step_(step) {}
     void AnimateRider(uint32_t rider, float) override
     {
         if (rider == 0 && race_.Sim().TicksDone() == step_)
@@ -110,17 +110,17 @@ public:
     }
 
 private:
-    HeadlessRace& race_;
+    kit::HeadlessRace& race_;
     uint32_t step_;
 };
 
 TEST(PutBackTest, ThePlayerPutBackOnTheLineIsDrawnThereAtOnce)
 {
     ASSERT_TRUE(region::Reserve());
-    HeadlessRaceOptions options;
+    kit::HeadlessRaceOptions options;
     options.riders = 1;
-    options.player = HeadlessPlayer{};
-    HeadlessRace race(options);
+    options.player = kit::HeadlessPlayer{};
+    kit::HeadlessRace race(options);
     BikeRecord& bike = race.Race().bikes[0];
     auto* root = NewRegionRecords<WorldObject>();
     bike.links.bikeRoot.set(root);

@@ -81,6 +81,8 @@ void RaceAi::PrepareRaceStart()
         SetBlockOnTarget(*this, bike);
         bike.lapsStarted = 0;
         bike.timedLap = 0;
+        // A gear change stamped in an earlier race would hold this one's first changes back.
+        bike.aiTimeStamp = 0.0f;
         bike.enginePowerFactor = PerformanceFactor(
             IsPlayerStatus(bike.raceStatus), race.riderProfiles[rider].performance,
             std::min(race.current.difficulty, 2u), bikeClass, ToIndex(race.current.weather));

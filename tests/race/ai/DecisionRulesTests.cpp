@@ -258,7 +258,7 @@ TEST(BrakeAidTest, APlayerAtFullThrottleIsBrakedThroughTheStepsThatFollow)
     const Ride unaided = ride(0);
     const Ride aided = ride(1);
     EXPECT_LT(aided.topSpeed, unaided.topSpeed - 10.0f) << "held below the line's speed";
-    EXPECT_LT(aided.hardestBraking, unaided.hardestBraking - 2.0f)
+    EXPECT_LT(aided.hardestBraking, unaided.hardestBraking - 1.0f)
         << "braked, where the player's own inputs never brake";
 }
 

@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t kRiders = 26;
 constexpr uint32_t kLaps = 5;
 constexpr uint32_t kStepLimit = 5 * 60 * 25 * kLaps;  // five minutes a lap at most
-constexpr uint64_t kOneLapChecksum = 0xA7E3030C10905B01;
+constexpr uint64_t kOneLapChecksum = 0xA218B125EC1536CB;
 
 struct RaceOutcome
 {

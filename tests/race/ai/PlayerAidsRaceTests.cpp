@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/race/support/HeadlessRace.h"
+#include "kit/race/HeadlessRace.h"
 
 namespace
 {
@@ -11,13 +11,13 @@ constexpr uint32_t kPlayer = 5;
 
 float SpeedAfterTheStart(bool automaticClutch, uint32_t seconds)
 {
-    HeadlessRaceOptions options;
+    kit::HeadlessRaceOptions options;
     options.riders = 8;
     options.laps = 1;
-    options.player = HeadlessPlayer{.rider = kPlayer, .automaticClutch = automaticClutch};
+    options.player = kit::HeadlessPlayer{.rider = kPlayer, .automaticClutch = automaticClutch};
     options.player->inputs.clutch = 0;
-    HeadlessRace race(options);
-    const uint32_t steps = (HeadlessRace::kStartLightSteps + 25 * seconds);
+    kit::HeadlessRace race(options);
+    const uint32_t steps = (kit::HeadlessRace::kStartLightSteps + 25 * seconds);
     while (race.Sim().TicksDone() < steps)
     {
         race.Step();

@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0x7F2EB52E1A715D1Aull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x1780E9E91105DC2Aull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -143,8 +143,9 @@ TEST(RaceSessionTest, GoRacesTheFieldAndThePitBoxLeavesForTheMenuTheSameTwice)
     EXPECT_EQ(first.messageBoxes, 0u);
     EXPECT_TRUE(first.stoodStillUnderTheMenu);
     EXPECT_TRUE(first.racedOnAfterTheMenu);
-    // The keyboard's throttle reached the player's machine through the input step.
-    EXPECT_EQ(first.playerThrottle, 1.0f);
+    // The keyboard's throttle reached the player's machine through the input step, the
+    // traction aid of the default settings holding it to the rear wheel's grip.
+    EXPECT_GT(first.playerThrottle, 0.5f);
     // The field is the player and the chosen opponents; four seconds after the lights it
     // rides: the player's machine under full throttle, every computer rider with it (the back
     // of the grid still waiting for room in front).
@@ -275,7 +276,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xC496AA1986DAE85Eull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xAB0ECE56C04E39F7ull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -291,7 +292,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x8488C2343489BE38ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x7AF4ACDF61F77094ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

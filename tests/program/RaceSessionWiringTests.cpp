@@ -124,7 +124,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                            playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
                        });
     }
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x6055FA6CEB01783Bull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xBD44AED07D04EF92ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

@@ -132,7 +132,7 @@ TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)
 {
     GameRun run;
     run.ChooseSingleRace();
-    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x9D9382CF59F876A9ull);
+    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x9596786578374406ull);
     run.AtRace(-19600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 }

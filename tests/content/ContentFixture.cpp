@@ -1,7 +1,12 @@
 #include "tests/content/ContentFixture.h"
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
@@ -15,15 +20,93 @@
 
 namespace
 {
-const DemoRaceArchives& Built(const std::string& scratch)
+namespace fs = std::filesystem;
+
+// A member's name and its bytes as a reader gets them.
+using Members = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+struct ArchiveSlot
 {
-    static const DemoRaceArchives built = [&]
+    ContentArchive kind;
+    const char* file;
+    CprArchive** slot;
+};
+
+constexpr ArchiveSlot kArchiveSlots[] = {
+    {ContentArchive::Objects, "objects.cpr", &g_archiveObjects},
+    {ContentArchive::Textures, "textures.cpr", &g_archiveTextures},
+    {ContentArchive::Menu, "menu.cpr", &g_archiveMenu},
+    {ContentArchive::Data, "data.cpr", &g_archiveData},
+};
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(out.good()) << "cannot write " << path;
+}
+
+// The demo archives, built and written once per test program into a folder of their own, which
+// every test mounts them from; a test writes only an archive it changes into its own folder.
+class BuiltArchives
+{
+public:
+    explicit BuiltArchives(const std::string& scratch)
     {
         std::string error;
-        DemoRaceArchives archives = BuildDemoRaceArchives(scratch, error);
+        const DemoRaceArchives built = BuildDemoRaceArchives(scratch, error);
         EXPECT_TRUE(error.empty()) << error;
-        return archives;
-    }();
+        std::string pattern = (fs::temp_directory_path() / "zarvo-race-archives-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        WriteBytes(Path(ContentArchive::Objects), built.objects);
+        WriteBytes(Path(ContentArchive::Textures), built.textures);
+        WriteBytes(Path(ContentArchive::Menu), built.menu);
+        WriteBytes(Path(ContentArchive::Data), built.data);
+    }
+    ~BuiltArchives()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    BuiltArchives(const BuiltArchives&) = delete;
+    BuiltArchives& operator=(const BuiltArchives&) = delete;
+
+    std::string Path(ContentArchive kind) const
+    {
+        return folder_ + "/" + kArchiveSlots[static_cast<size_t>(kind)].file;
+    }
+
+    // The archive's members, read once.
+    const Members& MembersOf(ContentArchive kind)
+    {
+        Members& members = members_[static_cast<size_t>(kind)];
+        if (!members.empty())
+        {
+            return members;
+        }
+        CprArchive archive;
+        EXPECT_TRUE(archive.Open(Path(kind), true));
+        for (const CprEntry& entry : archive.GetEntryList())
+        {
+            DAFile file(&archive);
+            EXPECT_TRUE(file.Open(entry.name));
+            std::vector<uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+            file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            members.emplace_back(entry.name, std::move(bytes));
+        }
+        return members;
+    }
+
+private:
+    std::string folder_;
+    Members members_[std::size(kArchiveSlots)];
+};
+
+BuiltArchives& Built(const std::string& scratch)
+{
+    static BuiltArchives built(scratch);
     return built;
 }
 
@@ -41,42 +124,27 @@ std::string Folded(std::string_view name)
 }
 
 // The archive's members again, the changed one left out or replaced.
-std::vector<uint8_t> Repack(const std::string& path, const MemberChange& change)
+std::vector<uint8_t> Repack(const Members& members, const MemberChange& change)
 {
-    CprArchive archive;
-    EXPECT_TRUE(archive.Open(path, true));
     kit::CprWriter writer;
     std::string error;
     bool found = false;
-    for (const CprEntry& entry : archive.GetEntryList())
+    for (const auto& [name, original] : members)
     {
-        std::vector<uint8_t> bytes;
-        if (Folded(entry.name) == Folded(change.name))
+        const std::vector<uint8_t>* bytes = &original;
+        if (Folded(name) == Folded(change.name))
         {
             found = true;
             if (!change.bytes)
             {
                 continue;
             }
-            bytes = *change.bytes;
+            bytes = &*change.bytes;
         }
-        else
-        {
-            DAFile file(&archive);
-            EXPECT_TRUE(file.Open(entry.name));
-            bytes.resize(static_cast<size_t>(file.GetLength()));
-            file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        }
-        EXPECT_TRUE(writer.Add(entry.name, bytes, kit::MemberStorage::Stored, error)) << error;
+        EXPECT_TRUE(writer.Add(name, *bytes, kit::MemberStorage::Stored, error)) << error;
     }
     EXPECT_TRUE(found) << change.name;
     return writer.Build();
-}
-
-void WriteBytes(const TestDirectory& directory, const std::string& name,
-                const std::vector<uint8_t>& bytes)
-{
-    directory.WriteFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void AppendNode(std::string& out, const WorldObject& node, int depth)
@@ -139,28 +207,17 @@ ContentTest::~ContentTest()
 
 void ContentTest::Mount(const std::optional<MemberChange>& change)
 {
-    const DemoRaceArchives& built = Built(directory_.path() + "/scratch");
-    const struct
+    BuiltArchives& built = Built(directory_.path() + "/scratch");
+    for (const ArchiveSlot& archive : kArchiveSlots)
     {
-        ContentArchive kind;
-        const char* file;
-        const std::vector<uint8_t>& bytes;
-        CprArchive** slot;
-    } kArchives[] = {
-        {ContentArchive::Objects, "objects.cpr", built.objects, &g_archiveObjects},
-        {ContentArchive::Textures, "textures.cpr", built.textures, &g_archiveTextures},
-        {ContentArchive::Menu, "menu.cpr", built.menu, &g_archiveMenu},
-        {ContentArchive::Data, "data.cpr", built.data, &g_archiveData},
-    };
-    for (const auto& archive : kArchives)
-    {
-        WriteBytes(directory_, archive.file, archive.bytes);
+        std::string path = built.Path(archive.kind);
         if (change && change->archive == archive.kind)
         {
-            WriteBytes(directory_, archive.file, Repack(archive.file, *change));
+            path = directory_.path() + "/" + archive.file;
+            WriteBytes(path, Repack(built.MembersOf(archive.kind), *change));
         }
         archives_.push_back(std::make_unique<CprArchive>());
-        ASSERT_TRUE(archives_.back()->Open(archive.file, true));
+        ASSERT_TRUE(archives_.back()->Open(path, true));
         *archive.slot = archives_.back().get();
     }
 }

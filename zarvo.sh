@@ -184,8 +184,22 @@ tsan_build() {
     build build/tsan --target threaded-tests
 }
 
+# The tests save files as the game does, each synced to the disk, and on a busy disk they wait
+# for that most of their time: their scratch folders go to memory where it has room.
+scratch=""
+use_memory_scratch() {
+    local free_kib
+    [ -z "${TMPDIR:-}" ] || return 0
+    free_kib=$(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1 | tr -d " ") || return 0
+    if [[ "$free_kib" =~ ^[0-9]+$ ]] && ((free_kib > 4 * 1024 * 1024)); then
+        scratch=$(mktemp -d /dev/shm/zarvo-XXXXXX)
+        export TMPDIR=$scratch
+    fi
+}
+
 test_all() {
-    trap stage_table EXIT
+    trap 'stage_table; [ -z "$scratch" ] || rm -rf "$scratch"' EXIT
+    use_memory_scratch
     stage "installing what is missing" install_packages
     stage "release build" build_release
     stage "demo installation" write_test_demo

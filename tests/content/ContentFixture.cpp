@@ -47,8 +47,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     EXPECT_TRUE(out.good()) << "cannot write " << path;
 }
 
-// The demo archives, built and written once per test program into a folder of their own, which
-// every test mounts them from; a test writes only an archive it changes into its own folder.
+// The demo archives, built, written and mounted once per test program: a test mounts only an
+// archive it changes, written into its own folder.
 class BuiltArchives
 {
 public:
@@ -78,6 +78,18 @@ public:
         return folder_ + "/" + kArchiveSlots[static_cast<size_t>(kind)].file;
     }
 
+    // The archive as every test that leaves it unchanged mounts it.
+    CprArchive& Unchanged(ContentArchive kind)
+    {
+        std::unique_ptr<CprArchive>& archive = unchanged_[static_cast<size_t>(kind)];
+        if (!archive)
+        {
+            archive = std::make_unique<CprArchive>();
+            EXPECT_TRUE(archive->Open(Path(kind), true));
+        }
+        return *archive;
+    }
+
     // The archive's members, read once.
     const Members& MembersOf(ContentArchive kind)
     {
@@ -101,6 +113,7 @@ public:
 
 private:
     std::string folder_;
+    std::unique_ptr<CprArchive> unchanged_[std::size(kArchiveSlots)];
     Members members_[std::size(kArchiveSlots)];
 };
 
@@ -210,12 +223,13 @@ void ContentTest::Mount(const std::optional<MemberChange>& change)
     BuiltArchives& built = Built(directory_.path() + "/scratch");
     for (const ArchiveSlot& archive : kArchiveSlots)
     {
-        std::string path = built.Path(archive.kind);
-        if (change && change->archive == archive.kind)
+        if (!change || change->archive != archive.kind)
         {
-            path = directory_.path() + "/" + archive.file;
-            WriteBytes(path, Repack(built.MembersOf(archive.kind), *change));
+            *archive.slot = &built.Unchanged(archive.kind);
+            continue;
         }
+        const std::string path = directory_.path() + "/" + archive.file;
+        WriteBytes(path, Repack(built.MembersOf(archive.kind), *change));
         archives_.push_back(std::make_unique<CprArchive>());
         ASSERT_TRUE(archives_.back()->Open(path, true));
         *archive.slot = archives_.back().get();

@@ -6,8 +6,8 @@
 // mounted, a race context of its own with the demo circuit's racing line and the class's
 // set-ups, and the field placed on the grid as the session start places it.
 //
-// The archives are built once per test program; a test may mount them with one member left
-// out or replaced.
+// The archives are built and mounted once per test program; a test may mount them with one
+// member left out or replaced.
 
 #include <gtest/gtest.h>
 

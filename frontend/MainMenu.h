@@ -18,8 +18,8 @@
 #include "app/config/ConfigBlock.h"
 #include "app/device/DirtyRectList.h"
 #include "app/settings/MenuState.h"
-#include "frontend/framework/MenuFrame.h"
-#include "frontend/framework/ScreenTransition.h"
+#include "framework/MenuFrame.h"
+#include "framework/ScreenTransition.h"
 #include "frontend/mainmenu/BikePreview.h"
 #include "frontend/mainmenu/CircuitPageLines.h"
 #include "frontend/mainmenu/ClassPictureSlide.h"
@@ -28,8 +28,8 @@
 #include "frontend/mainmenu/OptionPanels.h"
 #include "frontend/mainmenu/OptionRules.h"
 #include "frontend/netlobby/NetLobbyPages.h"
-#include "frontend/toolkit/Gadget.h"
-#include "frontend/toolkit/MenuPointer.h"
+#include "toolkit/Gadget.h"
+#include "toolkit/MenuPointer.h"
 
 class NetSession;
 class SetupScreen;

@@ -7,7 +7,7 @@
 #include "frontend/season/CircuitStems.h"
 #include "frontend/season/SessionCountdown.h"
 #include "frontend/season/SessionWeather.h"
-#include "frontend/toolkit/MenuTexts.h"
+#include "toolkit/MenuTexts.h"
 
 void RollWeatherConditions(MenuState& settings)
 {

@@ -2,8 +2,7 @@
 
 #include "app/clock/RaceClock.h"
 #include "app/config/RaceScreenMode.h"
-#include "frontend/framework/MenuFlag.h"
-#include "frontend/toolkit/CircuitInfoScreen.h"
+#include "framework/MenuFlag.h"
 #include "net/NetSession.h"
 #include "net/NetStateCheck.h"
 #include "program/InputStep.h"
@@ -12,6 +11,7 @@
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
 #include "setup/AiGearing.h"
+#include "toolkit/CircuitInfoScreen.h"
 #include "view/camera/RaceCamera.h"
 #include "view/pit/PitCrewScene.h"
 #include "view/race/MarshalFlags.h"

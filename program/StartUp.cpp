@@ -14,12 +14,11 @@
 #include "app/game/RiderLiveries.h"
 #include "core/files/FileSystem.h"
 #include "core/util/Message.h"
+#include "framework/MenuSounds.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuFiles.h"
 #include "frontend/MenuResources.h"
-#include "frontend/framework/MenuSounds.h"
 #include "frontend/settings/MenuStateFile.h"
-#include "frontend/toolkit/FileRequester.h"
 #include "platform/Platform.h"
 #include "program/GameWindow.h"
 #include "program/StartupMessages.h"
@@ -28,6 +27,7 @@
 #include "sound/CdMusic.h"
 #include "sound/MoviePlayer.h"
 #include "sound/SoundManager.h"
+#include "toolkit/FileRequester.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "setup/CircuitTitleLines.h"
 
-#include "frontend/toolkit/ClippedDrawing.h"
+#include "toolkit/ClippedDrawing.h"
 #include "view/titles/EventTitles.h"
 
 namespace

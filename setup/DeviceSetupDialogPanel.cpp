@@ -4,10 +4,10 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
 #include "platform/VirtualKeys.h"
 #include "setup/PanelDrawing.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuClip.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "app/device/RenderBindings.h"
 #include "app/device/RenderDevice.h"
-#include "frontend/framework/MenuFlag.h"
+#include "framework/MenuFlag.h"
 
 void OwnMenuScene::Create()
 {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/device/RenderDevice.h"
-#include "frontend/framework/MenuSounds.h"
-#include "frontend/toolkit/ClippedDrawing.h"
+#include "framework/MenuSounds.h"
+#include "toolkit/ClippedDrawing.h"
 
 void SetupIconBar::Reset(bool telemetryDisabled, bool circuitDisabled)
 {

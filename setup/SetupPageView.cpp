@@ -7,14 +7,7 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/settings/MenuState.h"
-#include "frontend/framework/MenuFlag.h"
-#include "frontend/toolkit/CircuitInfoScreen.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/KnobDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
-#include "frontend/toolkit/MenuPointer.h"
+#include "framework/MenuFlag.h"
 #include "setup/CircuitTitleLines.h"
 #include "setup/SetupDiagrams.h"
 #include "setup/SetupIconBar.h"
@@ -22,6 +15,13 @@
 #include "setup/SetupScreenContext.h"
 #include "setup/SetupScreenLayout.h"
 #include "setup/SetupTexts.h"
+#include "toolkit/CircuitInfoScreen.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/KnobDrawing.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
+#include "toolkit/MenuPointer.h"
 
 namespace
 {

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "core/game/GameEnums.h"
-#include "frontend/toolkit/Slider.h"
 #include "race/BikeRecord.h"
 #include "race/CurrentRace.h"
 #include "setup/GearboxTable.h"
 #include "setup/SetupDiagrams.h"
+#include "toolkit/Slider.h"
 
 enum class SetupPage : int32_t
 {

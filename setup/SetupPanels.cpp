@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/device/RenderDevice.h"
-#include "frontend/framework/MenuSounds.h"
-#include "frontend/toolkit/ClippedDrawing.h"
+#include "framework/MenuSounds.h"
 #include "setup/SetupPages.h"
+#include "toolkit/ClippedDrawing.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/toolkit/Gadget.h"
 #include "setup/SetupScreenLayout.h"
+#include "toolkit/Gadget.h"
 
 class SetupPages;
 struct Texture;

@@ -9,14 +9,14 @@
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
 #include "app/settings/MenuState.h"
-#include "frontend/framework/MenuFlag.h"
-#include "frontend/framework/MenuSounds.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "framework/MenuFlag.h"
+#include "framework/MenuSounds.h"
 #include "platform/VirtualKeys.h"
 #include "setup/WorldSwap.h"
 #include "setup/telemetry/TelemetryLaps.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

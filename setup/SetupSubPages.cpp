@@ -4,12 +4,12 @@
 
 #include "app/settings/MenuState.h"
 #include "core/files/FileSystem.h"
-#include "frontend/toolkit/CircuitInfoScreen.h"
-#include "frontend/toolkit/FileRequester.h"
 #include "setup/SetupFiles.h"
 #include "setup/SetupIconBar.h"
 #include "setup/SetupPanels.h"
 #include "setup/SetupScreenContext.h"
+#include "toolkit/CircuitInfoScreen.h"
+#include "toolkit/FileRequester.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "frontend/toolkit/Gadget.h"
 #include "setup/RepaintMarks.h"
 #include "setup/SetupPages.h"
+#include "toolkit/Gadget.h"
 
 class SetupIconBar;
 class SetupPanels;

@@ -6,11 +6,11 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "platform/VirtualKeys.h"
 #include "setup/PanelDrawing.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Slider.h"
 #include "setup/DialogHost.h"
 #include "setup/SuspensionDialog.h"
+#include "toolkit/Slider.h"
 
 class SuspensionDialogPanel : public SliderDialogHost
 {

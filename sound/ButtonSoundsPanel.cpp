@@ -5,10 +5,10 @@
 #include "app/device/RenderDevice.h"
 #include "app/window/KeyListeners.h"
 #include "core/files/FileSystem.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "platform/VirtualKeys.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Gadget.h"
-#include "frontend/toolkit/MenuPointer.h"
 #include "sound/MenuSoundEditor.h"
+#include "toolkit/Gadget.h"
+#include "toolkit/MenuPointer.h"
 
 class ButtonSoundsPanel
 {

@@ -2,8 +2,8 @@
 
 #include "core/util/FormatRaceTime.h"
 #include "frontend/mainmenu/RiderCareer.h"
-#include "frontend/toolkit/NationTables.h"
 #include "race/RiderProfileFile.h"
+#include "toolkit/NationTables.h"
 
 void RecordHolders::Read()
 {

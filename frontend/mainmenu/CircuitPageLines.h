@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/game/GameEnums.h"
-#include "frontend/toolkit/CircuitTexts.h"
+#include "toolkit/CircuitTexts.h"
 
 struct RecordHolder
 {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontend/framework/MenuFrame.h"
+#include "framework/MenuFrame.h"
 #include "frontend/mainmenu/MainMenuTexts.h"
 
 namespace

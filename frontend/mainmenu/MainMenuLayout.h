@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frontend/toolkit/Gadget.h"
+#include "toolkit/Gadget.h"
 
 struct MenuFrame;
 struct PanelTitle;

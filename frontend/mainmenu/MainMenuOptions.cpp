@@ -14,11 +14,11 @@
 #include "frontend/MainMenu.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/OptionTexts.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/GadgetDrawing.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "sound/CdMusic.h"
 #include "sound/SoundManager.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/GadgetDrawing.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

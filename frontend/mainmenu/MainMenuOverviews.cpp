@@ -11,11 +11,11 @@
 #include "frontend/SessionChoices.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "race/RaceContext.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 #include "view/titles/EventTitles.h"
 
 namespace

@@ -5,8 +5,8 @@
 
 #include "app/device/DirtyRectList.h"
 #include "app/device/RenderEntry.h"
-#include "frontend/toolkit/ClippedDrawing.h"
 #include "render/RenderApi.h"
+#include "toolkit/ClippedDrawing.h"
 
 namespace
 {

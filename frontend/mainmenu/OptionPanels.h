@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frontend/framework/MenuFrame.h"
-#include "frontend/toolkit/Gadget.h"
-#include "frontend/toolkit/Slider.h"
+#include "framework/MenuFrame.h"
+#include "toolkit/Gadget.h"
+#include "toolkit/Slider.h"
 
 struct PanelTitle;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/util/LittleEndian.h"
-#include "frontend/toolkit/NationTables.h"
 #include "race/RiderProfile.h"
+#include "toolkit/NationTables.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include "frontend/netlobby/LobbySettings.h"
 #include "frontend/netlobby/LobbyTexts.h"
 #include "frontend/netlobby/NetLobbyPages.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuFonts.h"
-#include "frontend/toolkit/MenuTexts.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuFonts.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "core/game/GameEnums.h"
 #include "frontend/netlobby/LobbyPageLayout.h"
 #include "frontend/netlobby/LobbySettings.h"
-#include "frontend/toolkit/MenuBackground.h"
+#include "toolkit/MenuBackground.h"
 
 namespace
 {

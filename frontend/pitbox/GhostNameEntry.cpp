@@ -1,6 +1,6 @@
 #include "frontend/pitbox/GhostNameEntry.h"
 
-#include "frontend/framework/MenuSounds.h"
+#include "framework/MenuSounds.h"
 #include "platform/VirtualKeys.h"
 
 bool GhostNameEntry::OnKey(std::string& name, bool released, uint32_t key, bool shiftHeld)

@@ -7,12 +7,12 @@
 #include "app/game/CurrentRace.h"
 #include "app/input/KeyState.h"
 #include "app/window/KeyListeners.h"
-#include "frontend/framework/MenuSounds.h"
+#include "framework/MenuSounds.h"
 #include "frontend/pitbox/PitBoxMenu.h"
-#include "frontend/toolkit/MenuTexts.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

@@ -20,15 +20,15 @@
 
 #include "app/device/DirtyRectList.h"
 #include "app/settings/MenuState.h"
-#include "frontend/framework/MenuFrame.h"
-#include "frontend/framework/ScreenTransition.h"
+#include "framework/MenuFrame.h"
+#include "framework/ScreenTransition.h"
 #include "frontend/pitbox/GhostFiles.h"
 #include "frontend/pitbox/GhostNameEntry.h"
 #include "frontend/pitbox/PitBoxLists.h"
 #include "frontend/pitbox/PitBoxRules.h"
-#include "frontend/toolkit/Gadget.h"
-#include "frontend/toolkit/MenuPointer.h"
-#include "frontend/toolkit/Slider.h"
+#include "toolkit/Gadget.h"
+#include "toolkit/MenuPointer.h"
+#include "toolkit/Slider.h"
 
 class DataRecorder;
 class RaceContext;

@@ -5,7 +5,7 @@
 #include "app/game/CurrentRace.h"
 #include "app/settings/MenuState.h"
 #include "frontend/pitbox/PitBoxEntry.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "toolkit/MenuFonts.h"
 
 PitBoxRaceMenu::~PitBoxRaceMenu()
 {

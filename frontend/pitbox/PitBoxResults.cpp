@@ -10,12 +10,12 @@
 #include "frontend/SessionChoices.h"
 #include "frontend/pitbox/PitBoxEntry.h"
 #include "frontend/season/ChampionshipTable.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "net/NetSession.h"
 #include "race/RaceContext.h"
 #include "sound/CdMusic.h"
 #include "sound/MoviePlayer.h"
 #include "sound/SoundManager.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

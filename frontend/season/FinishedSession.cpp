@@ -8,9 +8,9 @@
 #include "frontend/season/RaceCompletion.h"
 #include "frontend/season/SessionScoring.h"
 #include "frontend/season/SimulatedRace.h"
-#include "frontend/toolkit/MenuTexts.h"
 #include "net/NetSession.h"
 #include "race/RaceContext.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

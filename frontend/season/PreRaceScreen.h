@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Gadget.h"
-#include "frontend/toolkit/MenuPointer.h"
 #include "setup/SetupScreen.h"
+#include "toolkit/Gadget.h"
+#include "toolkit/MenuPointer.h"
 
 struct Texture;
 

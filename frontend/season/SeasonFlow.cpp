@@ -16,10 +16,10 @@
 #include "frontend/season/SessionWeather.h"
 #include "frontend/season/WeekendSessions.h"
 #include "frontend/season/WeekendStart.h"
-#include "frontend/toolkit/MenuFonts.h"
-#include "frontend/toolkit/MenuTexts.h"
 #include "race/RaceContext.h"
 #include "setup/SetupScreenEntry.h"
+#include "toolkit/MenuFonts.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include "app/clock/RaceClock.h"
 #include "app/game/CurrentRace.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -12,9 +12,9 @@
 #include "core/game/GameEnums.h"
 #include "frontend/season/SessionWeather.h"
 #include "frontend/season/WeekendSessions.h"
-#include "frontend/toolkit/CircuitTexts.h"
 #include "race/RaceAiSystem.h"
 #include "race/standings/RaceStandings.h"
+#include "toolkit/CircuitTexts.h"
 
 // A rider's best lap and best sectors of the session from the standings; -1 for none.
 SessionTimes BestTimesOfRider(const RaceStandings& standings, uint32_t rider);

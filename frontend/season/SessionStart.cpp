@@ -12,7 +12,7 @@
 #include "frontend/season/SessionWeather.h"
 #include "frontend/season/WeekendSessions.h"
 #include "frontend/season/WeekendStart.h"
-#include "frontend/toolkit/MenuTexts.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 
 #include "app/settings/MenuState.h"
 #include "core/game/GameEnums.h"
-#include "frontend/toolkit/CircuitTexts.h"
 #include "race/CurrentRace.h"
+#include "toolkit/CircuitTexts.h"
 
 // The runtime's generator: 0..0x7FFF a call.
 using RandomSource = std::function<int()>;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/toolkit/CircuitTexts.h"
-#include "frontend/toolkit/MenuDataSections.h"
+#include "toolkit/CircuitTexts.h"
+#include "toolkit/MenuDataSections.h"
 
 namespace
 {

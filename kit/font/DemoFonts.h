@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/toolkit/FontCharacterSets.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/FontPicture.h"
 #include "kit/picture/Picture.h"
+#include "toolkit/FontCharacterSets.h"
 
 namespace kit
 {

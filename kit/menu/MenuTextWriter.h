@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/game/GameEnums.h"
-#include "frontend/toolkit/CircuitTexts.h"
-#include "frontend/toolkit/MenuDataSections.h"
+#include "toolkit/CircuitTexts.h"
+#include "toolkit/MenuDataSections.h"
 
 namespace kit
 {

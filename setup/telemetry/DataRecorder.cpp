@@ -6,13 +6,13 @@
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
 #include "app/window/FrameTime.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
-#include "frontend/toolkit/MenuPointer.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
 #include "setup/telemetry/TelemetryFiles.h"
 #include "sound/CdMusic.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
+#include "toolkit/MenuPointer.h"
 
 namespace
 {

@@ -8,15 +8,15 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/KnobDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "race/SimMath.h"
 #include "setup/PanelDrawing.h"
 #include "setup/telemetry/MapDrawing.h"
 #include "setup/telemetry/TelemetryLaps.h"
 #include "setup/telemetry/TelemetryRecording.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/KnobDrawing.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

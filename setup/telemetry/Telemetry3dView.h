@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Slider.h"
 #include "setup/SetupDiagrams.h"
 #include "setup/telemetry/TelemetryFrame.h"
 #include "setup/telemetry/TelemetryGraphs.h"
 #include "setup/telemetry/TelemetryTrack.h"
 #include "setup/telemetry/TelemetryWorld.h"
+#include "toolkit/Slider.h"
 
 class TelemetryRecording;
 struct LapRecord;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Slider.h"
+#include "toolkit/Slider.h"
 
 enum class TelemetryControl : uint8_t
 {

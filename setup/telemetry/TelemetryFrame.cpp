@@ -1,11 +1,11 @@
 #include "setup/telemetry/TelemetryFrame.h"
 
 #include "app/device/RenderDevice.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "setup/CircuitTitleLines.h"
 #include "setup/telemetry/TelemetryFiles.h"
 #include "setup/telemetry/TelemetryRecording.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

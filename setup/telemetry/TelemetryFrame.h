@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/MenuBackground.h"
 #include "setup/RepaintMarks.h"
 #include "setup/telemetry/TelemetryControls.h"
+#include "toolkit/MenuBackground.h"
 
 struct DataRecorderContext;
 struct Texture;

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/device/DirtyRectList.h"
-#include "frontend/toolkit/Slider.h"
 #include "setup/telemetry/TelemetryChannels.h"
 #include "setup/telemetry/TelemetryFrame.h"
 #include "setup/telemetry/TelemetryGraphs.h"
+#include "toolkit/Slider.h"
 
 class TelemetryRecording;
 struct LapRecord;

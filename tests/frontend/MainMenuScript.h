@@ -14,7 +14,6 @@
 #include "app/settings/MenuState.h"
 #include "core/util/RuntimeRandom.h"
 #include "frontend/settings/MenuStateFile.h"
-#include "frontend/toolkit/FileRequester.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "program/GameApp.h"
@@ -22,6 +21,7 @@
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/FileRequester.h"
 
 // The demo's intro movie shows this many pictures before the menu's first frame.
 inline constexpr uint32_t kIntroPictures = 50;

@@ -14,12 +14,12 @@
 #include "app/window/FrameTime.h"
 #include "core/files/FileSystem.h"
 #include "frontend/settings/MenuStateFile.h"
-#include "frontend/toolkit/FileRequester.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/settings/SetupWriter.h"
 #include "program/GameWindow.h"
 #include "race/RaceContext.h"
 #include "sound/CdMusic.h"
+#include "toolkit/FileRequester.h"
 
 TEST_F(MainMenuTest, ChoicesMadeInThePanelsAndPagesAreSavedWhenTheSessionStarts)
 {

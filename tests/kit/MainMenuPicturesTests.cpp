@@ -7,9 +7,9 @@
 
 #include "core/archive/CprArchive.h"
 #include "core/game/GameEnums.h"
-#include "frontend/toolkit/CircuitInfoScreen.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/CircuitInfoScreen.h"
 
 TEST(MainMenuPicturesTest, TheMenuArchiveHoldsEveryCircuitsPictureAndTheMarker)
 {

@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "app/archive/ArchiveSet.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/laps/DemoLaps.h"
@@ -19,6 +16,9 @@
 #include "kit/setup/SetupPictures.h"
 #include "race/RacingLineFile.h"
 #include "race/laps/LapFile.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 void SetupScreenTest::SetUpTestSuite()
 {

@@ -25,11 +25,7 @@
 #include "core/archive/DAFile.h"
 #include "core/files/FileSystem.h"
 #include "core/world/WorldObject.h"
-#include "frontend/framework/MenuFlag.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "framework/MenuFlag.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/laps/DemoLaps.h"
@@ -64,6 +60,10 @@
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -23,10 +23,6 @@
 #include "core/archive/DAFile.h"
 #include "core/files/FileSystem.h"
 #include "core/world/WorldObject.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/laps/DemoLaps.h"
@@ -57,6 +53,10 @@
 #include "tests/setup/SetupScreenFixture.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/window/KeyListeners.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "platform/VirtualKeys.h"
 #include "sound/ButtonSoundsPanel.h"
-#include "tests/frontend/toolkit/ToolkitScreen.h"
+#include "tests/toolkit/ToolkitScreen.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

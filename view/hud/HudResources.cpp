@@ -5,8 +5,8 @@
 #include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
 #include "core/archive/DAFile.h"
-#include "frontend/toolkit/FontCharacterSets.h"
-#include "frontend/toolkit/MenuFonts.h"
+#include "toolkit/FontCharacterSets.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/framework/MenuFrame.h"
+#include "framework/MenuFrame.h"
 #include "frontend/mainmenu/MainMenuTexts.h"
 #include "frontend/mainmenu/OptionPanels.h"
 

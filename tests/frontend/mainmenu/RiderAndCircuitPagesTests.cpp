@@ -14,12 +14,12 @@
 #include "frontend/mainmenu/CircuitPageLines.h"
 #include "frontend/mainmenu/ClassPictureSlide.h"
 #include "frontend/mainmenu/RiderCareer.h"
-#include "frontend/toolkit/NationTables.h"
 #include "kit/menu/DemoRiderCareers.h"
 #include "kit/race/DemoRiders.h"
 #include "race/RiderProfile.h"
 #include "race/RiderProfileFile.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/NationTables.h"
 
 TEST(RiderCareerTest, AStoredRecordGivesBackTheCareerAndKeepsTheStandingsText)
 {

@@ -14,14 +14,14 @@
 #include "frontend/netlobby/LobbyPageLayout.h"
 #include "frontend/netlobby/LobbySettings.h"
 #include "frontend/netlobby/NetLobbyPages.h"
-#include "frontend/toolkit/ClippedDrawing.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
 #include "platform/VirtualKeys.h"
-#include "tests/frontend/toolkit/ToolkitScreen.h"
 #include "tests/net/NetTestWorld.h"
+#include "tests/toolkit/ToolkitScreen.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

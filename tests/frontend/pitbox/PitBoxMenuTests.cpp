@@ -23,17 +23,17 @@
 #include "frontend/pitbox/PitBoxRaceMenu.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/WeekendSessions.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/menu/MenuPictures.h"
 #include "kit/menu/MenuPreviewPictures.h"
 #include "kit/menu/PitBoxPictures.h"
 #include "race/RaceContext.h"
 #include "race/laps/LapFile.h"
-#include "tests/frontend/toolkit/ToolkitScreen.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/toolkit/ToolkitScreen.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -13,14 +13,14 @@
 #include "app/clock/RaceClock.h"
 #include "app/settings/MenuState.h"
 #include "frontend/season/ChampionshipTable.h"
-#include "frontend/toolkit/FileRequester.h"
-#include "frontend/toolkit/MenuBackground.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "program/GameApp.h"
 #include "program/GameWindow.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/FileRequester.h"
+#include "toolkit/MenuBackground.h"
 
 namespace
 {

@@ -17,11 +17,6 @@
 #include "core/util/RuntimeRandom.h"
 #include "frontend/SessionChoices.h"
 #include "frontend/season/PreRaceScreen.h"
-#include "frontend/toolkit/CircuitInfoScreen.h"
-#include "frontend/toolkit/MenuBackground.h"
-#include "frontend/toolkit/MenuClip.h"
-#include "frontend/toolkit/MenuFonts.h"
-#include "frontend/toolkit/MenuTexts.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/menu/DemoMenu.h"
@@ -32,6 +27,11 @@
 #include "platform/scripted/ScriptedPlatform.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/CircuitInfoScreen.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
+#include "toolkit/MenuTexts.h"
 
 namespace
 {

@@ -16,7 +16,6 @@
 #include "frontend/MainMenu.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/WeekendSessions.h"
-#include "frontend/toolkit/FileRequester.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/season/ChampionshipSaveWriter.h"
 #include "platform/VirtualKeys.h"
@@ -26,6 +25,7 @@
 #include "race/RaceContext.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/FileRequester.h"
 
 namespace
 {

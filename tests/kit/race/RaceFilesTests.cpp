@@ -19,7 +19,6 @@
 #include "core/util/LittleEndian.h"
 #include "core/world/MeshRecords.h"
 #include "frontend/season/CircuitStems.h"
-#include "frontend/toolkit/CircuitTexts.h"
 #include "kit/race/CircuitGenerator.h"
 #include "kit/race/ClassSetups.h"
 #include "kit/race/DemoRace.h"
@@ -31,6 +30,7 @@
 #include "setup/GearboxTable.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/CircuitTexts.h"
 
 namespace
 {

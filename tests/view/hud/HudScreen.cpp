@@ -4,9 +4,9 @@
 
 #include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
-#include "frontend/toolkit/MenuFonts.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/hud/HudPictures.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {

@@ -147,8 +147,10 @@ protected:
 
 // A Grand Prix weekend's race of the 250 class's 26 riders, picked on the pit box's calendar:
 // the schedule of drop-outs sends a rider with a broken machine down the pit lane into its
-// box, or a rider with a penalty rides through the pit lane.
-TEST_F(WeekendRaceTest, DISABLED_AFullFieldsRaceHasAPitStop)
+// box, or a rider with a penalty rides through the pit lane. The player rides off the grid with
+// the throttle held: a player standing still inside a hazard zone keeps it open, and while one
+// is open no further drop-out can be staged.
+TEST_F(WeekendRaceTest, AFullFieldsRaceHasAPitStop)
 {
     ClickAt(3, 100, 115);    // mode
     ClickAt(8, 350, 182);    // "Grand Prix"
@@ -170,6 +172,8 @@ TEST_F(WeekendRaceTest, DISABLED_AFullFieldsRaceHasAPitStop)
                                          // The race in frames of a second: 25 steps each.
                                          racing = true;
                                          platform_.SetFrameQuantumMsFrom(platform_.NowMs(), 1000);
+                                         platform_.Push({.kind = PlatformEvent::Kind::KeyDown,
+                                                         .virtualKey = vk::Letter('A')});
                                      }
                                      if (watch.Look())
                                      {

@@ -122,6 +122,9 @@ void RaceAttrition::SetUpAttrition()
     s.failureCount = 0;
     s.crashCount = 0;
     s.requestCount = 0;
+    // A request the last session left undone, closed before anyone could carry it out, is not
+    // this session's.
+    requests_ = IncidentRequests{};
 }
 
 void RaceAttrition::RankStrengths()

@@ -162,6 +162,15 @@ TEST_F(AttritionTest, TheLeadersCrossingsRaiseFallsThenDropOutsAsTheRaceGoesOn)
     EXPECT_EQ(RequestsOverCrossings(attrition_, requests_, 1), "T");
 }
 
+TEST_F(AttritionTest, ASessionStartsWithNoRequestLeftFromTheLastOne)
+{
+    requests_ = {
+        .crash = true, .technicalFailure = true, .fall = true, .backMarker = true, .any = true};
+    Reset(20, 0);
+    EXPECT_FALSE(requests_.crash || requests_.technicalFailure || requests_.fall ||
+                 requests_.backMarker || requests_.any);
+}
+
 TEST_F(AttritionTest, NetworkSessionsRaiseNoRequests)
 {
     Reset(20, 0);

@@ -150,8 +150,14 @@ void GroundMesh::BuildCells()
     {
         all.Take(Triangle(OffsetOf(index)));
     }
-    const double width = all.maxX - all.minX;
-    const double depth = all.maxZ - all.minZ;
+    double width = all.maxX - all.minX;
+    double depth = all.maxZ - all.minZ;
+    if (!std::isfinite(width) || !std::isfinite(depth))
+    {
+        // A point at no finite place (a damaged file): one cell holds every triangle.
+        width = 0.0;
+        depth = 0.0;
+    }
     originX_ = all.minX;
     originZ_ = all.minZ;
     SizeCells(std::max(std::sqrt(width * depth / (kCellsPerTriangle * count_)),
@@ -161,8 +167,9 @@ void GroundMesh::BuildCells()
     {
         return;
     }
+    // One cell, or two a side where the ground is too wide for the sum to differ: it always files.
     SizeCells(std::max(width, depth) + 1.0, width, depth);
-    FileTriangles(count_);
+    FileTriangles(std::numeric_limits<uint64_t>::max());
 }
 
 void GroundMesh::SizeCells(double cellSize, double width, double depth)
@@ -174,7 +181,9 @@ void GroundMesh::SizeCells(double cellSize, double width, double depth)
 
 uint32_t GroundMesh::CellIndex(double offset, uint32_t cells) const
 {
-    return static_cast<uint32_t>(std::clamp(offset / cellSize_, 0.0, cells - 1.0));
+    // Not a number files in the first cell, as a point before the ground does.
+    const double at = offset / cellSize_;
+    return at > 0.0 ? static_cast<uint32_t>(std::min(at, cells - 1.0)) : 0;
 }
 
 bool GroundMesh::FileTriangles(uint64_t maxFilings)

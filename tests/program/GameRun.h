@@ -128,10 +128,14 @@ public:
     // Menu frames from the first one to the ghost page shown whole.
     static constexpr uint32_t kGhostPageFrame = 110;
 
-    // Full throttle as the lights go out and hard right from the second second on: into the
-    // track's edge.
-    void RideIntoTheEdge()
+    // A single race without riding aids (accidents inactive as given): full throttle as the
+    // lights go out and hard right from the second second on, into the track's edge.
+    void RideIntoTheEdge(uint8_t accidentsInactive)
     {
+        MenuState settings;
+        settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
+        WriteSettings(WithoutAids(settings));
+        ChooseSingleRace();
         AtRace(0, {.kind = Kind::KeyDown, .virtualKey = vk::Letter('A')});
         AtRace(2000, {.kind = Kind::KeyDown, .virtualKey = vk::Right});
     }

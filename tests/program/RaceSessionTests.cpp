@@ -312,11 +312,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
 bool PlayerFallsRidingOffTheTrack(uint8_t accidentsInactive)
 {
     GameRun run;
-    MenuState settings;
-    settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    run.WriteSettings(GameRun::WithoutAids(settings));
-    run.ChooseSingleRace();
-    run.RideIntoTheEdge();
+    run.RideIntoTheEdge(accidentsInactive);
     bool fell = false;
     for (uint32_t ms = 2000; ms <= 16000; ms += GameRun::kRaceFrameMs)
     {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/settings/MenuState.h"
 #include "content/RaceContent.h"
 #include "race/RaceContext.h"
 #include "race/SkidMarks.h"
@@ -90,11 +89,7 @@ struct CrashSounds
 CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
 {
     GameRun run;
-    MenuState settings;
-    settings.SetU8At(MenuState::kAccidentsInactiveOffset, accidentsInactive);
-    run.WriteSettings(GameRun::WithoutAids(settings));
-    run.ChooseSingleRace();
-    run.RideIntoTheEdge();
+    run.RideIntoTheEdge(accidentsInactive);
     CrashSounds sounds;
     const auto heard = []
     { return g_soundManager.IsRiderEffectRecent(static_cast<int>(g_playerRider.load())); };

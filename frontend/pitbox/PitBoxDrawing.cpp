@@ -9,7 +9,6 @@
 #include "app/game/CurrentRace.h"
 #include "framework/MenuFlag.h"
 #include "frontend/pitbox/PitBoxMenu.h"
-#include "frontend/pitbox/PitBoxTexts.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/SessionCountdown.h"
 #include "race/RaceContext.h"
@@ -25,88 +24,11 @@
 
 namespace
 {
-constexpr uint32_t kTextColour = 0xF0F0F0;  // 0x00BBGGRR
-constexpr uint32_t kPlayerColour = 0x40D0F8;
-constexpr uint32_t kDimColour = 0x808080;
-constexpr uint32_t kShadowColour = 0x101010;
-constexpr uint32_t kSelectedColour = 0x4080F8;
-constexpr uint32_t kLitCaptionColour = 0x282828;
 constexpr int32_t kRowHeight = 21;
 constexpr std::array<int32_t, 6> kHeadingX = {48, 184, 192, 288, 385, 480};
 constexpr std::array<int32_t, 4> kValueX = {202, 298, 395, 490};
 constexpr std::array<int32_t, 5> kStripOffsets = {216, 144, 0, 72, 288};
 constexpr std::array<int32_t, 4> kTimesColumnX = {250, 340, 420, 500};
-constexpr int32_t kClassStripX = 403;
-constexpr int32_t kClassStripY = 56;
-constexpr int32_t kClassStripHeight = 31;
-constexpr int32_t kHeaderGap = 8;
-constexpr int32_t kHeaderBottom = 91;  // where the heading line of the results starts
-
-// A caption on a button: dark on the lit picture of a hovered one, as the pictures' own labels
-// are, dim on a disabled one, in the player's colour on the chosen one.
-uint32_t CaptionColour(const Gadget& button, bool chosen)
-{
-    if (button.hover != 0)
-    {
-        return kLitCaptionColour;
-    }
-    return chosen ? kPlayerColour : button.visible != 0 ? kTextColour : kDimColour;
-}
-
-const PitBoxTexts& Texts()
-{
-    return PitBoxTextsOf(g_language);
-}
-
-void Shadowed(int32_t x, int32_t y, uint32_t colour, const std::string& text, int32_t alignment)
-{
-    DrawColorTextClipped(x + 1, y + 1, kShadowColour, text.c_str(), alignment);
-    DrawColorTextClipped(x, y, colour, text.c_str(), alignment);
-}
-
-// The player's name and below it his second name line, small enough to end above the heading
-// line of the results; where the longer of the two ends.
-int32_t DrawRiderNames(const RaceContext& race, int32_t top)
-{
-    const RiderProfile& profile = race.riderProfiles[race.playerRider.load() % kRiderCount];
-    SetTextFont(GetRaceFont(RaceFont::Balmoral));
-    const int32_t nameWidth =
-        DrawColorTextClipped(50, top, kTextColour, profile.ShownName().c_str(), kAlignLeft);
-    const std::string second(profile.infoText.data(),
-                             strnlen(profile.infoText.data(), profile.infoText.size()));
-    SetTextFont(GetMenuFont(MenuFont::Menu12));
-    const int32_t secondWidth =
-        DrawColorTextClipped(50, top + 20, kTextColour, second.c_str(), kAlignLeft);
-    return 50 + std::max(nameWidth, secondWidth);
-}
-
-// The class strip of the class picture, with the circuit's title lines left of it and clear of
-// the rider's name, which ends at nameRight; on the strip they would cover its class.
-void DrawClassAndCircuit(const RaceContext& race, const MenuState& settings, int32_t nameRight)
-{
-    const int32_t bikeClass =
-        static_cast<int32_t>(std::min<uint32_t>(settings.U32At(MenuState::kBikeClassOffset), 2));
-    if (Texture* strip = GetMenuPicture(MenuPicture::ClassPicture))
-    {
-        DrawBitmapClipped(strip, 0, bikeClass * kClassStripHeight, kClassStripX, kClassStripY,
-                          strip->width, kClassStripHeight, 1);
-    }
-    const size_t circuit =
-        std::min<size_t>(static_cast<size_t>(race.current.circuitIndex), kCircuitCount - 1);
-    const CircuitTextRecord& record = CircuitTexts()[circuit];
-    const size_t slot = static_cast<size_t>(g_language);
-    constexpr int32_t kTitleRight = kClassStripX - kHeaderGap;
-    SetTextFont(GetMenuFont(MenuFont::Menu12));
-    SetExtraClipRect(nameRight + kHeaderGap, 0, kTitleRight + 1, kHeaderBottom);
-    for (const auto& [text, y] : {std::pair{record.titles[slot], 65}, {record.names[slot], 78}})
-    {
-        if (text != nullptr)
-        {
-            DrawColorTextClipped(kTitleRight, y, kTextColour, text, kAlignRight);
-        }
-    }
-    ClearExtraClipRect();
-}
 }  // namespace
 
 void PitBoxMenu::Draw()
@@ -115,22 +37,22 @@ void PitBoxMenu::Draw()
     if (active != glideWasActive_)
     {
         glideWasActive_ = active;
-        for (DirtyRectList& list : lists_)
+        for (DirtyRectList& list : state_.lists)
         {
             list.Clear();
         }
-        MarkAll();
+        state_.MarkAll();
     }
     if (active)
     {
-        DrawList(lists_[drawnList_]);
+        DrawList(state_.lists[drawnList_]);
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
         drawnList_ ^= 1;
-        DrawList(lists_[drawnList_]);
+        DrawList(state_.lists[drawnList_]);
     }
     SetActiveRectList(nullptr);
-    for (DirtyRectList& list : lists_)
+    for (DirtyRectList& list : state_.lists)
     {
         list.Clear();
     }
@@ -177,7 +99,7 @@ void PitBoxMenu::DrawList(const DirtyRectList& list)
 
 void PitBoxMenu::DrawPointer(const DirtyRectList& list)
 {
-    if (&list != &lists_[drawnList_])
+    if (&list != &state_.lists[drawnList_])
     {
         return;
     }
@@ -188,53 +110,10 @@ void PitBoxMenu::DrawPointer(const DirtyRectList& list)
     }
 }
 
-void PitBoxMenu::DrawGadgets()
-{
-    DrawGadgetList(gadgets_, buttonPictures_);
-    const auto greyed = [this](const Gadget& button)
-    {
-        // Each sheet's inactive picture follows its active one.
-        const int32_t picture = button.normalPicture + 1;
-        if (button.visible != 0 || button.normalPicture < 0 ||
-            picture >= static_cast<int32_t>(buttonPictures_.size()) ||
-            buttonPictures_[static_cast<size_t>(picture)] == nullptr)
-        {
-            return;
-        }
-        DrawBitmapClipped(buttonPictures_[static_cast<size_t>(picture)], button.sourceX,
-                          button.sourceY, button.screenX, button.screenY, button.width,
-                          button.height, button.drawFlag);
-    };
-    for (uint32_t index = 0; index < kPageButtonCount; ++index)
-    {
-        if ((offeredButtons_ >> index & 1u) != 0)
-        {
-            greyed(pageButtons_[index]);
-        }
-    }
-    if (page_ == kCalendarPage)
-    {
-        for (const Gadget& button : sessionButtons_)
-        {
-            greyed(button);
-        }
-    }
-}
-
-void PitBoxMenu::DrawHeader()
-{
-    g_menuBackground.Draw();
-    // The flag waves behind the header's texts.
-    DrawMenuScene();
-    DrawGadgets();
-    const RaceContext& race = *context_.race;
-    DrawClassAndCircuit(race, *context_.settings, DrawRiderNames(race, 60));
-}
-
 void PitBoxMenu::DrawCalendarPage()
 {
-    DrawHeader();
-    const PitBoxTexts& texts = Texts();
+    header_.DrawHeader(state_, sessionButtons_);
+    const PitBoxTexts& texts = pitbox::Texts();
     SetTextFont(GetMenuFont(MenuFont::Menu16));
     constexpr std::array<size_t, 6> kTabOfButton = {0, 1, 0, 1, 2, 3};
     for (size_t index = 0; index < sessionButtons_.size(); ++index)
@@ -242,29 +121,32 @@ void PitBoxMenu::DrawCalendarPage()
         const Gadget& button = sessionButtons_[index];
         if (index % 2 == 0)
         {
-            Shadowed(button.screenX + button.width / 2, button.screenY - 26, kTextColour,
-                     std::string(texts.dayNames[index / 2]), kAlignCentre);
+            pitbox::Shadowed(button.screenX + button.width / 2, button.screenY - 26,
+                             pitbox::kTextColour, std::string(texts.dayNames[index / 2]),
+                             kAlignCentre);
         }
-        DrawColorTextClipped(
-            button.screenX + button.width / 2, button.screenY + 12, CaptionColour(button, false),
-            std::string(texts.sessionTabs[kTabOfButton[index]]).c_str(), kAlignCentre);
+        DrawColorTextClipped(button.screenX + button.width / 2, button.screenY + 12,
+                             pitbox::CaptionColour(button, false),
+                             std::string(texts.sessionTabs[kTabOfButton[index]]).c_str(),
+                             kAlignCentre);
     }
 }
 
 void PitBoxMenu::DrawTimesPage()
 {
-    DrawHeader();
-    const bool ghostSession = Mode() == GameMode::GhostRace;
-    if (headline_ != nullptr)
+    header_.DrawHeader(state_, {});
+    const bool ghostSession = state_.Mode() == GameMode::GhostRace;
+    if (header_.Headline() != nullptr)
     {
         if (ghostSession)
         {
-            DrawBitmapClipped(headline_, 0, 0, 0, 0, 400, 50, 1);
+            DrawBitmapClipped(header_.Headline(), 0, 0, 0, 0, 400, 50, 1);
         }
         else
         {
-            DrawBitmapClipped(headline_, 0, kStripOffsets[std::min<uint32_t>(headlineStrip_, 4)], 0,
-                              0, 300, 72, 1);
+            DrawBitmapClipped(header_.Headline(), 0,
+                              kStripOffsets[std::min<uint32_t>(headlineStrip_, 4)], 0, 0, 300, 72,
+                              1);
         }
     }
     DrawSessionCountdown();
@@ -276,42 +158,43 @@ void PitBoxMenu::DrawTimesPage()
     {
         DrawSessionClock();
     }
-    if (pageButtons_[kClockRateButton].visible != 0)
+    if (state_.pageButtons[kClockRateButton].visible != 0)
     {
         char label[8];
-        std::snprintf(label, sizeof(label), "x%u", ClockRateOf(clockRateIndex_));
+        std::snprintf(label, sizeof(label), "x%u", ClockRateOf(state_.clockRateIndex));
         SetTextFont(GetMenuFont(MenuFont::Menu16));
-        DrawColorTextClipped(430, 452, kTextColour, label, kAlignCentre);
+        DrawColorTextClipped(430, 452, pitbox::kTextColour, label, kAlignCentre);
     }
     if (resultsLayout_)
     {
         DrawResultList();
         return;
     }
-    const PitBoxTexts& texts = Texts();
+    const PitBoxTexts& texts = pitbox::Texts();
     SetTextFont(GetMenuFont(MenuFont::Menu16));
     for (uint32_t tab = 0; tab < tabButtons_.size(); ++tab)
     {
         const Gadget& button = tabButtons_[tab];
-        const uint32_t colour = CaptionColour(button, tab == sessionTab_);
+        const uint32_t colour = pitbox::CaptionColour(button, tab == sessionTab_);
         DrawColorTextClipped(button.screenX + button.width / 2, button.screenY + 4, colour,
                              std::string(texts.sessionTabs[tab]).c_str(), kAlignCentre);
     }
     for (uint32_t day = 0; day < dayButtons_.size(); ++day)
     {
         const Gadget& button = dayButtons_[day];
-        const uint32_t colour = CaptionColour(button, day == day_);
+        const uint32_t colour = pitbox::CaptionColour(button, day == day_);
         DrawColorTextClipped(button.screenX + button.width / 2, button.screenY + 4, colour,
                              std::string(texts.dayNames[day]).c_str(), kAlignCentre);
     }
-    Shadowed(20, 152, kTextColour, std::string(texts.timesTitles[listKind_]), kAlignLeft);
+    pitbox::Shadowed(20, 152, pitbox::kTextColour, std::string(texts.timesTitles[listKind_]),
+                     kAlignLeft);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
-    DrawColorTextClipped(60, headingY_, kTextColour,
+    DrawColorTextClipped(60, headingY_, pitbox::kTextColour,
                          (listKind_ == 0 ? list_.headings[1] : std::string(texts.lapWord)).c_str(),
                          kAlignLeft);
     for (size_t column = 0; column < 4; ++column)
     {
-        DrawColorTextClipped(kTimesColumnX[column], headingY_, kTextColour,
+        DrawColorTextClipped(kTimesColumnX[column], headingY_, pitbox::kTextColour,
                              std::string(texts.timesHeadings[column + 1]).c_str(), kAlignLeft);
     }
     SetExtraClipRect(18, 188, 571, 442);
@@ -325,8 +208,8 @@ void PitBoxMenu::DrawTimesPage()
         const ListRow& row = list_.rows[index];
         const int32_t y = 196 + shown * kRowHeight;
         const uint32_t colour = list_.holdsRiders && static_cast<int32_t>(index) == list_.playerRow
-                                    ? kPlayerColour
-                                    : kTextColour;
+                                    ? pitbox::kPlayerColour
+                                    : pitbox::kTextColour;
         if (list_.holdsRiders || index > 0)
         {
             char position[16];
@@ -350,10 +233,10 @@ void PitBoxMenu::DrawResultList()
     for (size_t column = 0; column < list_.headings.size(); ++column)
     {
         // The second heading ends where the lap numbers and the names end.
-        Shadowed(kHeadingX[column], headingY_, kTextColour, list_.headings[column],
-                 column == 1 ? kAlignRight : kAlignLeft);
+        pitbox::Shadowed(kHeadingX[column], headingY_, pitbox::kTextColour, list_.headings[column],
+                         column == 1 ? kAlignRight : kAlignLeft);
     }
-    const bool ghostSession = Mode() == GameMode::GhostRace;
+    const bool ghostSession = state_.Mode() == GameMode::GhostRace;
     for (int32_t shown = 0; shown < visibleRows_; ++shown)
     {
         const size_t index = static_cast<size_t>(scrollRow_ + shown);
@@ -365,11 +248,11 @@ void PitBoxMenu::DrawResultList()
         const int32_t y = headingY_ + 19 + shown * kRowHeight;
         char place[16];
         std::snprintf(place, sizeof(place), "%2d", static_cast<int>(index) + 1);
-        uint32_t colour = kTextColour;
+        uint32_t colour = pitbox::kTextColour;
         if (list_.holdsRiders)
         {
             const bool player = static_cast<int32_t>(index) == list_.playerRow;
-            colour = player ? kPlayerColour : kTextColour;
+            colour = player ? pitbox::kPlayerColour : pitbox::kTextColour;
             DrawColorTextClipped(48, y, colour, place, kAlignLeft);
             SetExtraClipRect(54, y - 2, 185, y + kRowHeight);
             DrawColorTextClipped(70, y, colour, row.name.c_str(), kAlignLeft);
@@ -377,7 +260,8 @@ void PitBoxMenu::DrawResultList()
         }
         else
         {
-            colour = (row.flags & kLapSelected) != 0 ? kSelectedColour : kTextColour;
+            colour =
+                (row.flags & kLapSelected) != 0 ? pitbox::kSelectedColour : pitbox::kTextColour;
             DrawColorTextClipped(48, y, colour, place, kAlignLeft);
             char lap[24];
             if (ghostSession && (row.flags & kLapIsGhost) != 0)
@@ -399,15 +283,15 @@ void PitBoxMenu::DrawResultList()
     if (!list_.title.empty())
     {
         SetTextFont(GetMenuFont(MenuFont::Menu16));
-        Shadowed(228, 49, kTextColour, list_.title, kAlignLeft);
+        pitbox::Shadowed(228, 49, pitbox::kTextColour, list_.title, kAlignLeft);
     }
 }
 
 void PitBoxMenu::DrawSessionClock()
 {
-    RaceContext& race = *context_.race;
+    RaceContext& race = *state_.context.race;
     const StandingsSession& session = race.standings.Session();
-    const GameMode mode = Mode();
+    const GameMode mode = state_.Mode();
     float seconds = session.raceTime;
     if (mode != GameMode::TestRide)
     {
@@ -418,7 +302,7 @@ void PitBoxMenu::DrawSessionClock()
     std::snprintf(clock, sizeof(clock), "%2d:%02d", whole / 60, whole % 60);
     // The menu fonts pack a colon into the digits beside it.
     SetTextFont(GetRaceFont(RaceFont::Balmoral));
-    DrawColorTextClipped(569, 116, kTextColour, clock, kAlignCentre);
+    DrawColorTextClipped(569, 116, pitbox::kTextColour, clock, kAlignCentre);
     SetTextFont(GetMenuFont(MenuFont::Menu18));
     if (!session.isRace)
     {
@@ -434,21 +318,21 @@ void PitBoxMenu::DrawSessionClock()
             std::snprintf(laps, sizeof(laps), "%d",
                           static_cast<int>(race.bikes[player].lapsStarted));
         }
-        DrawColorTextClipped(569, 134, kTextColour, laps, kAlignCentre);
+        DrawColorTextClipped(569, 134, pitbox::kTextColour, laps, kAlignCentre);
     }
 }
 
 void PitBoxMenu::DrawPointsPage(bool series)
 {
-    DrawHeader();
-    const MenuState& settings = *context_.settings;
-    const PitBoxTexts& texts = Texts();
+    header_.DrawHeader(state_, {});
+    const MenuState& settings = *state_.context.settings;
+    const PitBoxTexts& texts = pitbox::Texts();
     const size_t seriesCount = SeriesCircuitCount(settings);
     const int32_t columnWidth = series ? SeriesColumnWidth(seriesCount) : 36;
     const size_t circuits = series ? seriesCount : kLastChampionshipRound + 1;
     const size_t current =
         std::min<size_t>(settings.U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
-    const bool seriesOrder = Mode() == GameMode::ChampionshipSeries;
+    const bool seriesOrder = state_.Mode() == GameMode::ChampionshipSeries;
     const auto circuitAt = [&](size_t column)
     {
         if (series || seriesOrder)
@@ -468,7 +352,7 @@ void PitBoxMenu::DrawPointsPage(bool series)
         const ListRow& row = list_.rows[index];
         const int32_t y = 110 + shown * 3 * kRowHeight;
         const bool player = static_cast<int32_t>(index) == list_.playerRow;
-        const uint32_t colour = player ? kPlayerColour : kTextColour;
+        const uint32_t colour = player ? pitbox::kPlayerColour : pitbox::kTextColour;
         char place[16];
         std::snprintf(place, sizeof(place), "%02d", static_cast<int>(index) + 1);
         // The name's initial keeps its point only in a font that spaces its glyphs.
@@ -486,7 +370,7 @@ void PitBoxMenu::DrawPointsPage(bool series)
         {
             const size_t circuit = circuitAt(column);
             const int32_t x = 48 + static_cast<int32_t>(column) * columnWidth;
-            DrawColorTextClipped(x, y + kRowHeight, kDimColour,
+            DrawColorTextClipped(x, y + kRowHeight, pitbox::kDimColour,
                                  std::string(texts.circuitCodes[circuit]).c_str(), kAlignLeft);
             const std::string points =
                 column < racesRun ? PlacePointsText(ChampionshipPlace(
@@ -501,27 +385,28 @@ void PitBoxMenu::DrawGhostPage()
 {
     g_menuBackground.Draw();
     DrawMenuScene();
-    const PitBoxTexts& texts = Texts();
-    if (g_language == Language::English && headline_ != nullptr)
+    const PitBoxTexts& texts = pitbox::Texts();
+    if (g_language == Language::English && header_.Headline() != nullptr)
     {
-        DrawBitmapClipped(headline_, 0, 0, 0, 0, 400, 50, 1);
+        DrawBitmapClipped(header_.Headline(), 0, 0, 0, 0, 400, 50, 1);
     }
-    DrawGadgets();
+    header_.DrawGadgets(state_, {});
     SetTextFont(GetMenuFont(MenuFont::Menu16));
-    Shadowed(20, 128, kTextColour, std::string(texts.chooseGhost), kAlignLeft);
-    Shadowed(135, 396, kTextColour, std::string(texts.newGhost), kAlignRight);
-    RaceContext& race = *context_.race;
-    DrawClassAndCircuit(race, *context_.settings, DrawRiderNames(race, 52));
+    pitbox::Shadowed(20, 128, pitbox::kTextColour, std::string(texts.chooseGhost), kAlignLeft);
+    pitbox::Shadowed(135, 396, pitbox::kTextColour, std::string(texts.newGhost), kAlignRight);
+    RaceContext& race = *state_.context.race;
+    pitbox::DrawClassAndCircuit(race, *state_.context.settings, pitbox::DrawRiderNames(race, 52));
     SetTextFont(GetMenuFont(MenuFont::Menu16));
     const std::string& name = race.race.ghostFileName;
-    const int32_t width = DrawColorTextClipped(158, 396, kTextColour, name.c_str(), kAlignLeft);
+    const int32_t width =
+        DrawColorTextClipped(158, 396, pitbox::kTextColour, name.c_str(), kAlignLeft);
     if (nameEntry_.IsActive() && cursorBlink_)
     {
-        FillRectClipped(159 + width, 403, 159 + width + 8, 407, kPlayerColour);
+        FillRectClipped(159 + width, 403, 159 + width + 8, 407, pitbox::kPlayerColour);
     }
     if (selectedGhost_ >= 0 && selectedGhost_ < static_cast<int32_t>(ghosts_.size()))
     {
-        DrawColorTextClipped(158, 112, kPlayerColour,
+        DrawColorTextClipped(158, 112, pitbox::kPlayerColour,
                              ghosts_[static_cast<size_t>(selectedGhost_)].ShownTitle().c_str(),
                              kAlignLeft);
     }
@@ -535,12 +420,13 @@ void PitBoxMenu::DrawGhostPage()
         }
         const GhostListEntry& entry = ghosts_[static_cast<size_t>(index)];
         const int32_t y = 150 + shown * 19;
-        const uint32_t colour = index == selectedGhost_ ? kPlayerColour : kTextColour;
+        const uint32_t colour =
+            index == selectedGhost_ ? pitbox::kPlayerColour : pitbox::kTextColour;
         if (index == selectedGhost_)
         {
-            if (highlight_ != nullptr)
+            if (header_.Highlight() != nullptr)
             {
-                DrawBitmapClipped(highlight_, 0, 0, 20, y - 2, 600, 18, 0);
+                DrawBitmapClipped(header_.Highlight(), 0, 0, 20, y - 2, 600, 18, 0);
             }
             else
             {
@@ -578,21 +464,22 @@ void PitBoxMenu::DrawConfirmation()
     {
         return;
     }
-    const PitBoxTexts& texts = Texts();
-    const bool grandPrix = Mode() == GameMode::GrandPrix;
+    const PitBoxTexts& texts = pitbox::Texts();
+    const bool grandPrix = state_.Mode() == GameMode::GrandPrix;
     const auto& lines = grandPrix ? texts.quitGrandPrix : texts.quitChampionship;
     SetTextFont(GetMenuFont(MenuFont::Menu16));
     for (size_t line = 0; line < lines.size(); ++line)
     {
         DrawColorTextClipped(confirmFrame_.centreX,
                              confirmFrame_.centreY - 50 + static_cast<int32_t>(line) * 20,
-                             kTextColour, std::string(lines[line]).c_str(), kAlignCentre);
+                             pitbox::kTextColour, std::string(lines[line]).c_str(), kAlignCentre);
     }
-    DrawGadgetList(confirmFrame_.gadgets, buttonPictures_);
+    DrawGadgetList(confirmFrame_.gadgets, header_.ButtonPictures());
     DrawColorTextClipped(confirmOk_.screenX + confirmOk_.width / 2, confirmOk_.screenY + 4,
-                         confirmOk_.hover != 0 ? kPlayerColour : kTextColour, "OK", kAlignCentre);
+                         confirmOk_.hover != 0 ? pitbox::kPlayerColour : pitbox::kTextColour, "OK",
+                         kAlignCentre);
     DrawColorTextClipped(confirmCancel_.screenX + confirmCancel_.width / 2,
                          confirmCancel_.screenY + 4,
-                         confirmCancel_.hover != 0 ? kPlayerColour : kTextColour,
+                         confirmCancel_.hover != 0 ? pitbox::kPlayerColour : pitbox::kTextColour,
                          g_language == Language::English ? "Cancel" : "Abbruch", kAlignCentre);
 }

@@ -68,13 +68,14 @@ void PitBoxMenu::SaveLapAsGhost()
         {
             continue;
         }
-        if (KeepLapAsGhost(static_cast<uint32_t>(row.rider), context_.race->race.ghostFileName))
+        if (KeepLapAsGhost(static_cast<uint32_t>(row.rider),
+                           state_.context.race->race.ghostFileName))
         {
             row.flags &= static_cast<uint8_t>(~kLapMayBeKept);
-            pageButtons_[kKeepGhostButton].visible = 0;
-            Mark(0, 104, 630, 440);
-            Mark(72, 104, 186, 440);
-            Mark(80, 444, 160, 480);
+            state_.pageButtons[kKeepGhostButton].visible = 0;
+            state_.Mark(0, 104, 630, 440);
+            state_.Mark(72, 104, 186, 440);
+            state_.Mark(80, 444, 160, 480);
         }
         return;
     }
@@ -88,31 +89,31 @@ void PitBoxMenu::SelectLapForReplay()
         {
             continue;
         }
-        MenuState& settings = *context_.settings;
-        BikeClass bikeClass = context_.race->current.bikeClass;
-        if (context_.ghost->Load(SessionLapPath(static_cast<uint32_t>(row.rider)),
-                                 context_.race->race, settings, bikeClass))
+        MenuState& settings = *state_.context.settings;
+        BikeClass bikeClass = state_.context.race->current.bikeClass;
+        if (state_.context.ghost->Load(SessionLapPath(static_cast<uint32_t>(row.rider)),
+                                       state_.context.race->race, settings, bikeClass))
         {
             for (ListRow& other : list_.rows)
             {
                 other.flags &= static_cast<uint8_t>(~kLapIsGhost);
             }
             row.flags |= kLapIsGhost;
-            pageButtons_[kUseGhostButton].visible = 0;
+            state_.pageButtons[kUseGhostButton].visible = 0;
         }
-        Mark(0, 104, 630, 440);
+        state_.Mark(0, 104, 630, 440);
         return;
     }
 }
 
 void PitBoxMenu::ListGhostFiles()
 {
-    context_.ghost->Clear(context_.race->race);
+    state_.context.ghost->Clear(state_.context.race->race);
     EndNameEntry();
     nameEntry_ = GhostNameEntry{};
     const BikeClass bikeClass = static_cast<BikeClass>(
-        std::min<uint32_t>(context_.settings->U32At(MenuState::kBikeClassOffset), 2));
-    ghosts_ = ListGhosts(bikeClass, *context_.settings, WordsOf(*context_.race));
+        std::min<uint32_t>(state_.context.settings->U32At(MenuState::kBikeClassOffset), 2));
+    ghosts_ = ListGhosts(bikeClass, *state_.context.settings, WordsOf(*state_.context.race));
     selectedGhost_ = 0;
     ghostScroll_ = 0;
     ghostScrollKnob_ = ghosts_.size() < 13 ? 0 : kKnobWithList;
@@ -124,14 +125,15 @@ bool PitBoxMenu::LoadGhost()
     {
         return false;
     }
-    BikeClass bikeClass = context_.race->current.bikeClass;
+    BikeClass bikeClass = state_.context.race->current.bikeClass;
     const GhostListEntry& entry = ghosts_[static_cast<size_t>(selectedGhost_)];
-    if (!context_.ghost->Load(GhostFilePath(entry.fileTitle), context_.race->race,
-                              *context_.settings, bikeClass))
+    if (!state_.context.ghost->Load(GhostFilePath(entry.fileTitle), state_.context.race->race,
+                                    *state_.context.settings, bikeClass))
     {
         return false;
     }
-    context_.settings->SetU32At(MenuState::kBikeClassOffset, static_cast<uint32_t>(bikeClass));
+    state_.context.settings->SetU32At(MenuState::kBikeClassOffset,
+                                      static_cast<uint32_t>(bikeClass));
     return true;
 }
 
@@ -144,20 +146,20 @@ void PitBoxMenu::DeleteGhost()
     }
     ghosts_.erase(ghosts_.begin() + selectedGhost_);
     selectedGhost_ = std::min(selectedGhost_, static_cast<int32_t>(ghosts_.size()) - 1);
-    pageButtons_[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
+    state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
     ghostScroll_ =
         std::min(ghostScroll_, std::max(0, static_cast<int32_t>(ghosts_.size()) - kGhostRowsShown));
     ghostScrollKnob_ = ghosts_.size() < 13 ? 0 : ghostScrollKnob_;
-    Mark(0, 100, 640, 400);
+    state_.Mark(0, 100, 640, 400);
 }
 
 void PitBoxMenu::MarkGhostList()
 {
-    Mark(624, 191, 633, 480);
-    Mark(20, 144, 620, 373);
-    Mark(153, 112, 620, 132);
-    Mark(320, 444, 392, 480);
-    pageButtons_[kSetupButton].visible = selectedGhost_ > 0 && !nameEntry_.IsActive() ? 1 : 0;
+    state_.Mark(624, 191, 633, 480);
+    state_.Mark(20, 144, 620, 373);
+    state_.Mark(153, 112, 620, 132);
+    state_.Mark(320, 444, 392, 480);
+    state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 && !nameEntry_.IsActive() ? 1 : 0;
 }
 
 void PitBoxMenu::OnGhostListClick(int32_t x, int32_t y)
@@ -172,13 +174,13 @@ void PitBoxMenu::OnGhostListClick(int32_t x, int32_t y)
             PlayMenuSound(0, 1);
             nameEntry_.Start();
             g_ghostNameMenu = this;
-            g_ghostName = &context_.race->race.ghostFileName;
+            g_ghostName = &state_.context.race->race.ghostFileName;
             g_ghostNameEntry = &nameEntry_;
             AddKeyListener(&PitBoxMenu::OnGhostNameKey);
-            pageButtons_[kLeaveButton].visible = 0;
-            pageButtons_[kContinueButton].visible = 0;
-            Mark(0, 444, 639, 480);
-            Mark(150, 390, 569, 407);
+            state_.pageButtons[kLeaveButton].visible = 0;
+            state_.pageButtons[kContinueButton].visible = 0;
+            state_.Mark(0, 444, 639, 480);
+            state_.Mark(150, 390, 569, 407);
         }
         return;
     }
@@ -258,19 +260,19 @@ void PitBoxMenu::StepGhostNameEntry()
         if (nameEntry_.IsActive() && blink != cursorBlink_)
         {
             cursorBlink_ = blink;
-            Mark(150, 390, 569, 407);
+            state_.Mark(150, 390, 569, 407);
         }
         return;
     }
     if (!nameEntry_.IsActive() && g_ghostNameMenu == this)
     {
         EndNameEntry();
-        pageButtons_[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
-        pageButtons_[kLeaveButton].visible = 1;
-        pageButtons_[kContinueButton].visible = 1;
-        Mark(0, 444, 639, 480);
+        state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
+        state_.pageButtons[kLeaveButton].visible = 1;
+        state_.pageButtons[kContinueButton].visible = 1;
+        state_.Mark(0, 444, 639, 480);
     }
-    Mark(150, 390, 569, 407);
+    state_.Mark(150, 390, 569, 407);
 }
 
 void PitBoxMenu::EndNameEntry()

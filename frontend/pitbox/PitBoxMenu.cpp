@@ -46,20 +46,6 @@ constexpr int32_t kListRowHeight = 21;
 constexpr size_t kSeriesLastCircuit = 17;
 constexpr int32_t kRefreshMs = 1000;
 
-// Picture slots: the strip's three states, the OK/abort pair's, the page buttons'.
-enum Picture : int8_t
-{
-    kStripLit = 0,
-    kStripActive = 1,
-    kStripInactive = 2,
-    kOkLit = 3,
-    kOkActive = 4,
-    kOkInactive = 5,
-    kButtonLit = 6,
-    kButtonActive = 7,
-    kButtonInactive = 8,
-};
-
 // Where each page button lies on the strip at the bottom, and in its picture sheets, which
 // hold the buttons that share a place one after another.
 struct ButtonPlace
@@ -81,53 +67,9 @@ constexpr std::array<ButtonPlace, kPageButtonCount> kPageButtonPlaces = {{
     {720, 80, 80},   // keep the lap as a ghost
     {800, 240, 80},  // use the lap as the ghost
 }};
-
-GameMode ModeOf(const MenuState& settings)
-{
-    return static_cast<GameMode>(
-        std::min<uint32_t>(settings.U32At(MenuState::kGameModeOffset), kGameModeCount - 1));
-}
-
-uint32_t SessionOf(const MenuState& settings)
-{
-    return settings.U32At(MenuState::kSessionOffset);
-}
-
-void SetGadget(Gadget& gadget, int8_t normal, int8_t lit, uint16_t sourceX, uint16_t sourceY,
-               uint16_t width, uint16_t height, uint16_t x, uint16_t y)
-{
-    gadget.normalPicture = normal;
-    gadget.hoverPicture = lit;
-    gadget.pressedPicture = lit;
-    gadget.sourceX = sourceX;
-    gadget.sourceY = sourceY;
-    gadget.width = width;
-    gadget.height = height;
-    gadget.screenX = x;
-    gadget.screenY = y;
-    gadget.drawFlag = 0;
-    gadget.visible = 0;
-}
-
-Texture* LoadPicture(Texture*& slot, const std::string& name)
-{
-    if (slot == nullptr)
-    {
-        g_renderDevice.LoadMemoryTexture(name.c_str(), &slot);
-    }
-    return slot;
-}
-
-void FreePicture(Texture*& slot)
-{
-    if (slot != nullptr)
-    {
-        g_renderDevice.FreeMemoryTexture(&slot);
-    }
-}
 }  // namespace
 
-PitBoxMenu::PitBoxMenu(const PitBoxContext& context) : context_(context) {}
+PitBoxMenu::PitBoxMenu(const PitBoxContext& context) : state_(context) {}
 
 PitBoxMenu::~PitBoxMenu()
 {
@@ -139,22 +81,9 @@ PitBoxMenu::~PitBoxMenu()
     EndNameEntry();
 }
 
-void PitBoxMenu::Mark(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    for (DirtyRectList& list : lists_)
-    {
-        list.Add(left, top, right, bottom);
-    }
-}
-
-GameMode PitBoxMenu::Mode() const
-{
-    return ModeOf(*context_.settings);
-}
-
 bool PitBoxMenu::IsButtonEnabled(uint32_t button) const
 {
-    return button < pageButtons_.size() && pageButtons_[button].visible != 0;
+    return button < state_.pageButtons.size() && state_.pageButtons[button].visible != 0;
 }
 
 bool PitBoxMenu::IsCalendarButtonEnabled(uint32_t button) const
@@ -172,7 +101,7 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
 {
     SetLoadingHint(1);
     shown_ = true;
-    fullRedraws_ = 2;
+    state_.fullRedraws = 2;
     ClearAllKeys();
     EnterMenuScene();
     g_renderDevice.SetArchive(g_archiveMenu);
@@ -180,13 +109,13 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     {
         g_menuFlag.Create();
     }
-    g_menuFlag.ShowNationOf(context_.settings->U32At(MenuState::kCircuitOffset));
+    g_menuFlag.ShowNationOf(state_.context.settings->U32At(MenuState::kCircuitOffset));
     setupRequested_ = false;
     telemetryRequested_ = false;
     result_ = kStay;
     dragItem_ = -1;
     page_ = std::clamp(page, 0, static_cast<int32_t>(kGhostPage));
-    gadgets_ = {};
+    state_.gadgets = {};
     MenuFrame::Reset(confirmFrame_);
     confirmFrame_.centreX = 400;
     confirmFrame_.centreY = 220;
@@ -195,16 +124,16 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     confirmFrame_.title = PitBoxTextsOf(g_language).quitCaption.data();
     confirmFrame_.titleLength = 6;
     confirmFrame_.gadgets = {};
-    SetGadget(confirmOk_, kOkActive, kOkLit, 0, 0, 96, 24, 512, 246);
-    SetGadget(confirmCancel_, kOkActive, kOkLit, 96, 0, 96, 24, 230, 246);
+    SetPitBoxGadget(confirmOk_, kOkActive, kOkLit, 0, 0, 96, 24, 512, 246);
+    SetPitBoxGadget(confirmCancel_, kOkActive, kOkLit, 96, 0, 96, 24, 230, 246);
     confirmOk_.visible = confirmCancel_.visible = 1;
     AddGadget(confirmFrame_.gadgets, confirmOk_, kGadgetHighlight);
     AddGadget(confirmFrame_.gadgets, confirmCancel_, kGadgetHighlight);
-    for (Gadget& button : pageButtons_)
+    for (Gadget& button : state_.pageButtons)
     {
         button = Gadget{};
     }
-    offeredButtons_ = 0;
+    state_.offeredButtons = 0;
     PlacePageButtons();
     switch (page_)
     {
@@ -230,7 +159,7 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     inputEnabled_ = true;
     glideWasActive_ = g_renderDevice.IsGlideActive() != 0;
     mouseHeld_ = false;
-    MarkAll();
+    state_.MarkAll();
     LeaveMenuScene();
     SetLoadingHint(0);
     return 1;
@@ -241,26 +170,28 @@ void PitBoxMenu::PlacePageButtons()
     for (uint32_t index = 0; index < kPageButtonCount; ++index)
     {
         const ButtonPlace place = kPageButtonPlaces[index];
-        SetGadget(pageButtons_[index], kButtonActive, kButtonLit, place.sourceX, 0, place.width, 36,
-                  place.x, 444);
+        SetPitBoxGadget(state_.pageButtons[index], kButtonActive, kButtonLit, place.sourceX, 0,
+                        place.width, 36, place.x, 444);
     }
     if (page_ == kGhostPage)
     {
-        SetGadget(pageButtons_[kLeaveButton], kButtonActive, kButtonLit, 0, 0, 64, 40, 6, 440);
-        SetGadget(pageButtons_[kSetupButton], kButtonActive, kButtonLit, 64, 0, 64, 40, 340, 437);
-        SetGadget(pageButtons_[kContinueButton], kButtonActive, kButtonLit, 128, 0, 64, 40, 568,
-                  439);
+        SetPitBoxGadget(state_.pageButtons[kLeaveButton], kButtonActive, kButtonLit, 0, 0, 64, 40,
+                        6, 440);
+        SetPitBoxGadget(state_.pageButtons[kSetupButton], kButtonActive, kButtonLit, 64, 0, 64, 40,
+                        340, 437);
+        SetPitBoxGadget(state_.pageButtons[kContinueButton], kButtonActive, kButtonLit, 128, 0, 64,
+                        40, 568, 439);
     }
-    for (Gadget& button : pageButtons_)
+    for (Gadget& button : state_.pageButtons)
     {
-        AddGadget(gadgets_, button, kGadgetHighlight);
+        AddGadget(state_.gadgets, button, kGadgetHighlight);
     }
 }
 
 void PitBoxMenu::BuildCalendarPage()
 {
     backgroundName_ = kCalendarBackground;
-    const std::array<bool, 6> enabled = CalendarButtons(words_);
+    const std::array<bool, 6> enabled = CalendarButtons(state_.words);
     const uint16_t language = g_language == Language::English ? 1 : 0;
     for (size_t index = 0; index < sessionButtons_.size(); ++index)
     {
@@ -268,25 +199,26 @@ void PitBoxMenu::BuildCalendarPage()
         const auto day = static_cast<uint16_t>(index / 2);
         const auto row = static_cast<uint16_t>(index % 2);
         Gadget& button = sessionButtons_[index];
-        SetGadget(button, kButtonActive, kButtonLit, static_cast<uint16_t>(index * 160),
-                  static_cast<uint16_t>(language * 40), 160, 40,
-                  static_cast<uint16_t>(60 + day * 180), static_cast<uint16_t>(200 + row * 70));
+        SetPitBoxGadget(button, kButtonActive, kButtonLit, static_cast<uint16_t>(index * 160),
+                        static_cast<uint16_t>(language * 40), 160, 40,
+                        static_cast<uint16_t>(60 + day * 180),
+                        static_cast<uint16_t>(200 + row * 70));
         button.visible = enabled[index] ? 1 : 0;
-        AddGadget(gadgets_, button, kGadgetHighlight);
+        AddGadget(state_.gadgets, button, kGadgetHighlight);
     }
     for (size_t index = 0; index < calendarButtons_.size(); ++index)
     {
         Gadget& button = calendarButtons_[index];
-        SetGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 120), 0, 120, 36,
-                  static_cast<uint16_t>(20 + index * 220), 444);
+        SetPitBoxGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 120), 0, 120,
+                        36, static_cast<uint16_t>(20 + index * 220), 444);
         button.visible = 1;
-        AddGadget(gadgets_, button, kGadgetHighlight);
+        AddGadget(state_.gadgets, button, kGadgetHighlight);
     }
 }
 
 bool PitBoxMenu::ContinueBlocked()
 {
-    RaceContext& race = *context_.race;
+    RaceContext& race = *state_.context.race;
     if (race.standings.sessionOver != 0)
     {
         return false;
@@ -309,10 +241,9 @@ bool PitBoxMenu::ContinueBlocked()
 
 void PitBoxMenu::BuildTimesPage()
 {
-    const MenuState& settings = *context_.settings;
-    const GameMode mode = ModeOf(settings);
-    const uint32_t session = SessionOf(settings);
-    RaceContext& race = *context_.race;
+    const GameMode mode = state_.Mode();
+    const uint32_t session = state_.Session();
+    RaceContext& race = *state_.context.race;
     const bool ended = race.standings.sessionOver != 0;
     const PageOneLayout layout =
         ChoosePageOneLayout(mode, ended, session, race.standings.Session().isRace);
@@ -324,24 +255,24 @@ void PitBoxMenu::BuildTimesPage()
     showSessionClock_ = !resultsLayout_;
     if (!resultsLayout_)
     {
-        tabEnabled_ = TabsEnabled(words_);
+        tabEnabled_ = TabsEnabled(state_.words);
         for (size_t index = 0; index < dayButtons_.size(); ++index)
         {
             Gadget& button = dayButtons_[index];
-            SetGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 90), 0, 90, 24,
-                      static_cast<uint16_t>(30 + index * 95), 92);
-            button.visible = words_.dayMask[index] != 0 ? 1 : 0;
-            AddGadget(gadgets_, button, kGadgetHighlight);
+            SetPitBoxGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 90), 0,
+                            90, 24, static_cast<uint16_t>(30 + index * 95), 92);
+            button.visible = state_.words.dayMask[index] != 0 ? 1 : 0;
+            AddGadget(state_.gadgets, button, kGadgetHighlight);
         }
         for (size_t index = 0; index < tabButtons_.size(); ++index)
         {
             Gadget& tab = tabButtons_[index];
-            SetGadget(tab, kStripActive, kStripLit, static_cast<uint16_t>(index * 110), 24, 110, 24,
-                      static_cast<uint16_t>(30 + index * 115), 120);
-            AddGadget(gadgets_, tab, kGadgetHighlight);
+            SetPitBoxGadget(tab, kStripActive, kStripLit, static_cast<uint16_t>(index * 110), 24,
+                            110, 24, static_cast<uint16_t>(30 + index * 115), 120);
+            AddGadget(state_.gadgets, tab, kGadgetHighlight);
         }
-        day_ = DayOfSession(words_.currentSession);
-        sessionTab_ = TabOfSession(words_.currentSession);
+        day_ = DayOfSession(state_.words.currentSession);
+        sessionTab_ = TabOfSession(state_.words.currentSession);
         dayButtons_[day_].pressed = 0;
         for (Gadget& button : dayButtons_)
         {
@@ -355,25 +286,26 @@ void PitBoxMenu::BuildTimesPage()
         BuildResultList();
     }
     SetRowCount(static_cast<int32_t>(list_.rows.size()));
-    clockRateIndex_ = 0;
-    const bool ghostLoaded = context_.ghost != nullptr && context_.ghost->Record() != nullptr;
+    state_.clockRateIndex = 0;
+    const bool ghostLoaded =
+        state_.context.ghost != nullptr && state_.context.ghost->Record() != nullptr;
     const PageButtons buttons = PageOneButtons(mode, ended, session, ghostLoaded);
-    offeredButtons_ = buttons;
+    state_.offeredButtons = buttons;
     for (uint32_t index = 0; index < kPageButtonCount; ++index)
     {
-        pageButtons_[index].visible = (buttons >> index & 1u) != 0 && index < 9 ? 1 : 0;
+        state_.pageButtons[index].visible = (buttons >> index & 1u) != 0 && index < 9 ? 1 : 0;
     }
     if (ContinueBlocked())
     {
-        pageButtons_[kContinueButton].visible = 0;
+        state_.pageButtons[kContinueButton].visible = 0;
     }
     if (!SessionLapReadable(1))
     {
-        pageButtons_[kTelemetryButton].visible = 0;
+        state_.pageButtons[kTelemetryButton].visible = 0;
     }
-    SetGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, static_cast<uint16_t>(headingY_ + 20));
+    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, static_cast<uint16_t>(headingY_ + 20));
     sliderGadget_.visible = 1;
-    AddGadget(gadgets_, sliderGadget_, 0);
+    AddGadget(state_.gadgets, sliderGadget_, 0);
 }
 
 void PitBoxMenu::BuildPointsPage(bool series)
@@ -382,20 +314,20 @@ void PitBoxMenu::BuildPointsPage(bool series)
     visibleRows_ = 5;
     resultsLayout_ = true;
     showSessionClock_ = false;
-    const MenuState& settings = *context_.settings;
+    const MenuState& settings = *state_.context.settings;
     const size_t circuit =
         std::min<size_t>(settings.U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
     list_ = BuildPointsStandings(Source(), series ? kSeriesLastCircuit : circuit);
     SetRowCount(static_cast<int32_t>(list_.rows.size()));
-    for (Gadget& button : pageButtons_)
+    for (Gadget& button : state_.pageButtons)
     {
         button.visible = 0;
     }
-    pageButtons_[kContinueButton].visible = 1;
-    offeredButtons_ = 1u << kContinueButton;
-    SetGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, 110);
+    state_.pageButtons[kContinueButton].visible = 1;
+    state_.offeredButtons = 1u << kContinueButton;
+    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, 110);
     sliderGadget_.visible = 1;
-    AddGadget(gadgets_, sliderGadget_, 0);
+    AddGadget(state_.gadgets, sliderGadget_, 0);
     g_pitMenuHidden = 0;
 }
 
@@ -409,14 +341,14 @@ void PitBoxMenu::BuildGhostPage()
     showSessionClock_ = false;
     g_pitMenuHidden = 0;
     ListGhostFiles();
-    for (Gadget& button : pageButtons_)
+    for (Gadget& button : state_.pageButtons)
     {
         button.visible = 0;
     }
-    pageButtons_[kLeaveButton].visible = 1;
-    pageButtons_[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
-    pageButtons_[kContinueButton].visible = 1;
-    offeredButtons_ = 1u << kLeaveButton | 1u << kSetupButton | 1u << kContinueButton;
+    state_.pageButtons[kLeaveButton].visible = 1;
+    state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
+    state_.pageButtons[kContinueButton].visible = 1;
+    state_.offeredButtons = 1u << kLeaveButton | 1u << kSetupButton | 1u << kContinueButton;
 }
 
 void PitBoxMenu::SetRowCount(int32_t rows)
@@ -439,15 +371,15 @@ void PitBoxMenu::SetRowCount(int32_t rows)
 
 ListSource PitBoxMenu::Source() const
 {
-    RaceContext& race = *context_.race;
+    RaceContext& race = *state_.context.race;
     ListSource source;
     source.language = g_language;
     source.standings = &race.standings;
-    source.settings = context_.settings;
+    source.settings = state_.context.settings;
     source.profiles = race.riderProfiles;
     source.player = race.playerRider.load() % kRiderCount;
     source.classRiders = RidersOfClass(race.current.bikeClass);
-    source.session = SessionOf(*context_.settings);
+    source.session = state_.Session();
     source.trackLengthMetres =
         CircuitTexts()[std::min<size_t>(static_cast<size_t>(race.current.circuitIndex),
                                         kCircuitCount - 1)]
@@ -456,9 +388,9 @@ ListSource PitBoxMenu::Source() const
     RaceAiSystem* ai = &race.race;
     source.gapMs = [ai](uint32_t rider, uint32_t& ahead)
     { return ai->EstimateGapMs(rider, ahead); };
-    if (ModeOf(*context_.settings) != GameMode::TestRide)
+    if (state_.Mode() != GameMode::TestRide)
     {
-        const LoadedGhost* ghost = context_.ghost;
+        const LoadedGhost* ghost = state_.context.ghost;
         source.lapFileState = [ghost](uint32_t lap)
         { return CheckLapFile(lap, ghost != nullptr ? ghost->Record() : nullptr); };
     }
@@ -467,10 +399,9 @@ ListSource PitBoxMenu::Source() const
 
 void PitBoxMenu::BuildResultList()
 {
-    const MenuState& settings = *context_.settings;
-    RaceContext& race = *context_.race;
+    RaceContext& race = *state_.context.race;
     const PageOneLayout layout =
-        ChoosePageOneLayout(ModeOf(settings), race.standings.sessionOver != 0, SessionOf(settings),
+        ChoosePageOneLayout(state_.Mode(), race.standings.sessionOver != 0, state_.Session(),
                             race.standings.Session().isRace);
     switch (layout.list)
     {
@@ -517,7 +448,7 @@ void PitBoxMenu::SelectDay(uint32_t day)
         if (tabButtons_[tab].visible != enabled)
         {
             tabButtons_[tab].visible = enabled;
-            MarkGadgetDirty(tabButtons_[tab], lists_[0], lists_[1]);
+            state_.MarkGadget(tabButtons_[tab]);
         }
     }
     if (!tabEnabled_[day][sessionTab_])
@@ -533,8 +464,8 @@ void PitBoxMenu::SelectDay(uint32_t day)
     }
     day_ = day;
     dayButtons_[day].pressed = 1;
-    MarkGadgetDirty(dayButtons_[day], lists_[0], lists_[1]);
-    Mark(30, 92, 490, 144);
+    state_.MarkGadget(dayButtons_[day]);
+    state_.Mark(30, 92, 490, 144);
 }
 
 void PitBoxMenu::SelectTab(uint32_t tab)
@@ -544,56 +475,42 @@ void PitBoxMenu::SelectTab(uint32_t tab)
         sessionTab_ = tab;
         headlineStrip_ = tab;
         RefreshTimesList();
-        Mark(0, 0, kScreenWidth, kScreenHeight);
+        state_.Mark(0, 0, kScreenWidth, kScreenHeight);
     }
 }
 
 void PitBoxMenu::LoadPictures()
 {
-    // A slot holds another page's or language's picture after the page changed.
-    if (picturesPage_ != page_ || picturesLanguage_ != g_language)
-    {
-        FreePictures();
-        picturesPage_ = page_;
-        picturesLanguage_ = g_language;
-    }
-    const auto sheets =
-        [this](const char* lit, const char* active, const char* inactive, size_t first)
-    {
-        LoadPicture(buttonPictures_[first], lit);
-        LoadPicture(buttonPictures_[first + 1], active);
-        if (inactive != nullptr)
-        {
-            LoadPicture(buttonPictures_[first + 2], inactive);
-        }
-    };
+    header_.BeginPictures(page_);
     char name[48];
     switch (page_)
     {
         case kCalendarPage:
-            sheets("boxenmenu/KalenderLeisteH.bmp", "boxenmenu/KalenderLeisteA.bmp",
-                   "boxenmenu/KalenderLeisteI.bmp", kStripLit);
-            LoadPicture(buttonPictures_[kOkActive], "boxenmenu/OkAbbruchA.bmp");
-            LoadPicture(buttonPictures_[kOkInactive], "boxenmenu/OkAbbruchI.bmp");
-            sheets("boxenmenu/Training1Buttons_H.bmp", "boxenmenu/Training1Buttons_A.bmp",
-                   "boxenmenu/Training1Buttons_I.bmp", kButtonLit);
+            header_.LoadSheets("boxenmenu/KalenderLeisteH.bmp", "boxenmenu/KalenderLeisteA.bmp",
+                               "boxenmenu/KalenderLeisteI.bmp", kStripLit);
+            header_.LoadButtonPicture(kOkActive, "boxenmenu/OkAbbruchA.bmp");
+            header_.LoadButtonPicture(kOkInactive, "boxenmenu/OkAbbruchI.bmp");
+            header_.LoadSheets("boxenmenu/Training1Buttons_H.bmp",
+                               "boxenmenu/Training1Buttons_A.bmp",
+                               "boxenmenu/Training1Buttons_I.bmp", kButtonLit);
             break;
         case kTimesPage:
-            if (ModeOf(*context_.settings) == GameMode::GhostRace)
+            if (state_.Mode() == GameMode::GhostRace)
             {
                 g_renderDevice.SetArchive(g_archivePatch);
                 std::snprintf(name, sizeof(name), "boxenmenu/Headline%u.bmp",
                               static_cast<uint32_t>(g_language));
-                LoadPicture(headline_, name);
+                header_.LoadHeadline(name);
                 g_renderDevice.SetArchive(g_archiveMenu);
             }
             else
             {
-                LoadPicture(headline_, "boxenmenu/ZeitenHeadlines.jpg");
+                header_.LoadHeadline("boxenmenu/ZeitenHeadlines.jpg");
             }
-            sheets("boxenmenu/LeisteH.bmp", "boxenmenu/LeisteA.bmp", "boxenmenu/LeisteI.bmp",
-                   kButtonLit);
-            sheets("boxenmenu/TageH.bmp", "boxenmenu/TageA.bmp", "boxenmenu/TageI.bmp", kStripLit);
+            header_.LoadSheets("boxenmenu/LeisteH.bmp", "boxenmenu/LeisteA.bmp",
+                               "boxenmenu/LeisteI.bmp", kButtonLit);
+            header_.LoadSheets("boxenmenu/TageH.bmp", "boxenmenu/TageA.bmp", "boxenmenu/TageI.bmp",
+                               kStripLit);
             if (g_renderDevice.GetTexture(51) == nullptr)
             {
                 g_renderDevice.LoadTexture("boxenmenu/sliderV.tga", 51, 0, 0);
@@ -601,16 +518,18 @@ void PitBoxMenu::LoadPictures()
             break;
         case kPointsPage:
         case kSeriesPage:
-            sheets("boxenmenu/PunkteStandLeisteH.bmp", "boxenmenu/PunkteStandLeisteA.bmp",
-                   "boxenmenu/PunkteStandLeisteI.bmp", kButtonLit);
+            header_.LoadSheets("boxenmenu/PunkteStandLeisteH.bmp",
+                               "boxenmenu/PunkteStandLeisteA.bmp",
+                               "boxenmenu/PunkteStandLeisteI.bmp", kButtonLit);
             break;
         case kGhostPage:
             g_renderDevice.SetArchive(g_archivePatch);
-            sheets("ghost/LeisteH.bmp", "ghost/LeisteA.bmp", "ghost/LeisteI.bmp", kButtonLit);
+            header_.LoadSheets("ghost/LeisteH.bmp", "ghost/LeisteA.bmp", "ghost/LeisteI.bmp",
+                               kButtonLit);
             std::snprintf(name, sizeof(name), "ghost/Headline%u.bmp",
                           static_cast<uint32_t>(g_language));
-            LoadPicture(headline_, name);
-            LoadPicture(highlight_, "ghost/highlight.bmp");
+            header_.LoadHeadline(name);
+            header_.LoadHighlight("ghost/highlight.bmp");
             if (g_renderDevice.GetTexture(51) == nullptr)
             {
                 g_renderDevice.LoadTexture("ghost/sliderV.bmp", 51, 0, 0);
@@ -622,17 +541,6 @@ void PitBoxMenu::LoadPictures()
             break;
     }
     SetMenuBackground(backgroundName_.c_str());
-}
-
-void PitBoxMenu::FreePictures()
-{
-    FreePicture(headline_);
-    FreePicture(secondHeadline_);
-    FreePicture(highlight_);
-    for (Texture*& picture : buttonPictures_)
-    {
-        FreePicture(picture);
-    }
 }
 
 void PitBoxMenu::EnterMenuScene()
@@ -681,7 +589,7 @@ void PitBoxMenu::Activate(int32_t hide)
         }
         g_pitMenuHidden = 0;
         shown_ = true;
-        MarkAll();
+        state_.MarkAll();
         return;
     }
     if (g_renderSlots.rdll_SaveRenderState != nullptr)
@@ -701,7 +609,7 @@ void PitBoxMenu::Activate(int32_t hide)
     g_pitMenuHidden = 1;
     // The watched race runs at its own pace, and the rate button shows that when the menu
     // comes back.
-    clockRateIndex_ = 0;
+    state_.clockRateIndex = 0;
     SetClockRate(1);
     shown_ = false;
     g_soundManager.ReleaseMenuSounds();
@@ -735,7 +643,7 @@ int32_t PitBoxMenu::Frame(float frameSeconds)
 void PitBoxMenu::OpenSetupScreen()
 {
     setupScreen_ = CreatePlayerSetupScreen(
-        g_language, context_.settings->U8At(MenuState::kEngineTuningOffset) == 0);
+        g_language, state_.context.settings->U8At(MenuState::kEngineTuningOffset) == 0);
     if (setupScreen_ != nullptr)
     {
         SetClockRate(1);
@@ -746,11 +654,11 @@ void PitBoxMenu::OpenSetupScreen()
 void PitBoxMenu::OpenTelemetry()
 {
     DataRecorderContext recorder;
-    recorder.circuit = static_cast<uint32_t>(context_.race->current.circuitIndex);
-    recorder.circuitName = context_.race->current.circuitName;
-    recorder.bikeClass = context_.race->current.bikeClass;
+    recorder.circuit = static_cast<uint32_t>(state_.context.race->current.circuitIndex);
+    recorder.circuitName = state_.context.race->current.circuitName;
+    recorder.bikeClass = state_.context.race->current.bikeClass;
     recorder.language = g_language;
-    recorder.settings = context_.settings;
+    recorder.settings = state_.context.settings;
     dataRecorder_ = std::make_unique<DataRecorder>(recorder);
     SetClockRate(1);
     dataRecorder_->Load();
@@ -776,7 +684,7 @@ void PitBoxMenu::CloseSubScreens()
         dataRecorder_.reset();
         telemetryRequested_ = false;
     }
-    SetClockRate(ClockRateOf(clockRateIndex_));
+    SetClockRate(ClockRateOf(state_.clockRateIndex));
 }
 
 bool PitBoxMenu::RunSubScreen(float frameSeconds, int32_t& result)
@@ -809,7 +717,7 @@ bool PitBoxMenu::RunSubScreen(float frameSeconds, int32_t& result)
     {
         CloseSubScreens();
         LoadPictures();
-        fullRedraws_ = 2;
+        state_.fullRedraws = 2;
     }
     result = result_;
     return true;
@@ -818,14 +726,14 @@ bool PitBoxMenu::RunSubScreen(float frameSeconds, int32_t& result)
 void PitBoxMenu::StepTimesClock(float frameSeconds)
 {
     const auto ms = static_cast<int32_t>(frameSeconds * 1000.0f);
-    Mark(530, 110, 608, 151);
+    state_.Mark(530, 110, 608, 151);
     timesElapsedMs_ += static_cast<uint32_t>(std::max(ms, 0));
     timesRefreshMs_ -= ms;
     if (!resultsLayout_ && timesRefreshMs_ <= 0)
     {
         timesRefreshMs_ = kRefreshMs;
         RefreshTimesList();
-        Mark(18, 188, 571, 442);
+        state_.Mark(18, 188, 571, 442);
     }
 }
 
@@ -858,18 +766,18 @@ void PitBoxMenu::FinishRequester()
     {
         button.visible = 1;
     }
-    const std::array<bool, 6> enabled = CalendarButtons(words_);
+    const std::array<bool, 6> enabled = CalendarButtons(state_.words);
     for (size_t index = 0; index < sessionButtons_.size(); ++index)
     {
         sessionButtons_[index].visible = enabled[index] ? 1 : 0;
     }
-    fullRedraws_ = 2;
+    state_.fullRedraws = 2;
 }
 
 int32_t PitBoxMenu::Update(float frameSeconds)
 {
-    const MenuState& settings = *context_.settings;
-    if (IsSessionCountdownShown(settings, ModeOf(settings)) && !transition_.IsRunning() &&
+    const MenuState& settings = *state_.context.settings;
+    if (IsSessionCountdownShown(settings, state_.Mode()) && !transition_.IsRunning() &&
         CountdownEndsMenu(page_, settings.U32At(MenuState::kTimeLimitIndexOffset),
                           g_menuDelayMs.load(std::memory_order_relaxed)))
     {
@@ -882,10 +790,10 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         return subResult;
     }
-    AnimateMenuFrames(lists_[0], lists_[1], &confirmFrame_, frameSeconds);
+    AnimateMenuFrames(state_.lists[0], state_.lists[1], &confirmFrame_, frameSeconds);
     if (g_renderDevice.BeginDraw() == 0)
     {
-        fullRedraws_ = 2;
+        state_.fullRedraws = 2;
         return result_;
     }
     if (transition_.IsRunning())
@@ -896,11 +804,11 @@ int32_t PitBoxMenu::Update(float frameSeconds)
         g_renderDevice.EndDraw();
         return running ? kStay : result_;
     }
-    Mark(485, 0, 640, 88);
-    if (fullRedraws_ > 0)
+    state_.Mark(485, 0, 640, 88);
+    if (state_.fullRedraws > 0)
     {
-        MarkAll();
-        --fullRedraws_;
+        state_.MarkAll();
+        --state_.fullRedraws;
     }
     if (!g_fileRequester.IsOpen())
     {
@@ -912,7 +820,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
         {
             slider_.SetFromMouseVertical(pointer_.Y());
             scrollRow_ = static_cast<int32_t>(slider_.value + 0.5f);
-            Mark(0, headingY_, kScreenWidth, 444);
+            state_.Mark(0, headingY_, kScreenWidth, 444);
         }
     }
     else
@@ -923,7 +831,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         HandleInput();
     }
-    if (page_ == kTimesPage && pageButtons_[kHideButton].visible != 0 &&
+    if (page_ == kTimesPage && state_.pageButtons[kHideButton].visible != 0 &&
         (ReadKey(vk::Space) & kKeyPressed) != 0)
     {
         hideRequested_ = true;
@@ -938,7 +846,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
         g_menuFlag.Wave(frameSeconds);
         if (g_menuFlag.Visible())
         {
-            Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
+            state_.Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
         }
         Draw();
     }
@@ -949,7 +857,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
 void PitBoxMenu::Leave()
 {
     CloseSubScreens();
-    FreePictures();
+    header_.FreePictures();
     EndNameEntry();
     if (ownsMenuScene_)
     {
@@ -973,15 +881,15 @@ void PitBoxMenu::HandleInput()
     const Texture* pointerPicture = GetMenuPicture(MenuPicture::Pointer);
     const int32_t pointerWidth = pointerPicture != nullptr ? pointerPicture->width : 0;
     const int32_t pointerHeight = pointerPicture != nullptr ? pointerPicture->height : 0;
-    pointer_.Update(pointerWidth, pointerHeight, true, lists_[0], lists_[1]);
+    pointer_.Update(pointerWidth, pointerHeight, true, state_.lists[0], state_.lists[1]);
     const bool click = pointer_.TakeClick();
     if (!pointer_.IsHeld())
     {
         dragItem_ = -1;
     }
-    GadgetList& owner = confirmFrame_.open ? confirmFrame_.gadgets : gadgets_;
+    GadgetList& owner = confirmFrame_.open ? confirmFrame_.gadgets : state_.gadgets;
     Gadget* hit = FindGadgetAt(owner, pointer_.X(), pointer_.Y());
-    if (Gadget* lit = UpdateGadgetHover(owner, hit, lists_[0], lists_[1]))
+    if (Gadget* lit = UpdateGadgetHover(owner, hit, state_.lists[0], state_.lists[1]))
     {
         PlayGadgetSound(*lit, 1);
     }
@@ -991,7 +899,7 @@ void PitBoxMenu::HandleInput()
                                 g_lastFrameMs);
         return;
     }
-    if (ModeOf(*context_.settings) == GameMode::GhostRace)
+    if (state_.Mode() == GameMode::GhostRace)
     {
         if (!click)
         {
@@ -1033,7 +941,7 @@ void PitBoxMenu::Act(Gadget& gadget)
             CircuitInfoScreen::OkGadget().visible = 0;
             page_ = savedPage_;
             SetMenuBackground(backgroundName_.c_str());
-            fullRedraws_ = 2;
+            state_.fullRedraws = 2;
         }
         return;
     }
@@ -1048,7 +956,7 @@ void PitBoxMenu::Act(Gadget& gadget)
         {
             SelectDay(index);
             RefreshTimesList();
-            Mark(0, 0, kScreenWidth, kScreenHeight);
+            state_.Mark(0, 0, kScreenWidth, kScreenHeight);
             return;
         }
     }
@@ -1060,9 +968,9 @@ void PitBoxMenu::Act(Gadget& gadget)
             return;
         }
     }
-    for (uint32_t index = 0; index < pageButtons_.size(); ++index)
+    for (uint32_t index = 0; index < state_.pageButtons.size(); ++index)
     {
-        if (&gadget == &pageButtons_[index])
+        if (&gadget == &state_.pageButtons[index])
         {
             OnPageButton(index);
             return;
@@ -1076,7 +984,7 @@ void PitBoxMenu::OnCalendarGadget(Gadget& gadget)
     {
         if (&gadget == &confirmOk_)
         {
-            context_.settings->SetU8At(MenuState::kTimeLimitOnOffset, 0);
+            state_.context.settings->SetU8At(MenuState::kTimeLimitOnOffset, 0);
             result_ = kAbortWeekend;
         }
         else if (&gadget == &confirmCancel_)
@@ -1114,7 +1022,7 @@ void PitBoxMenu::OpenRequester(int32_t purpose)
     const PitBoxTexts& texts = PitBoxTextsOf(g_language);
     g_fileRequester.Open(purpose == 1 ? FileRequester::kPickFile : FileRequester::kTypeName);
     g_fileRequester.MoveTo(FileRequester::kDefaultX, FileRequester::kDefaultY);
-    g_fileRequester.SetDirtyLists(&lists_[0], &lists_[1]);
+    g_fileRequester.SetDirtyLists(&state_.lists[0], &state_.lists[1]);
     g_fileRequester.SetLabels(FileRequester::LanguageLabels(static_cast<int32_t>(g_language)));
     g_fileRequester.SetTitle(std::string(purpose == 1 ? texts.loadGame : texts.saveGame));
     if (!files::MakeDirectories(kSaveFolder) ||
@@ -1131,7 +1039,7 @@ void PitBoxMenu::OpenRequester(int32_t purpose)
     {
         gadget->visible = 0;
     }
-    fullRedraws_ = 2;
+    state_.fullRedraws = 2;
 }
 
 void PitBoxMenu::OnPageButton(uint32_t button)
@@ -1140,14 +1048,14 @@ void PitBoxMenu::OnPageButton(uint32_t button)
     {
         if (button == kLeaveButton)
         {
-            context_.ghost->Clear(context_.race->race);
+            state_.context.ghost->Clear(state_.context.race->race);
             result_ = kEndSession;
         }
         else if (button == kContinueButton)
         {
             if (selectedGhost_ < 1)
             {
-                context_.ghost->Clear(context_.race->race);
+                state_.context.ghost->Clear(state_.context.race->race);
                 result_ = kContinue;
             }
             else if (LoadGhost())
@@ -1182,26 +1090,26 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             break;
         case kCircuitInfoButton:
             savedPage_ = page_;
-            CircuitInfoScreen::Open(gadgets_, *context_.settings,
-                                    static_cast<int32_t>(SessionOf(*context_.settings)));
+            CircuitInfoScreen::Open(state_.gadgets, *state_.context.settings,
+                                    static_cast<int32_t>(state_.Session()));
             CircuitInfoScreen::OkGadget().visible = 1;
             page_ = kCircuitInfoPage;
-            fullRedraws_ = 2;
+            state_.fullRedraws = 2;
             break;
         case kListKindButton:
             listKind_ ^= 1;
             RefreshTimesList();
             scrollRow_ = 0;
-            Mark(0, 0, kScreenWidth, kScreenHeight);
+            state_.Mark(0, 0, kScreenWidth, kScreenHeight);
             break;
         case kSetupButton:
             setupRequested_ = true;
             SetClockRate(1);
             break;
         case kClockRateButton:
-            ++clockRateIndex_;
-            SetClockRate(ClockRateOf(clockRateIndex_));
-            MarkGadgetDirty(pageButtons_[kClockRateButton], lists_[0], lists_[1]);
+            ++state_.clockRateIndex;
+            SetClockRate(ClockRateOf(state_.clockRateIndex));
+            state_.MarkGadget(state_.pageButtons[kClockRateButton]);
             break;
         case kContinueButton:
             result_ = kContinue;
@@ -1255,12 +1163,12 @@ void PitBoxMenu::OnLapListClick(int32_t x, int32_t y)
             PlayMenuSound(0, 1);
         }
     }
-    Mark(0, 104, 630, 440);
+    state_.Mark(0, 104, 630, 440);
     const uint8_t flags = row < rows ? list_.rows[static_cast<size_t>(row)].flags : 0;
-    pageButtons_[kKeepGhostButton].visible =
+    state_.pageButtons[kKeepGhostButton].visible =
         (flags & kLapFileValid) != 0 && (flags & kLapMayBeKept) != 0 ? 1 : 0;
-    pageButtons_[kUseGhostButton].visible =
+    state_.pageButtons[kUseGhostButton].visible =
         (flags & kLapFileValid) != 0 && (flags & kLapIsGhost) == 0 ? 1 : 0;
-    MarkGadgetDirty(pageButtons_[kKeepGhostButton], lists_[0], lists_[1]);
-    MarkGadgetDirty(pageButtons_[kUseGhostButton], lists_[0], lists_[1]);
+    state_.MarkGadget(state_.pageButtons[kKeepGhostButton]);
+    state_.MarkGadget(state_.pageButtons[kUseGhostButton]);
 }

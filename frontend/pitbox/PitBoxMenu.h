@@ -18,33 +18,23 @@
 #include <string>
 #include <vector>
 
-#include "app/device/DirtyRectList.h"
-#include "app/settings/MenuState.h"
 #include "framework/MenuFrame.h"
 #include "framework/ScreenTransition.h"
 #include "frontend/pitbox/GhostFiles.h"
 #include "frontend/pitbox/GhostNameEntry.h"
+#include "frontend/pitbox/PitBoxHeader.h"
 #include "frontend/pitbox/PitBoxLists.h"
+#include "frontend/pitbox/PitBoxPageState.h"
 #include "frontend/pitbox/PitBoxRules.h"
 #include "toolkit/Gadget.h"
 #include "toolkit/MenuPointer.h"
 #include "toolkit/Slider.h"
 
 class DataRecorder;
-class RaceContext;
 class SetupScreen;
-struct Texture;
 
 // 1 while the menu is hidden and the race view shows.
 extern uint8_t g_pitMenuHidden;
-
-// What the menu works on: the game's race and settings, and the ghost of the ghost session.
-struct PitBoxContext
-{
-    RaceContext* race = nullptr;
-    MenuState* settings = nullptr;
-    LoadedGhost* ghost = nullptr;
-};
 
 class PitBoxMenu
 {
@@ -72,8 +62,8 @@ public:
     PitBoxMenu(const PitBoxMenu&) = delete;
     PitBoxMenu& operator=(const PitBoxMenu&) = delete;
 
-    void SetSessionWords(const SessionWords& words) { words_ = words; }
-    const SessionWords& Words() const { return words_; }
+    void SetSessionWords(const SessionWords& words) { state_.words = words; }
+    const SessionWords& Words() const { return state_.words; }
 
     // Builds the page and shows it; 1.
     int32_t EnterPage(int32_t page);
@@ -89,7 +79,7 @@ public:
     int32_t Result() const { return result_; }
     bool IsButtonEnabled(uint32_t button) const;
     bool IsCalendarButtonEnabled(uint32_t button) const;  // 1..6
-    uint32_t ClockRateIndex() const { return clockRateIndex_; }
+    uint32_t ClockRateIndex() const { return state_.clockRateIndex; }
     bool IsSetupOpen() const { return setupScreen_ != nullptr; }
     bool IsTelemetryOpen() const { return dataRecorder_ != nullptr; }
     const ResultList& List() const { return list_; }
@@ -106,7 +96,6 @@ private:
     void BuildGhostPage();
     void PlacePageButtons();
     void LoadPictures();
-    void FreePictures();
     int32_t Update(float frameSeconds);
     bool RunSubScreen(float frameSeconds, int32_t& result);
     void OpenSetupScreen();
@@ -148,9 +137,6 @@ private:
     // Drawing.
     void Draw();
     void DrawList(const DirtyRectList& list);
-    void DrawHeader();
-    // The gadgets, and the offered buttons that are disabled greyed.
-    void DrawGadgets();
     void DrawCalendarPage();
     void DrawTimesPage();
     void DrawResultList();
@@ -160,16 +146,12 @@ private:
     void DrawConfirmation();
     void DrawPointer(const DirtyRectList& list);
 
-    GameMode Mode() const;
-    void Mark(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    void MarkAll() { Mark(0, 0, 640, 480); }
-
     // The scenes of the race and the menu.
     void EnterMenuScene();
     void LeaveMenuScene();
 
-    PitBoxContext context_;
-    SessionWords words_;
+    PitBoxPageState state_;
+    PitBoxHeader header_;
     int32_t result_ = kStay;
     int32_t savedPage_ = kTimesPage;
     uint8_t requesterPurpose_ = 0;
@@ -177,7 +159,6 @@ private:
     bool showSessionClock_ = false;
     int32_t visibleRows_ = 12;
     int32_t headingY_ = 175;
-    uint32_t clockRateIndex_ = 0;
     std::string backgroundName_;
     bool hideRequested_ = false;
     bool shown_ = false;
@@ -199,21 +180,15 @@ private:
     uint32_t day_ = 0;
     uint32_t listKind_ = 0;  // 0 general best times, 1 personal lap times
     int32_t page_ = kTimesPage;
-    GadgetList gadgets_;
     int32_t dragItem_ = -1;
     bool mouseHeld_ = false;
     bool inputEnabled_ = false;
     bool glideWasActive_ = false;
-    int32_t fullRedraws_ = 0;
-    std::array<DirtyRectList, 2> lists_;
     size_t drawnList_ = 0;
     std::array<std::array<bool, 4>, 3> tabEnabled_{};
     ResultList list_;
-    ListSource baseSource_;
 
     // Gadgets and pictures.
-    std::array<Gadget, kPageButtonCount> pageButtons_{};
-    PageButtons offeredButtons_ = 0;  // the page's buttons, enabled or not
     std::array<Gadget, 6> sessionButtons_{};
     std::array<Gadget, 3> calendarButtons_{};  // abort, load, save
     std::array<Gadget, 3> dayButtons_{};
@@ -223,14 +198,6 @@ private:
     MenuFrame confirmFrame_{};
     Gadget confirmOk_{};
     Gadget confirmCancel_{};
-    Gadget circuitInfoOk_{};
-    Texture* headline_ = nullptr;
-    Texture* secondHeadline_ = nullptr;
-    // Highlighted, active, inactive: the page strip, the OK/abort buttons, the page buttons.
-    std::array<Texture*, 9> buttonPictures_{};
-    Texture* highlight_ = nullptr;
-    int32_t picturesPage_ = -1;
-    Language picturesLanguage_ = Language::German;
     MenuPointer pointer_;
     ScreenTransition transition_;
 

@@ -64,7 +64,7 @@ void PitBoxMenu::DrawList(const DirtyRectList& list)
     switch (page_)
     {
         case kCalendarPage:
-            DrawCalendarPage();
+            calendar_.DrawCalendarPage(header_);
             break;
         case kTimesPage:
             DrawTimesPage();
@@ -90,9 +90,9 @@ void PitBoxMenu::DrawList(const DirtyRectList& list)
     {
         g_fileRequester.Draw();
     }
-    if (confirmFrame_.visible)
+    if (calendar_.Confirmation().visible)
     {
-        DrawConfirmation();
+        calendar_.DrawConfirmation(header_);
     }
     DrawPointer(list);
 }
@@ -107,28 +107,6 @@ void PitBoxMenu::DrawPointer(const DirtyRectList& list)
     {
         DrawBitmapClipped(pointer, 0, 0, pointer_.X(), pointer_.Y(), pointer->width,
                           pointer->height, 1);
-    }
-}
-
-void PitBoxMenu::DrawCalendarPage()
-{
-    header_.DrawHeader(state_, sessionButtons_);
-    const PitBoxTexts& texts = pitbox::Texts();
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    constexpr std::array<size_t, 6> kTabOfButton = {0, 1, 0, 1, 2, 3};
-    for (size_t index = 0; index < sessionButtons_.size(); ++index)
-    {
-        const Gadget& button = sessionButtons_[index];
-        if (index % 2 == 0)
-        {
-            pitbox::Shadowed(button.screenX + button.width / 2, button.screenY - 26,
-                             pitbox::kTextColour, std::string(texts.dayNames[index / 2]),
-                             kAlignCentre);
-        }
-        DrawColorTextClipped(button.screenX + button.width / 2, button.screenY + 12,
-                             pitbox::CaptionColour(button, false),
-                             std::string(texts.sessionTabs[kTabOfButton[index]]).c_str(),
-                             kAlignCentre);
     }
 }
 
@@ -455,31 +433,4 @@ void PitBoxMenu::DrawGhostPage()
                                TextureArea{}, 255, 0.0f);
         ClearExtraClipRect();
     }
-}
-
-void PitBoxMenu::DrawConfirmation()
-{
-    MenuFrame::Draw(confirmFrame_);
-    if (!confirmFrame_.fullyOpen)
-    {
-        return;
-    }
-    const PitBoxTexts& texts = pitbox::Texts();
-    const bool grandPrix = state_.Mode() == GameMode::GrandPrix;
-    const auto& lines = grandPrix ? texts.quitGrandPrix : texts.quitChampionship;
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    for (size_t line = 0; line < lines.size(); ++line)
-    {
-        DrawColorTextClipped(confirmFrame_.centreX,
-                             confirmFrame_.centreY - 50 + static_cast<int32_t>(line) * 20,
-                             pitbox::kTextColour, std::string(lines[line]).c_str(), kAlignCentre);
-    }
-    DrawGadgetList(confirmFrame_.gadgets, header_.ButtonPictures());
-    DrawColorTextClipped(confirmOk_.screenX + confirmOk_.width / 2, confirmOk_.screenY + 4,
-                         confirmOk_.hover != 0 ? pitbox::kPlayerColour : pitbox::kTextColour, "OK",
-                         kAlignCentre);
-    DrawColorTextClipped(confirmCancel_.screenX + confirmCancel_.width / 2,
-                         confirmCancel_.screenY + 4,
-                         confirmCancel_.hover != 0 ? pitbox::kPlayerColour : pitbox::kTextColour,
-                         g_language == Language::English ? "Cancel" : "Abbruch", kAlignCentre);
 }

@@ -12,11 +12,8 @@
 #include "app/window/FrameTime.h"
 #include "app/window/KeyListeners.h"
 #include "core/archive/DAFile.h"
-#include "core/files/FileSystem.h"
 #include "framework/MenuSounds.h"
 #include "frontend/MenuResources.h"
-#include "frontend/pitbox/PitBoxTexts.h"
-#include "frontend/season/ChampionshipSave.h"
 #include "frontend/season/SessionCountdown.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
@@ -38,10 +35,8 @@ namespace
 {
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
-constexpr std::string_view kCalendarBackground = "boxenmenu/training1.jpg";
 constexpr std::string_view kPointsBackground = "boxenmenu/PunkteStand.jpg";
 constexpr std::string_view kGhostBackground = "ghost/ghostinfo.jpg";
-constexpr std::string_view kSaveFolder = "save/wm";
 constexpr int32_t kListRowHeight = 21;
 constexpr size_t kSeriesLastCircuit = 17;
 constexpr int32_t kRefreshMs = 1000;
@@ -86,12 +81,6 @@ bool PitBoxMenu::IsButtonEnabled(uint32_t button) const
     return button < state_.pageButtons.size() && state_.pageButtons[button].visible != 0;
 }
 
-bool PitBoxMenu::IsCalendarButtonEnabled(uint32_t button) const
-{
-    return button >= 1 && button <= sessionButtons_.size() &&
-           sessionButtons_[button - 1].visible != 0;
-}
-
 void PitBoxMenu::SetClockRate(uint32_t rate)
 {
     g_clockRate.store(rate, std::memory_order_relaxed);
@@ -116,19 +105,7 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     dragItem_ = -1;
     page_ = std::clamp(page, 0, static_cast<int32_t>(kGhostPage));
     state_.gadgets = {};
-    MenuFrame::Reset(confirmFrame_);
-    confirmFrame_.centreX = 400;
-    confirmFrame_.centreY = 220;
-    confirmFrame_.width = 20;
-    confirmFrame_.height = 10;
-    confirmFrame_.title = PitBoxTextsOf(g_language).quitCaption.data();
-    confirmFrame_.titleLength = 6;
-    confirmFrame_.gadgets = {};
-    SetPitBoxGadget(confirmOk_, kOkActive, kOkLit, 0, 0, 96, 24, 512, 246);
-    SetPitBoxGadget(confirmCancel_, kOkActive, kOkLit, 96, 0, 96, 24, 230, 246);
-    confirmOk_.visible = confirmCancel_.visible = 1;
-    AddGadget(confirmFrame_.gadgets, confirmOk_, kGadgetHighlight);
-    AddGadget(confirmFrame_.gadgets, confirmCancel_, kGadgetHighlight);
+    calendar_.ResetConfirmation();
     for (Gadget& button : state_.pageButtons)
     {
         button = Gadget{};
@@ -138,7 +115,7 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     switch (page_)
     {
         case kCalendarPage:
-            BuildCalendarPage();
+            backgroundName_ = calendar_.Build();
             break;
         case kTimesPage:
             BuildTimesPage();
@@ -184,34 +161,6 @@ void PitBoxMenu::PlacePageButtons()
     }
     for (Gadget& button : state_.pageButtons)
     {
-        AddGadget(state_.gadgets, button, kGadgetHighlight);
-    }
-}
-
-void PitBoxMenu::BuildCalendarPage()
-{
-    backgroundName_ = kCalendarBackground;
-    const std::array<bool, 6> enabled = CalendarButtons(state_.words);
-    const uint16_t language = g_language == Language::English ? 1 : 0;
-    for (size_t index = 0; index < sessionButtons_.size(); ++index)
-    {
-        // Three days side by side, the earlier session of a day above.
-        const auto day = static_cast<uint16_t>(index / 2);
-        const auto row = static_cast<uint16_t>(index % 2);
-        Gadget& button = sessionButtons_[index];
-        SetPitBoxGadget(button, kButtonActive, kButtonLit, static_cast<uint16_t>(index * 160),
-                        static_cast<uint16_t>(language * 40), 160, 40,
-                        static_cast<uint16_t>(60 + day * 180),
-                        static_cast<uint16_t>(200 + row * 70));
-        button.visible = enabled[index] ? 1 : 0;
-        AddGadget(state_.gadgets, button, kGadgetHighlight);
-    }
-    for (size_t index = 0; index < calendarButtons_.size(); ++index)
-    {
-        Gadget& button = calendarButtons_[index];
-        SetPitBoxGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 120), 0, 120,
-                        36, static_cast<uint16_t>(20 + index * 220), 444);
-        button.visible = 1;
         AddGadget(state_.gadgets, button, kGadgetHighlight);
     }
 }
@@ -486,13 +435,7 @@ void PitBoxMenu::LoadPictures()
     switch (page_)
     {
         case kCalendarPage:
-            header_.LoadSheets("boxenmenu/KalenderLeisteH.bmp", "boxenmenu/KalenderLeisteA.bmp",
-                               "boxenmenu/KalenderLeisteI.bmp", kStripLit);
-            header_.LoadButtonPicture(kOkActive, "boxenmenu/OkAbbruchA.bmp");
-            header_.LoadButtonPicture(kOkInactive, "boxenmenu/OkAbbruchI.bmp");
-            header_.LoadSheets("boxenmenu/Training1Buttons_H.bmp",
-                               "boxenmenu/Training1Buttons_A.bmp",
-                               "boxenmenu/Training1Buttons_I.bmp", kButtonLit);
+            calendar_.LoadPictures(header_);
             break;
         case kTimesPage:
             if (state_.Mode() == GameMode::GhostRace)
@@ -737,41 +680,23 @@ void PitBoxMenu::StepTimesClock(float frameSeconds)
     }
 }
 
-void PitBoxMenu::FinishRequester()
+void PitBoxMenu::OnCalendarChoice(const CalendarChoice& choice)
 {
-    std::string name;
-    const int32_t outcome = g_fileRequester.GetResult(&name);
-    if (outcome == FileRequester::kPending)
+    switch (choice.kind)
     {
-        return;
+        case CalendarChoice::Kind::None:
+            break;
+        case CalendarChoice::Kind::Session:
+            result_ = choice.session;
+            transition_.Start();
+            break;
+        case CalendarChoice::Kind::Abort:
+            result_ = kAbortWeekend;
+            break;
+        case CalendarChoice::Kind::ChampionshipLoaded:
+            result_ = kChampionshipLoaded;
+            break;
     }
-    if (outcome == FileRequester::kAccepted && !name.empty())
-    {
-        const std::string path = std::string(kSaveFolder) + "/" + name;
-        if (requesterPurpose_ == 1)
-        {
-            if (LoadChampionship(path))
-            {
-                result_ = kChampionshipLoaded;
-            }
-        }
-        else if (requesterPurpose_ == 2)
-        {
-            SaveChampionship(path);
-        }
-    }
-    g_fileRequester.Close();
-    inputEnabled_ = true;
-    for (Gadget& button : calendarButtons_)
-    {
-        button.visible = 1;
-    }
-    const std::array<bool, 6> enabled = CalendarButtons(state_.words);
-    for (size_t index = 0; index < sessionButtons_.size(); ++index)
-    {
-        sessionButtons_[index].visible = enabled[index] ? 1 : 0;
-    }
-    state_.fullRedraws = 2;
 }
 
 int32_t PitBoxMenu::Update(float frameSeconds)
@@ -790,7 +715,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         return subResult;
     }
-    AnimateMenuFrames(state_.lists[0], state_.lists[1], &confirmFrame_, frameSeconds);
+    AnimateMenuFrames(state_.lists[0], state_.lists[1], &calendar_.Confirmation(), frameSeconds);
     if (g_renderDevice.BeginDraw() == 0)
     {
         state_.fullRedraws = 2;
@@ -825,7 +750,7 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     }
     else
     {
-        FinishRequester();
+        OnCalendarChoice(calendar_.FinishRequester());
     }
     if (inputEnabled_)
     {
@@ -887,7 +812,8 @@ void PitBoxMenu::HandleInput()
     {
         dragItem_ = -1;
     }
-    GadgetList& owner = confirmFrame_.open ? confirmFrame_.gadgets : state_.gadgets;
+    GadgetList& owner =
+        calendar_.IsConfirmationOpen() ? calendar_.Confirmation().gadgets : state_.gadgets;
     Gadget* hit = FindGadgetAt(owner, pointer_.X(), pointer_.Y());
     if (Gadget* lit = UpdateGadgetHover(owner, hit, state_.lists[0], state_.lists[1]))
     {
@@ -947,7 +873,7 @@ void PitBoxMenu::Act(Gadget& gadget)
     }
     if (page_ == kCalendarPage)
     {
-        OnCalendarGadget(gadget);
+        OnCalendarChoice(calendar_.Act(gadget));
         return;
     }
     for (uint32_t index = 0; index < dayButtons_.size(); ++index)
@@ -976,70 +902,6 @@ void PitBoxMenu::Act(Gadget& gadget)
             return;
         }
     }
-}
-
-void PitBoxMenu::OnCalendarGadget(Gadget& gadget)
-{
-    if (confirmFrame_.open)
-    {
-        if (&gadget == &confirmOk_)
-        {
-            state_.context.settings->SetU8At(MenuState::kTimeLimitOnOffset, 0);
-            result_ = kAbortWeekend;
-        }
-        else if (&gadget == &confirmCancel_)
-        {
-            MenuFrame::Close(confirmFrame_);
-        }
-        return;
-    }
-    for (size_t index = 0; index < sessionButtons_.size(); ++index)
-    {
-        if (&gadget == &sessionButtons_[index])
-        {
-            result_ = static_cast<int32_t>(index + 1);
-            transition_.Start();
-            return;
-        }
-    }
-    if (&gadget == &calendarButtons_[0])
-    {
-        confirmFrame_.speed = 3.0f;
-        MenuFrame::Open(confirmFrame_, nullptr);
-    }
-    else if (&gadget == &calendarButtons_[1])
-    {
-        OpenRequester(1);
-    }
-    else if (&gadget == &calendarButtons_[2])
-    {
-        OpenRequester(2);
-    }
-}
-
-void PitBoxMenu::OpenRequester(int32_t purpose)
-{
-    const PitBoxTexts& texts = PitBoxTextsOf(g_language);
-    g_fileRequester.Open(purpose == 1 ? FileRequester::kPickFile : FileRequester::kTypeName);
-    g_fileRequester.MoveTo(FileRequester::kDefaultX, FileRequester::kDefaultY);
-    g_fileRequester.SetDirtyLists(&state_.lists[0], &state_.lists[1]);
-    g_fileRequester.SetLabels(FileRequester::LanguageLabels(static_cast<int32_t>(g_language)));
-    g_fileRequester.SetTitle(std::string(purpose == 1 ? texts.loadGame : texts.saveGame));
-    if (!files::MakeDirectories(kSaveFolder) ||
-        !g_fileRequester.SetDirectory(std::string(kSaveFolder)) ||
-        !g_fileRequester.ScanDirectory(""))
-    {
-        g_fileRequester.Close();
-        return;
-    }
-    requesterPurpose_ = static_cast<uint8_t>(purpose);
-    for (Gadget* gadget : {&sessionButtons_[0], &sessionButtons_[1], &sessionButtons_[2],
-                           &sessionButtons_[3], &sessionButtons_[4], &sessionButtons_[5],
-                           &calendarButtons_[0], &calendarButtons_[1], &calendarButtons_[2]})
-    {
-        gadget->visible = 0;
-    }
-    state_.fullRedraws = 2;
 }
 
 void PitBoxMenu::OnPageButton(uint32_t button)

@@ -22,6 +22,7 @@
 #include "framework/ScreenTransition.h"
 #include "frontend/pitbox/GhostFiles.h"
 #include "frontend/pitbox/GhostNameEntry.h"
+#include "frontend/pitbox/PitBoxCalendarPage.h"
 #include "frontend/pitbox/PitBoxHeader.h"
 #include "frontend/pitbox/PitBoxLists.h"
 #include "frontend/pitbox/PitBoxPageState.h"
@@ -78,7 +79,10 @@ public:
     int32_t CurrentPage() const { return page_; }
     int32_t Result() const { return result_; }
     bool IsButtonEnabled(uint32_t button) const;
-    bool IsCalendarButtonEnabled(uint32_t button) const;  // 1..6
+    bool IsCalendarButtonEnabled(uint32_t button) const  // 1..6
+    {
+        return calendar_.IsSessionButtonEnabled(button);
+    }
     uint32_t ClockRateIndex() const { return state_.clockRateIndex; }
     bool IsSetupOpen() const { return setupScreen_ != nullptr; }
     bool IsTelemetryOpen() const { return dataRecorder_ != nullptr; }
@@ -86,11 +90,10 @@ public:
     const std::vector<GhostListEntry>& Ghosts() const { return ghosts_; }
     int32_t SelectedGhost() const { return selectedGhost_; }
     int32_t GhostScrollKnob() const { return ghostScrollKnob_; }
-    bool IsConfirmationOpen() const { return confirmFrame_.open; }
+    bool IsConfirmationOpen() const { return calendar_.IsConfirmationOpen(); }
 
 private:
     // Page building and the per-frame work.
-    void BuildCalendarPage();
     void BuildTimesPage();
     void BuildPointsPage(bool series);
     void BuildGhostPage();
@@ -101,7 +104,6 @@ private:
     void OpenSetupScreen();
     void OpenTelemetry();
     void CloseSubScreens();
-    void FinishRequester();
     void StepTimesClock(float frameSeconds);
     bool ContinueBlocked();
 
@@ -117,9 +119,8 @@ private:
     void HandleInput();
     void Act(Gadget& gadget);
     void OnPageButton(uint32_t button);
-    void OnCalendarGadget(Gadget& gadget);
+    void OnCalendarChoice(const CalendarChoice& choice);
     void OnLapListClick(int32_t x, int32_t y);
-    void OpenRequester(int32_t purpose);
     void SetClockRate(uint32_t rate);
 
     // Ghosts.
@@ -137,13 +138,11 @@ private:
     // Drawing.
     void Draw();
     void DrawList(const DirtyRectList& list);
-    void DrawCalendarPage();
     void DrawTimesPage();
     void DrawResultList();
     void DrawSessionClock();
     void DrawPointsPage(bool series);
     void DrawGhostPage();
-    void DrawConfirmation();
     void DrawPointer(const DirtyRectList& list);
 
     // The scenes of the race and the menu.
@@ -152,9 +151,9 @@ private:
 
     PitBoxPageState state_;
     PitBoxHeader header_;
+    PitBoxCalendarPage calendar_{state_};
     int32_t result_ = kStay;
     int32_t savedPage_ = kTimesPage;
-    uint8_t requesterPurpose_ = 0;
     bool resultsLayout_ = false;
     bool showSessionClock_ = false;
     int32_t visibleRows_ = 12;
@@ -189,15 +188,10 @@ private:
     ResultList list_;
 
     // Gadgets and pictures.
-    std::array<Gadget, 6> sessionButtons_{};
-    std::array<Gadget, 3> calendarButtons_{};  // abort, load, save
     std::array<Gadget, 3> dayButtons_{};
     std::array<Gadget, 4> tabButtons_{};
     Gadget sliderGadget_{};
     Slider slider_{};
-    MenuFrame confirmFrame_{};
-    Gadget confirmOk_{};
-    Gadget confirmCancel_{};
     MenuPointer pointer_;
     ScreenTransition transition_;
 

@@ -55,57 +55,6 @@ GhostWords WordsOf(const RaceContext& race)
 }
 }  // namespace
 
-void PitBoxMenu::SaveLapAsGhost()
-{
-    for (ListRow& row : list_.rows)
-    {
-        if (row.rider <= 0)
-        {
-            break;
-        }
-        constexpr uint8_t kKeepable = kLapFileValid | kLapMayBeKept | kLapSelected;
-        if ((row.flags & kKeepable) != kKeepable)
-        {
-            continue;
-        }
-        if (KeepLapAsGhost(static_cast<uint32_t>(row.rider),
-                           state_.context.race->race.ghostFileName))
-        {
-            row.flags &= static_cast<uint8_t>(~kLapMayBeKept);
-            state_.pageButtons[kKeepGhostButton].visible = 0;
-            state_.Mark(0, 104, 630, 440);
-            state_.Mark(72, 104, 186, 440);
-            state_.Mark(80, 444, 160, 480);
-        }
-        return;
-    }
-}
-
-void PitBoxMenu::SelectLapForReplay()
-{
-    for (ListRow& row : list_.rows)
-    {
-        if ((row.flags & kLapSelected) == 0)
-        {
-            continue;
-        }
-        MenuState& settings = *state_.context.settings;
-        BikeClass bikeClass = state_.context.race->current.bikeClass;
-        if (state_.context.ghost->Load(SessionLapPath(static_cast<uint32_t>(row.rider)),
-                                       state_.context.race->race, settings, bikeClass))
-        {
-            for (ListRow& other : list_.rows)
-            {
-                other.flags &= static_cast<uint8_t>(~kLapIsGhost);
-            }
-            row.flags |= kLapIsGhost;
-            state_.pageButtons[kUseGhostButton].visible = 0;
-        }
-        state_.Mark(0, 104, 630, 440);
-        return;
-    }
-}
-
 void PitBoxMenu::ListGhostFiles()
 {
     state_.context.ghost->Clear(state_.context.race->race);

@@ -33,13 +33,7 @@ uint8_t g_pitMenuHidden = 0;
 
 namespace
 {
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
-constexpr std::string_view kPointsBackground = "boxenmenu/PunkteStand.jpg";
 constexpr std::string_view kGhostBackground = "ghost/ghostinfo.jpg";
-constexpr int32_t kListRowHeight = 21;
-constexpr size_t kSeriesLastCircuit = 17;
-constexpr int32_t kRefreshMs = 1000;
 
 // Where each page button lies on the strip at the bottom, and in its picture sheets, which
 // hold the buttons that share a place one after another.
@@ -118,13 +112,12 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
             backgroundName_ = calendar_.Build();
             break;
         case kTimesPage:
-            BuildTimesPage();
+            backgroundName_ = lists_.BuildTimesPage();
             break;
         case kPointsPage:
-            BuildPointsPage(false);
-            break;
         case kSeriesPage:
-            BuildPointsPage(true);
+            backgroundName_ = lists_.BuildPointsPage(page_ == kSeriesPage);
+            g_pitMenuHidden = 0;
             break;
         case kGhostPage:
             BuildGhostPage();
@@ -165,129 +158,10 @@ void PitBoxMenu::PlacePageButtons()
     }
 }
 
-bool PitBoxMenu::ContinueBlocked()
-{
-    RaceContext& race = *state_.context.race;
-    if (race.standings.sessionOver != 0)
-    {
-        return false;
-    }
-    const uint32_t player = race.playerRider.load() % kRiderCount;
-    if ((race.bikes[player].aiFlags & ai_flags::kDisqualified) != 0)
-    {
-        return true;
-    }
-    const StandingsSession& session = race.standings.Session();
-    if (session.isRace)
-    {
-        return false;
-    }
-    const bool pastTimeLimit = session.raceTime > race.standings.sessionEndTime;
-    const bool pastLapLimit =
-        session.lapLimit && race.bikes[player].lapsStarted > race.race.totalLaps;
-    return pastTimeLimit || pastLapLimit;
-}
-
-void PitBoxMenu::BuildTimesPage()
-{
-    const GameMode mode = state_.Mode();
-    const uint32_t session = state_.Session();
-    RaceContext& race = *state_.context.race;
-    const bool ended = race.standings.sessionOver != 0;
-    const PageOneLayout layout =
-        ChoosePageOneLayout(mode, ended, session, race.standings.Session().isRace);
-    resultsLayout_ = layout.resultsLayout;
-    backgroundName_ = layout.background;
-    visibleRows_ = layout.visibleRows;
-    headingY_ = layout.headingY;
-    headlineStrip_ = layout.headlineStrip;
-    showSessionClock_ = !resultsLayout_;
-    if (!resultsLayout_)
-    {
-        tabEnabled_ = TabsEnabled(state_.words);
-        for (size_t index = 0; index < dayButtons_.size(); ++index)
-        {
-            Gadget& button = dayButtons_[index];
-            SetPitBoxGadget(button, kStripActive, kStripLit, static_cast<uint16_t>(index * 90), 0,
-                            90, 24, static_cast<uint16_t>(30 + index * 95), 92);
-            button.visible = state_.words.dayMask[index] != 0 ? 1 : 0;
-            AddGadget(state_.gadgets, button, kGadgetHighlight);
-        }
-        for (size_t index = 0; index < tabButtons_.size(); ++index)
-        {
-            Gadget& tab = tabButtons_[index];
-            SetPitBoxGadget(tab, kStripActive, kStripLit, static_cast<uint16_t>(index * 110), 24,
-                            110, 24, static_cast<uint16_t>(30 + index * 115), 120);
-            AddGadget(state_.gadgets, tab, kGadgetHighlight);
-        }
-        day_ = DayOfSession(state_.words.currentSession);
-        sessionTab_ = TabOfSession(state_.words.currentSession);
-        dayButtons_[day_].pressed = 0;
-        for (Gadget& button : dayButtons_)
-        {
-            button.pressed = 0;
-        }
-        SelectDay(day_);
-        RefreshTimesList();
-    }
-    else
-    {
-        BuildResultList();
-    }
-    SetRowCount(static_cast<int32_t>(list_.rows.size()));
-    state_.clockRateIndex = 0;
-    const bool ghostLoaded =
-        state_.context.ghost != nullptr && state_.context.ghost->Record() != nullptr;
-    const PageButtons buttons = PageOneButtons(mode, ended, session, ghostLoaded);
-    state_.offeredButtons = buttons;
-    for (uint32_t index = 0; index < kPageButtonCount; ++index)
-    {
-        state_.pageButtons[index].visible = (buttons >> index & 1u) != 0 && index < 9 ? 1 : 0;
-    }
-    if (ContinueBlocked())
-    {
-        state_.pageButtons[kContinueButton].visible = 0;
-    }
-    if (!SessionLapReadable(1))
-    {
-        state_.pageButtons[kTelemetryButton].visible = 0;
-    }
-    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, static_cast<uint16_t>(headingY_ + 20));
-    sliderGadget_.visible = 1;
-    AddGadget(state_.gadgets, sliderGadget_, 0);
-}
-
-void PitBoxMenu::BuildPointsPage(bool series)
-{
-    backgroundName_ = kPointsBackground;
-    visibleRows_ = 5;
-    resultsLayout_ = true;
-    showSessionClock_ = false;
-    const MenuState& settings = *state_.context.settings;
-    const size_t circuit =
-        std::min<size_t>(settings.U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
-    list_ = BuildPointsStandings(Source(), series ? kSeriesLastCircuit : circuit);
-    SetRowCount(static_cast<int32_t>(list_.rows.size()));
-    for (Gadget& button : state_.pageButtons)
-    {
-        button.visible = 0;
-    }
-    state_.pageButtons[kContinueButton].visible = 1;
-    state_.offeredButtons = 1u << kContinueButton;
-    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, 110);
-    sliderGadget_.visible = 1;
-    AddGadget(state_.gadgets, sliderGadget_, 0);
-    g_pitMenuHidden = 0;
-}
-
 void PitBoxMenu::BuildGhostPage()
 {
     g_renderDevice.SetArchive(g_archivePatch);
     backgroundName_ = kGhostBackground;
-    visibleRows_ = 16;
-    headingY_ = 112;
-    resultsLayout_ = true;
-    showSessionClock_ = false;
     g_pitMenuHidden = 0;
     ListGhostFiles();
     for (Gadget& button : state_.pageButtons)
@@ -300,134 +174,6 @@ void PitBoxMenu::BuildGhostPage()
     state_.offeredButtons = 1u << kLeaveButton | 1u << kSetupButton | 1u << kContinueButton;
 }
 
-void PitBoxMenu::SetRowCount(int32_t rows)
-{
-    rowCount_ = std::min<int32_t>(rows, static_cast<int32_t>(kListRowLimit));
-    scrollRow_ = 0;
-    slider_ = Slider{.x = 624,
-                     .y = static_cast<uint16_t>(headingY_ + 20),
-                     .width = 8,
-                     .height = static_cast<uint16_t>(visibleRows_ * kListRowHeight),
-                     .knobWidth = 8,
-                     .knobHeight = 64,
-                     .gadget = &sliderGadget_,
-                     .minimum = 0.0f,
-                     .maximum = static_cast<float>(std::max(0, rowCount_ - visibleRows_)),
-                     .value = 0.0f,
-                     .knobPosition = 0};
-    slider_.UpdateKnobVertical();
-}
-
-ListSource PitBoxMenu::Source() const
-{
-    RaceContext& race = *state_.context.race;
-    ListSource source;
-    source.language = g_language;
-    source.standings = &race.standings;
-    source.settings = state_.context.settings;
-    source.profiles = race.riderProfiles;
-    source.player = race.playerRider.load() % kRiderCount;
-    source.classRiders = RidersOfClass(race.current.bikeClass);
-    source.session = state_.Session();
-    source.trackLengthMetres =
-        CircuitTexts()[std::min<size_t>(static_cast<size_t>(race.current.circuitIndex),
-                                        kCircuitCount - 1)]
-            .lengthMetres;
-    source.raceLaps = race.race.totalLaps;
-    RaceAiSystem* ai = &race.race;
-    source.gapMs = [ai](uint32_t rider, uint32_t& ahead)
-    { return ai->EstimateGapMs(rider, ahead); };
-    if (state_.Mode() != GameMode::TestRide)
-    {
-        const LoadedGhost* ghost = state_.context.ghost;
-        source.lapFileState = [ghost](uint32_t lap)
-        { return CheckLapFile(lap, ghost != nullptr ? ghost->Record() : nullptr); };
-    }
-    return source;
-}
-
-void PitBoxMenu::BuildResultList()
-{
-    RaceContext& race = *state_.context.race;
-    const PageOneLayout layout =
-        ChoosePageOneLayout(state_.Mode(), race.standings.sessionOver != 0, state_.Session(),
-                            race.standings.Session().isRace);
-    switch (layout.list)
-    {
-        case PageOneList::PersonalLaps:
-            list_ = BuildPersonalLaps(Source());
-            break;
-        case PageOneList::Classification:
-            BuildSessionClassification(Source(), false, list_);
-            break;
-        case PageOneList::GridTimes:
-            list_ = BuildGridTimes(Source());
-            break;
-        case PageOneList::RaceResult:
-            list_ = BuildRaceResults(Source());
-            break;
-        case PageOneList::Times:
-            RefreshTimesList();
-            break;
-    }
-}
-
-void PitBoxMenu::RefreshTimesList()
-{
-    list_ = listKind_ == 0 ? BuildBestTimesList(Source(), day_, sessionTab_)
-                           : BuildLapTimesList(Source());
-    rowCount_ = static_cast<int32_t>(list_.rows.size());
-    slider_.maximum = static_cast<float>(std::max(0, rowCount_ - visibleRows_));
-    scrollRow_ = std::min(scrollRow_, static_cast<int32_t>(slider_.maximum));
-}
-
-void PitBoxMenu::SelectDay(uint32_t day)
-{
-    if (day >= dayButtons_.size() || dayButtons_[day].pressed != 0)
-    {
-        return;
-    }
-    for (Gadget& button : dayButtons_)
-    {
-        button.pressed = 0;
-    }
-    for (size_t tab = 0; tab < tabButtons_.size(); ++tab)
-    {
-        const uint8_t enabled = tabEnabled_[day][tab] ? 1 : 0;
-        if (tabButtons_[tab].visible != enabled)
-        {
-            tabButtons_[tab].visible = enabled;
-            state_.MarkGadget(tabButtons_[tab]);
-        }
-    }
-    if (!tabEnabled_[day][sessionTab_])
-    {
-        for (uint32_t tab = 0; tab < tabButtons_.size(); ++tab)
-        {
-            if (tabEnabled_[day][tab])
-            {
-                sessionTab_ = tab;
-                break;
-            }
-        }
-    }
-    day_ = day;
-    dayButtons_[day].pressed = 1;
-    state_.MarkGadget(dayButtons_[day]);
-    state_.Mark(30, 92, 490, 144);
-}
-
-void PitBoxMenu::SelectTab(uint32_t tab)
-{
-    if (tab < tabButtons_.size() && tabEnabled_[day_][tab])
-    {
-        sessionTab_ = tab;
-        headlineStrip_ = tab;
-        RefreshTimesList();
-        state_.Mark(0, 0, kScreenWidth, kScreenHeight);
-    }
-}
-
 void PitBoxMenu::LoadPictures()
 {
     header_.BeginPictures(page_);
@@ -438,32 +184,11 @@ void PitBoxMenu::LoadPictures()
             calendar_.LoadPictures(header_);
             break;
         case kTimesPage:
-            if (state_.Mode() == GameMode::GhostRace)
-            {
-                g_renderDevice.SetArchive(g_archivePatch);
-                std::snprintf(name, sizeof(name), "boxenmenu/Headline%u.bmp",
-                              static_cast<uint32_t>(g_language));
-                header_.LoadHeadline(name);
-                g_renderDevice.SetArchive(g_archiveMenu);
-            }
-            else
-            {
-                header_.LoadHeadline("boxenmenu/ZeitenHeadlines.jpg");
-            }
-            header_.LoadSheets("boxenmenu/LeisteH.bmp", "boxenmenu/LeisteA.bmp",
-                               "boxenmenu/LeisteI.bmp", kButtonLit);
-            header_.LoadSheets("boxenmenu/TageH.bmp", "boxenmenu/TageA.bmp", "boxenmenu/TageI.bmp",
-                               kStripLit);
-            if (g_renderDevice.GetTexture(51) == nullptr)
-            {
-                g_renderDevice.LoadTexture("boxenmenu/sliderV.tga", 51, 0, 0);
-            }
+            lists_.LoadTimesPictures(header_);
             break;
         case kPointsPage:
         case kSeriesPage:
-            header_.LoadSheets("boxenmenu/PunkteStandLeisteH.bmp",
-                               "boxenmenu/PunkteStandLeisteA.bmp",
-                               "boxenmenu/PunkteStandLeisteI.bmp", kButtonLit);
+            lists_.LoadPointsPictures(header_);
             break;
         case kGhostPage:
             g_renderDevice.SetArchive(g_archivePatch);
@@ -666,20 +391,6 @@ bool PitBoxMenu::RunSubScreen(float frameSeconds, int32_t& result)
     return true;
 }
 
-void PitBoxMenu::StepTimesClock(float frameSeconds)
-{
-    const auto ms = static_cast<int32_t>(frameSeconds * 1000.0f);
-    state_.Mark(530, 110, 608, 151);
-    timesElapsedMs_ += static_cast<uint32_t>(std::max(ms, 0));
-    timesRefreshMs_ -= ms;
-    if (!resultsLayout_ && timesRefreshMs_ <= 0)
-    {
-        timesRefreshMs_ = kRefreshMs;
-        RefreshTimesList();
-        state_.Mark(18, 188, 571, 442);
-    }
-}
-
 void PitBoxMenu::OnCalendarChoice(const CalendarChoice& choice)
 {
     switch (choice.kind)
@@ -739,13 +450,11 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         if (page_ == kTimesPage)
         {
-            StepTimesClock(frameSeconds);
+            lists_.StepTimesClock(frameSeconds);
         }
         if (dragItem_ == 0 && (page_ == kTimesPage || page_ == kPointsPage || page_ == kSeriesPage))
         {
-            slider_.SetFromMouseVertical(pointer_.Y());
-            scrollRow_ = static_cast<int32_t>(slider_.value + 0.5f);
-            state_.Mark(0, headingY_, kScreenWidth, 444);
+            lists_.DragSlider(pointer_.Y());
         }
     }
     else
@@ -839,7 +548,7 @@ void PitBoxMenu::HandleInput()
             }
             else
             {
-                OnLapListClick(pointer_.X(), pointer_.Y());
+                lists_.OnLapListClick(pointer_.X(), pointer_.Y());
             }
         }
     }
@@ -854,7 +563,7 @@ void PitBoxMenu::HandleInput()
 
 void PitBoxMenu::Act(Gadget& gadget)
 {
-    if (&gadget == &sliderGadget_)
+    if (lists_.IsSlider(gadget))
     {
         dragItem_ = 0;
         return;
@@ -876,23 +585,9 @@ void PitBoxMenu::Act(Gadget& gadget)
         OnCalendarChoice(calendar_.Act(gadget));
         return;
     }
-    for (uint32_t index = 0; index < dayButtons_.size(); ++index)
+    if (page_ == kTimesPage && lists_.Act(gadget))
     {
-        if (&gadget == &dayButtons_[index] && page_ == kTimesPage)
-        {
-            SelectDay(index);
-            RefreshTimesList();
-            state_.Mark(0, 0, kScreenWidth, kScreenHeight);
-            return;
-        }
-    }
-    for (uint32_t index = 0; index < tabButtons_.size(); ++index)
-    {
-        if (&gadget == &tabButtons_[index] && page_ == kTimesPage)
-        {
-            SelectTab(index);
-            return;
-        }
+        return;
     }
     for (uint32_t index = 0; index < state_.pageButtons.size(); ++index)
     {
@@ -959,10 +654,7 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             state_.fullRedraws = 2;
             break;
         case kListKindButton:
-            listKind_ ^= 1;
-            RefreshTimesList();
-            scrollRow_ = 0;
-            state_.Mark(0, 0, kScreenWidth, kScreenHeight);
+            lists_.ToggleListKind();
             break;
         case kSetupButton:
             setupRequested_ = true;
@@ -989,48 +681,12 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             transition_.Start();
             break;
         case kKeepGhostButton:
-            SaveLapAsGhost();
+            lists_.SaveLapAsGhost();
             break;
         case kUseGhostButton:
-            SelectLapForReplay();
+            lists_.SelectLapForReplay();
             break;
         default:
             break;
     }
-}
-
-void PitBoxMenu::OnLapListClick(int32_t x, int32_t y)
-{
-    if (x < 20 || x > 567 || y < 105 || y > 440 || list_.holdsRiders)
-    {
-        return;
-    }
-    const int32_t row = (y - 105) / kListRowHeight + scrollRow_;
-    const int32_t rows = static_cast<int32_t>(list_.rows.size());
-    bool changed = true;
-    for (int32_t index = 0; index < rows; ++index)
-    {
-        ListRow& entry = list_.rows[static_cast<size_t>(index)];
-        if (index == row && (entry.flags & kLapSelected) != 0)
-        {
-            changed = false;
-        }
-        entry.flags &= static_cast<uint8_t>(~kLapSelected);
-    }
-    if (row < rows)
-    {
-        list_.rows[static_cast<size_t>(row)].flags |= kLapSelected;
-        if (changed)
-        {
-            PlayMenuSound(0, 1);
-        }
-    }
-    state_.Mark(0, 104, 630, 440);
-    const uint8_t flags = row < rows ? list_.rows[static_cast<size_t>(row)].flags : 0;
-    state_.pageButtons[kKeepGhostButton].visible =
-        (flags & kLapFileValid) != 0 && (flags & kLapMayBeKept) != 0 ? 1 : 0;
-    state_.pageButtons[kUseGhostButton].visible =
-        (flags & kLapFileValid) != 0 && (flags & kLapIsGhost) == 0 ? 1 : 0;
-    state_.MarkGadget(state_.pageButtons[kKeepGhostButton]);
-    state_.MarkGadget(state_.pageButtons[kUseGhostButton]);
 }

@@ -24,12 +24,11 @@
 #include "frontend/pitbox/GhostNameEntry.h"
 #include "frontend/pitbox/PitBoxCalendarPage.h"
 #include "frontend/pitbox/PitBoxHeader.h"
-#include "frontend/pitbox/PitBoxLists.h"
+#include "frontend/pitbox/PitBoxListPage.h"
 #include "frontend/pitbox/PitBoxPageState.h"
 #include "frontend/pitbox/PitBoxRules.h"
 #include "toolkit/Gadget.h"
 #include "toolkit/MenuPointer.h"
-#include "toolkit/Slider.h"
 
 class DataRecorder;
 class SetupScreen;
@@ -86,7 +85,7 @@ public:
     uint32_t ClockRateIndex() const { return state_.clockRateIndex; }
     bool IsSetupOpen() const { return setupScreen_ != nullptr; }
     bool IsTelemetryOpen() const { return dataRecorder_ != nullptr; }
-    const ResultList& List() const { return list_; }
+    const ResultList& List() const { return lists_.List(); }
     const std::vector<GhostListEntry>& Ghosts() const { return ghosts_; }
     int32_t SelectedGhost() const { return selectedGhost_; }
     int32_t GhostScrollKnob() const { return ghostScrollKnob_; }
@@ -94,8 +93,6 @@ public:
 
 private:
     // Page building and the per-frame work.
-    void BuildTimesPage();
-    void BuildPointsPage(bool series);
     void BuildGhostPage();
     void PlacePageButtons();
     void LoadPictures();
@@ -104,28 +101,15 @@ private:
     void OpenSetupScreen();
     void OpenTelemetry();
     void CloseSubScreens();
-    void StepTimesClock(float frameSeconds);
-    bool ContinueBlocked();
-
-    // The lists.
-    ListSource Source() const;
-    void BuildResultList();
-    void RefreshTimesList();
-    void SetRowCount(int32_t rows);
-    void SelectDay(uint32_t day);
-    void SelectTab(uint32_t tab);
 
     // Input.
     void HandleInput();
     void Act(Gadget& gadget);
     void OnPageButton(uint32_t button);
     void OnCalendarChoice(const CalendarChoice& choice);
-    void OnLapListClick(int32_t x, int32_t y);
     void SetClockRate(uint32_t rate);
 
     // Ghosts.
-    void SaveLapAsGhost();
-    void SelectLapForReplay();
     void ListGhostFiles();
     bool LoadGhost();
     void DeleteGhost();
@@ -138,10 +122,6 @@ private:
     // Drawing.
     void Draw();
     void DrawList(const DirtyRectList& list);
-    void DrawTimesPage();
-    void DrawResultList();
-    void DrawSessionClock();
-    void DrawPointsPage(bool series);
     void DrawGhostPage();
     void DrawPointer(const DirtyRectList& list);
 
@@ -152,17 +132,13 @@ private:
     PitBoxPageState state_;
     PitBoxHeader header_;
     PitBoxCalendarPage calendar_{state_};
+    PitBoxListPage lists_{state_};
     int32_t result_ = kStay;
     int32_t savedPage_ = kTimesPage;
-    bool resultsLayout_ = false;
-    bool showSessionClock_ = false;
-    int32_t visibleRows_ = 12;
-    int32_t headingY_ = 175;
     std::string backgroundName_;
     bool hideRequested_ = false;
     bool shown_ = false;
     bool ownsMenuScene_ = false;
-    uint32_t headlineStrip_ = 0;
     bool setupRequested_ = false;
     bool telemetryRequested_ = false;
     std::unique_ptr<SetupScreen> setupScreen_;
@@ -171,27 +147,14 @@ private:
     uint32_t menuRenderState_ = 0;
     std::array<uint32_t, 24> raceWorldState_{};
     std::array<uint32_t, 24> menuWorldState_{};
-    uint32_t timesElapsedMs_ = 0;
-    int32_t timesRefreshMs_ = 1000;
-    int32_t scrollRow_ = 0;
-    int32_t rowCount_ = 0;
-    uint32_t sessionTab_ = 0;
-    uint32_t day_ = 0;
-    uint32_t listKind_ = 0;  // 0 general best times, 1 personal lap times
     int32_t page_ = kTimesPage;
     int32_t dragItem_ = -1;
     bool mouseHeld_ = false;
     bool inputEnabled_ = false;
     bool glideWasActive_ = false;
     size_t drawnList_ = 0;
-    std::array<std::array<bool, 4>, 3> tabEnabled_{};
-    ResultList list_;
 
     // Gadgets and pictures.
-    std::array<Gadget, 3> dayButtons_{};
-    std::array<Gadget, 4> tabButtons_{};
-    Gadget sliderGadget_{};
-    Slider slider_{};
     MenuPointer pointer_;
     ScreenTransition transition_;
 

@@ -1,17 +1,24 @@
-// The ghost laps of the pit box: keeping a lap of the session, using one as the ghost, and the
-// ghost-file page with its list, its name entry and its buttons.
+#include "frontend/pitbox/PitBoxGhostPage.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "app/archive/ArchiveSet.h"
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "app/input/KeyState.h"
 #include "app/window/KeyListeners.h"
+#include "framework/MenuFlag.h"
 #include "framework/MenuSounds.h"
-#include "frontend/pitbox/PitBoxMenu.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
+#include "toolkit/ClippedDrawing.h"
+#include "toolkit/KnobDrawing.h"
+#include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 #include "toolkit/MenuTexts.h"
 
 namespace
@@ -20,8 +27,12 @@ constexpr int32_t kGhostRowHeight = 19;
 constexpr int32_t kGhostRowsShown = 12;
 constexpr uint32_t kGhostRepeatMs = 300;
 constexpr int32_t kKnobWithList = 160;
+constexpr const char* kBackground = "ghost/ghostinfo.jpg";
 
-PitBoxMenu* g_ghostNameMenu = nullptr;
+using pitbox::kPlayerColour;
+using pitbox::kTextColour;
+
+PitBoxGhostPage* g_ghostNamePage = nullptr;
 std::string* g_ghostName = nullptr;
 GhostNameEntry* g_ghostNameEntry = nullptr;
 
@@ -55,7 +66,67 @@ GhostWords WordsOf(const RaceContext& race)
 }
 }  // namespace
 
-void PitBoxMenu::ListGhostFiles()
+std::string_view PitBoxGhostPage::Build()
+{
+    g_renderDevice.SetArchive(g_archivePatch);
+    ListGhostFiles();
+    for (Gadget& button : state_.pageButtons)
+    {
+        button.visible = 0;
+    }
+    state_.pageButtons[kLeaveButton].visible = 1;
+    state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
+    state_.pageButtons[kContinueButton].visible = 1;
+    state_.offeredButtons = 1u << kLeaveButton | 1u << kSetupButton | 1u << kContinueButton;
+    return kBackground;
+}
+
+void PitBoxGhostPage::LoadPictures(PitBoxHeader& header) const
+{
+    g_renderDevice.SetArchive(g_archivePatch);
+    header.LoadSheets("ghost/LeisteH.bmp", "ghost/LeisteA.bmp", "ghost/LeisteI.bmp", kButtonLit);
+    char name[48];
+    std::snprintf(name, sizeof(name), "ghost/Headline%u.bmp", static_cast<uint32_t>(g_language));
+    header.LoadHeadline(name);
+    header.LoadHighlight("ghost/highlight.bmp");
+    if (g_renderDevice.GetTexture(51) == nullptr)
+    {
+        g_renderDevice.LoadTexture("ghost/sliderV.bmp", 51, 0, 0);
+    }
+    SetMenuBackground(kBackground);
+    g_renderDevice.SetArchive(g_archiveMenu);
+}
+
+void PitBoxGhostPage::Leave()
+{
+    EndNameEntry();
+    ghosts_.clear();
+}
+
+PitBoxGhostPage::Choice PitBoxGhostPage::OnPageButton(uint32_t button)
+{
+    if (button == kLeaveButton)
+    {
+        state_.context.ghost->Clear(state_.context.race->race);
+        return Choice::Back;
+    }
+    if (button == kContinueButton)
+    {
+        if (selectedGhost_ < 1)
+        {
+            state_.context.ghost->Clear(state_.context.race->race);
+            return Choice::Ride;
+        }
+        return LoadGhost() ? Choice::Ride : Choice::None;
+    }
+    if (button == kSetupButton)
+    {
+        DeleteGhost();
+    }
+    return Choice::None;
+}
+
+void PitBoxGhostPage::ListGhostFiles()
 {
     state_.context.ghost->Clear(state_.context.race->race);
     EndNameEntry();
@@ -68,7 +139,7 @@ void PitBoxMenu::ListGhostFiles()
     ghostScrollKnob_ = ghosts_.size() < 13 ? 0 : kKnobWithList;
 }
 
-bool PitBoxMenu::LoadGhost()
+bool PitBoxGhostPage::LoadGhost()
 {
     if (selectedGhost_ < 1 || selectedGhost_ >= static_cast<int32_t>(ghosts_.size()))
     {
@@ -86,7 +157,7 @@ bool PitBoxMenu::LoadGhost()
     return true;
 }
 
-void PitBoxMenu::DeleteGhost()
+void PitBoxGhostPage::DeleteGhost()
 {
     if (selectedGhost_ < 1 || selectedGhost_ >= static_cast<int32_t>(ghosts_.size()) ||
         !DeleteGhostFile(ghosts_[static_cast<size_t>(selectedGhost_)]))
@@ -102,7 +173,7 @@ void PitBoxMenu::DeleteGhost()
     state_.Mark(0, 100, 640, 400);
 }
 
-void PitBoxMenu::MarkGhostList()
+void PitBoxGhostPage::MarkGhostList()
 {
     state_.Mark(624, 191, 633, 480);
     state_.Mark(20, 144, 620, 373);
@@ -111,7 +182,7 @@ void PitBoxMenu::MarkGhostList()
     state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 && !nameEntry_.IsActive() ? 1 : 0;
 }
 
-void PitBoxMenu::OnGhostListClick(int32_t x, int32_t y)
+void PitBoxGhostPage::OnGhostListClick(int32_t x, int32_t y)
 {
     const int32_t count = static_cast<int32_t>(ghosts_.size());
     const int32_t lastScroll = std::max(0, count - kGhostRowsShown);
@@ -122,10 +193,10 @@ void PitBoxMenu::OnGhostListClick(int32_t x, int32_t y)
         {
             PlayMenuSound(0, 1);
             nameEntry_.Start();
-            g_ghostNameMenu = this;
+            g_ghostNamePage = this;
             g_ghostName = &state_.context.race->race.ghostFileName;
             g_ghostNameEntry = &nameEntry_;
-            AddKeyListener(&PitBoxMenu::OnGhostNameKey);
+            AddKeyListener(&PitBoxGhostPage::OnGhostNameKey);
             state_.pageButtons[kLeaveButton].visible = 0;
             state_.pageButtons[kContinueButton].visible = 0;
             state_.Mark(0, 444, 639, 480);
@@ -183,7 +254,7 @@ void PitBoxMenu::OnGhostListClick(int32_t x, int32_t y)
     MarkGhostList();
 }
 
-int32_t PitBoxMenu::OnGhostNameKey(uint32_t kind, uint32_t key)
+int32_t PitBoxGhostPage::OnGhostNameKey(uint32_t kind, uint32_t key)
 {
     if (g_ghostNameEntry == nullptr || g_ghostName == nullptr)
     {
@@ -197,12 +268,8 @@ int32_t PitBoxMenu::OnGhostNameKey(uint32_t kind, uint32_t key)
     return 0;
 }
 
-void PitBoxMenu::StepGhostNameEntry()
+void PitBoxGhostPage::StepGhostNameEntry()
 {
-    if (page_ != kGhostPage)
-    {
-        return;
-    }
     if (!nameEntry_.TakeTyped())
     {
         const bool blink = ((NowMs() >> 7) & 1u) != 0;
@@ -213,7 +280,7 @@ void PitBoxMenu::StepGhostNameEntry()
         }
         return;
     }
-    if (!nameEntry_.IsActive() && g_ghostNameMenu == this)
+    if (!nameEntry_.IsActive() && g_ghostNamePage == this)
     {
         EndNameEntry();
         state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
@@ -224,13 +291,87 @@ void PitBoxMenu::StepGhostNameEntry()
     state_.Mark(150, 390, 569, 407);
 }
 
-void PitBoxMenu::EndNameEntry()
+void PitBoxGhostPage::EndNameEntry()
 {
-    if (g_ghostNameMenu == this)
+    if (g_ghostNamePage == this)
     {
-        RemoveKeyListener(&PitBoxMenu::OnGhostNameKey);
-        g_ghostNameMenu = nullptr;
+        RemoveKeyListener(&PitBoxGhostPage::OnGhostNameKey);
+        g_ghostNamePage = nullptr;
         g_ghostName = nullptr;
         g_ghostNameEntry = nullptr;
+    }
+}
+
+void PitBoxGhostPage::DrawGhostPage(const PitBoxHeader& header) const
+{
+    g_menuBackground.Draw();
+    DrawMenuScene();
+    const PitBoxTexts& texts = pitbox::Texts();
+    if (g_language == Language::English && header.Headline() != nullptr)
+    {
+        DrawBitmapClipped(header.Headline(), 0, 0, 0, 0, 400, 50, 1);
+    }
+    header.DrawGadgets(state_, {});
+    SetTextFont(GetMenuFont(MenuFont::Menu16));
+    pitbox::Shadowed(20, 128, kTextColour, std::string(texts.chooseGhost), kAlignLeft);
+    pitbox::Shadowed(135, 396, kTextColour, std::string(texts.newGhost), kAlignRight);
+    RaceContext& race = *state_.context.race;
+    pitbox::DrawClassAndCircuit(race, *state_.context.settings, pitbox::DrawRiderNames(race, 52));
+    SetTextFont(GetMenuFont(MenuFont::Menu16));
+    const std::string& name = race.race.ghostFileName;
+    const int32_t width = DrawColorTextClipped(158, 396, kTextColour, name.c_str(), kAlignLeft);
+    if (nameEntry_.IsActive() && cursorBlink_)
+    {
+        FillRectClipped(159 + width, 403, 159 + width + 8, 407, kPlayerColour);
+    }
+    if (selectedGhost_ >= 0 && selectedGhost_ < static_cast<int32_t>(ghosts_.size()))
+    {
+        DrawColorTextClipped(158, 112, kPlayerColour,
+                             ghosts_[static_cast<size_t>(selectedGhost_)].ShownTitle().c_str(),
+                             kAlignLeft);
+    }
+    SetTextFont(GetMenuFont(MenuFont::Menu12));
+    for (int32_t shown = 0; shown < 12; ++shown)
+    {
+        const int32_t index = ghostScroll_ + shown;
+        if (index >= static_cast<int32_t>(ghosts_.size()))
+        {
+            break;
+        }
+        const GhostListEntry& entry = ghosts_[static_cast<size_t>(index)];
+        const int32_t y = 150 + shown * 19;
+        const uint32_t colour = index == selectedGhost_ ? kPlayerColour : kTextColour;
+        if (index == selectedGhost_)
+        {
+            if (header.Highlight() != nullptr)
+            {
+                DrawBitmapClipped(header.Highlight(), 0, 0, 20, y - 2, 600, 18, 0);
+            }
+            else
+            {
+                FillRectClipped(20, y - 2, 620, y + 16, 0x503020);
+            }
+        }
+        const auto clipped =
+            [&](int32_t left, int32_t right, const std::string& text, int32_t x, int32_t alignment)
+        {
+            SetExtraClipRect(left, y - 2, right, y + 17);
+            DrawColorTextClipped(x, y, colour, text.c_str(), alignment);
+            ClearExtraClipRect();
+        };
+        clipped(20, 210, entry.rider, 24, kAlignLeft);
+        clipped(210, 295, entry.difficulty, 210, kAlignLeft);
+        clipped(295, 460, entry.circuit, 295, kAlignLeft);
+        clipped(460, 532, entry.weather, 460, kAlignLeft);
+        SetTextFont(GetMenuFont(MenuFont::Menu12Fixed));
+        clipped(533, 620, entry.lapTime, 616, kAlignRight);
+        SetTextFont(GetMenuFont(MenuFont::Menu12));
+    }
+    if (ghostScrollKnob_ > 0)
+    {
+        SetExtraClipRect(624, 191, 633, 420);
+        DrawTextureRectClipped(51, {624, ghostScrollKnob_, 632, ghostScrollKnob_ + 64},
+                               TextureArea{}, 255, 0.0f);
+        ClearExtraClipRect();
     }
 }

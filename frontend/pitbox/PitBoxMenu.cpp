@@ -33,7 +33,6 @@ uint8_t g_pitMenuHidden = 0;
 
 namespace
 {
-constexpr std::string_view kGhostBackground = "ghost/ghostinfo.jpg";
 
 // Where each page button lies on the strip at the bottom, and in its picture sheets, which
 // hold the buttons that share a place one after another.
@@ -67,7 +66,6 @@ PitBoxMenu::~PitBoxMenu()
     {
         Leave();
     }
-    EndNameEntry();
 }
 
 bool PitBoxMenu::IsButtonEnabled(uint32_t button) const
@@ -120,7 +118,8 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
             g_pitMenuHidden = 0;
             break;
         case kGhostPage:
-            BuildGhostPage();
+            g_pitMenuHidden = 0;
+            backgroundName_ = ghostPage_.Build();
             break;
         default:
             break;
@@ -158,26 +157,9 @@ void PitBoxMenu::PlacePageButtons()
     }
 }
 
-void PitBoxMenu::BuildGhostPage()
-{
-    g_renderDevice.SetArchive(g_archivePatch);
-    backgroundName_ = kGhostBackground;
-    g_pitMenuHidden = 0;
-    ListGhostFiles();
-    for (Gadget& button : state_.pageButtons)
-    {
-        button.visible = 0;
-    }
-    state_.pageButtons[kLeaveButton].visible = 1;
-    state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 ? 1 : 0;
-    state_.pageButtons[kContinueButton].visible = 1;
-    state_.offeredButtons = 1u << kLeaveButton | 1u << kSetupButton | 1u << kContinueButton;
-}
-
 void PitBoxMenu::LoadPictures()
 {
     header_.BeginPictures(page_);
-    char name[48];
     switch (page_)
     {
         case kCalendarPage:
@@ -191,19 +173,8 @@ void PitBoxMenu::LoadPictures()
             lists_.LoadPointsPictures(header_);
             break;
         case kGhostPage:
-            g_renderDevice.SetArchive(g_archivePatch);
-            header_.LoadSheets("ghost/LeisteH.bmp", "ghost/LeisteA.bmp", "ghost/LeisteI.bmp",
-                               kButtonLit);
-            std::snprintf(name, sizeof(name), "ghost/Headline%u.bmp",
-                          static_cast<uint32_t>(g_language));
-            header_.LoadHeadline(name);
-            header_.LoadHighlight("ghost/highlight.bmp");
-            if (g_renderDevice.GetTexture(51) == nullptr)
-            {
-                g_renderDevice.LoadTexture("ghost/sliderV.bmp", 51, 0, 0);
-            }
-            SetMenuBackground(backgroundName_.c_str());
-            g_renderDevice.SetArchive(g_archiveMenu);
+            // The ghost page's background comes from its own archive.
+            ghostPage_.LoadPictures(header_);
             return;
         default:
             break;
@@ -492,7 +463,7 @@ void PitBoxMenu::Leave()
 {
     CloseSubScreens();
     header_.FreePictures();
-    EndNameEntry();
+    ghostPage_.Leave();
     if (ownsMenuScene_)
     {
         g_renderDevice.SaveState(raceWorldState_.data(), false);
@@ -507,7 +478,6 @@ void PitBoxMenu::Leave()
         raceRenderState_ = 0;
     }
     ownsMenuScene_ = false;
-    ghosts_.clear();
 }
 
 void PitBoxMenu::HandleInput()
@@ -538,13 +508,16 @@ void PitBoxMenu::HandleInput()
     {
         if (!click)
         {
-            StepGhostNameEntry();
+            if (page_ == kGhostPage)
+            {
+                ghostPage_.StepGhostNameEntry();
+            }
         }
         else if (hit == nullptr)
         {
             if (page_ == kGhostPage)
             {
-                OnGhostListClick(pointer_.X(), pointer_.Y());
+                ghostPage_.OnGhostListClick(pointer_.X(), pointer_.Y());
             }
             else
             {
@@ -603,26 +576,16 @@ void PitBoxMenu::OnPageButton(uint32_t button)
 {
     if (page_ == kGhostPage)
     {
-        if (button == kLeaveButton)
+        switch (ghostPage_.OnPageButton(button))
         {
-            state_.context.ghost->Clear(state_.context.race->race);
-            result_ = kEndSession;
-        }
-        else if (button == kContinueButton)
-        {
-            if (selectedGhost_ < 1)
-            {
-                state_.context.ghost->Clear(state_.context.race->race);
+            case PitBoxGhostPage::Choice::None:
+                break;
+            case PitBoxGhostPage::Choice::Back:
+                result_ = kEndSession;
+                break;
+            case PitBoxGhostPage::Choice::Ride:
                 result_ = kContinue;
-            }
-            else if (LoadGhost())
-            {
-                result_ = kContinue;
-            }
-        }
-        else if (button == kSetupButton)
-        {
-            DeleteGhost();
+                break;
         }
         SetClockRate(1);
         return;

@@ -21,8 +21,8 @@
 #include "framework/MenuFrame.h"
 #include "framework/ScreenTransition.h"
 #include "frontend/pitbox/GhostFiles.h"
-#include "frontend/pitbox/GhostNameEntry.h"
 #include "frontend/pitbox/PitBoxCalendarPage.h"
+#include "frontend/pitbox/PitBoxGhostPage.h"
 #include "frontend/pitbox/PitBoxHeader.h"
 #include "frontend/pitbox/PitBoxListPage.h"
 #include "frontend/pitbox/PitBoxPageState.h"
@@ -86,14 +86,13 @@ public:
     bool IsSetupOpen() const { return setupScreen_ != nullptr; }
     bool IsTelemetryOpen() const { return dataRecorder_ != nullptr; }
     const ResultList& List() const { return lists_.List(); }
-    const std::vector<GhostListEntry>& Ghosts() const { return ghosts_; }
-    int32_t SelectedGhost() const { return selectedGhost_; }
-    int32_t GhostScrollKnob() const { return ghostScrollKnob_; }
+    const std::vector<GhostListEntry>& Ghosts() const { return ghostPage_.Ghosts(); }
+    int32_t SelectedGhost() const { return ghostPage_.SelectedGhost(); }
+    int32_t GhostScrollKnob() const { return ghostPage_.GhostScrollKnob(); }
     bool IsConfirmationOpen() const { return calendar_.IsConfirmationOpen(); }
 
 private:
     // Page building and the per-frame work.
-    void BuildGhostPage();
     void PlacePageButtons();
     void LoadPictures();
     int32_t Update(float frameSeconds);
@@ -109,20 +108,9 @@ private:
     void OnCalendarChoice(const CalendarChoice& choice);
     void SetClockRate(uint32_t rate);
 
-    // Ghosts.
-    void ListGhostFiles();
-    bool LoadGhost();
-    void DeleteGhost();
-    void OnGhostListClick(int32_t x, int32_t y);
-    void StepGhostNameEntry();
-    void MarkGhostList();
-    void EndNameEntry();
-    static int32_t OnGhostNameKey(uint32_t kind, uint32_t key);
-
     // Drawing.
     void Draw();
     void DrawList(const DirtyRectList& list);
-    void DrawGhostPage();
     void DrawPointer(const DirtyRectList& list);
 
     // The scenes of the race and the menu.
@@ -133,6 +121,7 @@ private:
     PitBoxHeader header_;
     PitBoxCalendarPage calendar_{state_};
     PitBoxListPage lists_{state_};
+    PitBoxGhostPage ghostPage_{state_};
     int32_t result_ = kStay;
     int32_t savedPage_ = kTimesPage;
     std::string backgroundName_;
@@ -157,13 +146,4 @@ private:
     // Gadgets and pictures.
     MenuPointer pointer_;
     ScreenTransition transition_;
-
-    // Ghosts.
-    std::vector<GhostListEntry> ghosts_;
-    int32_t selectedGhost_ = 0;
-    int32_t ghostScroll_ = 0;
-    uint32_t repeatTimeMs_ = 0;
-    int32_t ghostScrollKnob_ = 0;
-    bool cursorBlink_ = false;
-    GhostNameEntry nameEntry_;
 };

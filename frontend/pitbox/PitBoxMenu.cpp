@@ -10,30 +10,27 @@
 #include "app/game/CurrentRace.h"
 #include "app/input/KeyState.h"
 #include "app/window/FrameTime.h"
-#include "app/window/KeyListeners.h"
 #include "core/archive/DAFile.h"
+#include "framework/MenuFlag.h"
 #include "framework/MenuSounds.h"
-#include "frontend/MenuResources.h"
 #include "frontend/season/SessionCountdown.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
 #include "setup/SetupScreenEntry.h"
 #include "setup/telemetry/DataRecorder.h"
-#include "setup/telemetry/TelemetryLaps.h"
 #include "sound/SoundManager.h"
 #include "toolkit/CircuitInfoScreen.h"
+#include "toolkit/ClippedDrawing.h"
 #include "toolkit/FileRequester.h"
 #include "toolkit/MenuBackground.h"
 #include "toolkit/MenuClip.h"
 #include "toolkit/MenuFonts.h"
-#include "toolkit/MenuTexts.h"
 #include "view/camera/RaceCamera.h"
 
 uint8_t g_pitMenuHidden = 0;
 
 namespace
 {
-
 // Where each page button lies on the strip at the bottom, and in its picture sheets, which
 // hold the buttons that share a place one after another.
 struct ButtonPlace
@@ -97,7 +94,7 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     dragItem_ = -1;
     page_ = std::clamp(page, 0, static_cast<int32_t>(kGhostPage));
     state_.gadgets = {};
-    calendar_.ResetConfirmation();
+    calendarPage_.ResetConfirmation();
     for (Gadget& button : state_.pageButtons)
     {
         button = Gadget{};
@@ -107,14 +104,14 @@ int32_t PitBoxMenu::EnterPage(int32_t page)
     switch (page_)
     {
         case kCalendarPage:
-            backgroundName_ = calendar_.Build();
+            backgroundName_ = calendarPage_.Build();
             break;
         case kTimesPage:
-            backgroundName_ = lists_.BuildTimesPage();
+            backgroundName_ = listPage_.BuildTimesPage();
             break;
         case kPointsPage:
         case kSeriesPage:
-            backgroundName_ = lists_.BuildPointsPage(page_ == kSeriesPage);
+            backgroundName_ = listPage_.BuildPointsPage(page_ == kSeriesPage);
             g_pitMenuHidden = 0;
             break;
         case kGhostPage:
@@ -163,14 +160,14 @@ void PitBoxMenu::LoadPictures()
     switch (page_)
     {
         case kCalendarPage:
-            calendar_.LoadPictures(header_);
+            calendarPage_.LoadPictures(header_);
             break;
         case kTimesPage:
-            lists_.LoadTimesPictures(header_);
+            listPage_.LoadTimesPictures(header_);
             break;
         case kPointsPage:
         case kSeriesPage:
-            lists_.LoadPointsPictures(header_);
+            listPage_.LoadPointsPictures(header_);
             break;
         case kGhostPage:
             // The ghost page's background comes from its own archive.
@@ -397,7 +394,8 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         return subResult;
     }
-    AnimateMenuFrames(state_.lists[0], state_.lists[1], &calendar_.Confirmation(), frameSeconds);
+    AnimateMenuFrames(state_.lists[0], state_.lists[1], &calendarPage_.Confirmation(),
+                      frameSeconds);
     if (g_renderDevice.BeginDraw() == 0)
     {
         state_.fullRedraws = 2;
@@ -421,16 +419,16 @@ int32_t PitBoxMenu::Update(float frameSeconds)
     {
         if (page_ == kTimesPage)
         {
-            lists_.StepTimesClock(frameSeconds);
+            listPage_.StepTimesClock(frameSeconds);
         }
         if (dragItem_ == 0 && (page_ == kTimesPage || page_ == kPointsPage || page_ == kSeriesPage))
         {
-            lists_.DragSlider(pointer_.Y());
+            listPage_.DragSlider(pointer_.Y());
         }
     }
     else
     {
-        OnCalendarChoice(calendar_.FinishRequester());
+        OnCalendarChoice(calendarPage_.FinishRequester());
     }
     if (inputEnabled_)
     {
@@ -492,7 +490,7 @@ void PitBoxMenu::HandleInput()
         dragItem_ = -1;
     }
     GadgetList& owner =
-        calendar_.IsConfirmationOpen() ? calendar_.Confirmation().gadgets : state_.gadgets;
+        calendarPage_.IsConfirmationOpen() ? calendarPage_.Confirmation().gadgets : state_.gadgets;
     Gadget* hit = FindGadgetAt(owner, pointer_.X(), pointer_.Y());
     if (Gadget* lit = UpdateGadgetHover(owner, hit, state_.lists[0], state_.lists[1]))
     {
@@ -521,7 +519,7 @@ void PitBoxMenu::HandleInput()
             }
             else
             {
-                lists_.OnLapListClick(pointer_.X(), pointer_.Y());
+                listPage_.OnLapListClick(pointer_.X(), pointer_.Y());
             }
         }
     }
@@ -536,7 +534,7 @@ void PitBoxMenu::HandleInput()
 
 void PitBoxMenu::Act(Gadget& gadget)
 {
-    if (lists_.IsSlider(gadget))
+    if (listPage_.IsSlider(gadget))
     {
         dragItem_ = 0;
         return;
@@ -555,10 +553,10 @@ void PitBoxMenu::Act(Gadget& gadget)
     }
     if (page_ == kCalendarPage)
     {
-        OnCalendarChoice(calendar_.Act(gadget));
+        OnCalendarChoice(calendarPage_.Act(gadget));
         return;
     }
-    if (page_ == kTimesPage && lists_.Act(gadget))
+    if (page_ == kTimesPage && listPage_.Act(gadget))
     {
         return;
     }
@@ -617,7 +615,7 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             state_.fullRedraws = 2;
             break;
         case kListKindButton:
-            lists_.ToggleListKind();
+            listPage_.ToggleListKind();
             break;
         case kSetupButton:
             setupRequested_ = true;
@@ -644,12 +642,91 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             transition_.Start();
             break;
         case kKeepGhostButton:
-            lists_.SaveLapAsGhost();
+            listPage_.SaveLapAsGhost();
             break;
         case kUseGhostButton:
-            lists_.SelectLapForReplay();
+            listPage_.SelectLapForReplay();
             break;
         default:
             break;
+    }
+}
+
+void PitBoxMenu::Draw()
+{
+    const bool active = g_renderDevice.IsGlideActive() != 0;
+    if (active != glideWasActive_)
+    {
+        glideWasActive_ = active;
+        for (DirtyRectList& list : state_.lists)
+        {
+            list.Clear();
+        }
+        state_.MarkAll();
+    }
+    if (active)
+    {
+        DrawList(state_.lists[drawnList_]);
+        g_renderDevice.Wait(0);
+        g_renderDevice.Flip();
+        drawnList_ ^= 1;
+        DrawList(state_.lists[drawnList_]);
+    }
+    SetActiveRectList(nullptr);
+    for (DirtyRectList& list : state_.lists)
+    {
+        list.Clear();
+    }
+}
+
+void PitBoxMenu::DrawList(const DirtyRectList& list)
+{
+    SetActiveRectList(&list);
+    switch (page_)
+    {
+        case kCalendarPage:
+            calendarPage_.DrawCalendarPage(header_);
+            break;
+        case kTimesPage:
+            listPage_.DrawTimesPage(header_);
+            break;
+        case kPointsPage:
+            listPage_.DrawPointsPage(header_, false);
+            break;
+        case kSeriesPage:
+            listPage_.DrawPointsPage(header_, true);
+            break;
+        case kCircuitInfoPage:
+            CircuitInfoScreen::Draw();
+            DrawMenuScene();
+            DrawSessionCountdown();
+            break;
+        case kGhostPage:
+            ghostPage_.DrawGhostPage(header_);
+            break;
+        default:
+            break;
+    }
+    if (g_fileRequester.IsOpen())
+    {
+        g_fileRequester.Draw();
+    }
+    if (calendarPage_.Confirmation().visible)
+    {
+        calendarPage_.DrawConfirmation(header_);
+    }
+    DrawPointer(list);
+}
+
+void PitBoxMenu::DrawPointer(const DirtyRectList& list)
+{
+    if (&list != &state_.lists[drawnList_])
+    {
+        return;
+    }
+    if (Texture* pointer = GetMenuPicture(MenuPicture::Pointer))
+    {
+        DrawBitmapClipped(pointer, 0, 0, pointer_.X(), pointer_.Y(), pointer->width,
+                          pointer->height, 1);
     }
 }

@@ -11,6 +11,11 @@
 // non-zero, acts on the result, calls Leave and destroys the menu. The menu keeps its own 3D
 // scene apart from the race's: every swap saves the world it leaves before it restores the
 // other, so neither side loses what changed while the other was shown. Main thread only.
+//
+// The pages that keep state of their own (calendar, lists, ghost files) are classes over the
+// state they share with the menu; the menu owns them, builds and draws the page shown, and
+// routes the frame's input to it. The page buttons along the bottom, the circuit information,
+// the set-up and telemetry screens and the swaps between the scenes are the menu's own.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/MenuFrame.h"
 #include "framework/ScreenTransition.h"
 #include "frontend/pitbox/GhostFiles.h"
 #include "frontend/pitbox/PitBoxCalendarPage.h"
@@ -80,16 +84,16 @@ public:
     bool IsButtonEnabled(uint32_t button) const;
     bool IsCalendarButtonEnabled(uint32_t button) const  // 1..6
     {
-        return calendar_.IsSessionButtonEnabled(button);
+        return calendarPage_.IsSessionButtonEnabled(button);
     }
     uint32_t ClockRateIndex() const { return state_.clockRateIndex; }
     bool IsSetupOpen() const { return setupScreen_ != nullptr; }
     bool IsTelemetryOpen() const { return dataRecorder_ != nullptr; }
-    const ResultList& List() const { return lists_.List(); }
+    const ResultList& List() const { return listPage_.List(); }
     const std::vector<GhostListEntry>& Ghosts() const { return ghostPage_.Ghosts(); }
     int32_t SelectedGhost() const { return ghostPage_.SelectedGhost(); }
     int32_t GhostScrollKnob() const { return ghostPage_.GhostScrollKnob(); }
-    bool IsConfirmationOpen() const { return calendar_.IsConfirmationOpen(); }
+    bool IsConfirmationOpen() const { return calendarPage_.IsConfirmationOpen(); }
 
 private:
     // Page building and the per-frame work.
@@ -119,8 +123,8 @@ private:
 
     PitBoxPageState state_;
     PitBoxHeader header_;
-    PitBoxCalendarPage calendar_{state_};
-    PitBoxListPage lists_{state_};
+    PitBoxCalendarPage calendarPage_{state_};
+    PitBoxListPage listPage_{state_};
     PitBoxGhostPage ghostPage_{state_};
     int32_t result_ = kStay;
     int32_t savedPage_ = kTimesPage;
@@ -142,8 +146,6 @@ private:
     bool inputEnabled_ = false;
     bool glideWasActive_ = false;
     size_t drawnList_ = 0;
-
-    // Gadgets and pictures.
     MenuPointer pointer_;
     ScreenTransition transition_;
 };

@@ -25,9 +25,8 @@
 
 #include "core/world/MeshRecords.h"
 #include "core/world/RegionRef.h"
-#include "race/collision/CollisionModel.h"
+#include "race/collision/CollisionWorld.h"
 #include "race/collision/SweepAndPrune.h"
-#include "race/ground/GroundQuery.h"
 
 struct BikeRecord;
 class ChannelList;
@@ -69,7 +68,6 @@ class CollisionManager
 {
 public:
     static constexpr uint32_t kMaxTrackObjects = 32;
-    static constexpr uint32_t kSurfaceIds = 32;
     static constexpr uint32_t kEventCapacity = 500;
     static constexpr uint32_t kRollbackSlots = 16;
     static constexpr uint32_t kContactFlag = 0x4000;  // on a bike's flags after a touch
@@ -100,17 +98,17 @@ public:
 
     // What the manager works on, bound once by the race simulation.
     void Attach(std::span<BikeRecord> bikes, ChannelList& channels, RaceEvents& events);
-    void SetGround(const GroundMesh* ground) { ground_.triangleList = ground; }
+    void SetGround(const GroundMesh* ground) { world_.SetGround(ground); }
     void SetRacingLine(const RacingLine* line) { line_ = line; }
-    void SetRandomTable(std::span<const uint32_t> table) { randomTable_ = table; }
+    void SetRandomTable(std::span<const uint32_t> table) { world_.SetRandomTable(table); }
     // The bike model of the race's class; null for the standard model.
-    void SetBikeModel(const BikeCollisionModel* model);
+    void SetBikeModel(const BikeCollisionModel* model) { world_.SetBikeModel(model); }
     // Null: no collision takes anyone out of the race.
     void SetCrashOutCheck(CrashOutCheck* check) { crashOut_ = check; }
     void SetPlayerRider(uint32_t rider) { playerRider_ = rider; }
     void SetReplay(bool replay) { replay_ = replay; }
     // The step being computed: the random table's index.
-    void SetStep(uint32_t step) { step_ = step; }
+    void SetStep(uint32_t step) { world_.SetStep(step); }
 
     // Before the trackside objects are registered: no objects, no entities, the counters and
     // events cleared. riderCount: the riders of the race.
@@ -165,7 +163,7 @@ public:
     void SaveRollbackState(size_t slot);
     void RestoreRollbackState(size_t slot);
 
-    uint32_t StepCounter() const { return stepCounter_; }
+    uint32_t StepCounter() const { return world_.StepCounter(); }
     uint32_t CrashedCount() const { return crashedCount_; }
     float ReplayCrashTimer() const { return replayCrashTimer_; }
     uint32_t TrackObjectCount() const { return objectCount_; }
@@ -174,19 +172,9 @@ public:
     uint32_t EventCount() const { return eventCount_; }
     const Event& EventAt(uint32_t index) const { return events_[index]; }
     const ::SweepAndPrune& Sweep() const { return sweep_; }
-    float SurfaceCoefficient(int32_t surface) const;
-    float SurfaceBounce(int32_t surface) const;
-    uint32_t GroundFallbacks() const { return ground_.fallbackCount; }
+    uint32_t GroundFallbacks() const { return world_.GroundFallbacks(); }
 
 private:
-    struct HullFrame
-    {
-        float x, y, z;     // the reference point
-        float sinH, cosH;  // of the heading
-    };
-    using HullPoints = std::array<ModelPoint, BikeCollisionModel::kHullPoints>;
-    using BodyPoints = std::array<ModelPoint, BikeCollisionModel::kBodyPoints>;
-
     // What a rollback restores.
     struct RollbackState
     {
@@ -202,16 +190,7 @@ private:
         ::SweepAndPrune sweep;
     };
 
-    BikeRecord& Bike(uint32_t rider);
-    uint32_t RandomWord() const;
     void EntityPosition(uint32_t value, float& x, float& z) const;
-    static HullFrame FrameOf(const BikeRecord& bike);
-    // At most once a step, unless the body moved since (ComputeBodyPoints).
-    void RefreshHull(uint32_t rider);
-    void RefreshBodyPoints(uint32_t rider);
-    void ComputeBodyPoints(uint32_t rider);
-    // The world point in the bike's frame.
-    static ModelPoint IntoFrame(const HullFrame& frame, float x, float y, float z);
 
     // Contact between two riders, in RiderContact.cpp.
     bool FindContact(uint32_t a, uint32_t b, ModelPoint& contact);
@@ -241,30 +220,15 @@ private:
     void MoveObject(TrackObject& record, float dt);
     void Unlink(uint32_t index);
 
-    std::span<BikeRecord> bikes_;
+    CollisionWorld world_;
     ChannelList* channels_ = nullptr;
-    RaceEvents* raceEvents_ = nullptr;
     const RacingLine* line_ = nullptr;
-    std::span<const uint32_t> randomTable_;
-    BikeCollisionModel standardModel_;
-    const BikeCollisionModel* model_;
     CrashOutCheck* crashOut_ = nullptr;
     uint32_t playerRider_ = 0;
     bool replay_ = false;
-    uint32_t step_ = 0;
-    uint32_t riderCount_ = 0;
-    GroundQuery ground_;
 
-    std::array<float, kSurfaceIds> surfaceCoefficients_{};
-    std::array<float, kSurfaceIds> surfaceBounce_{};
-
-    uint32_t stepCounter_ = 0;
     uint32_t crashedCount_ = 0;
     float replayCrashTimer_ = -1.0f;
-    std::array<HullPoints, 26> hulls_{};
-    std::array<BodyPoints, 26> bodies_{};
-    std::array<uint32_t, 32> hullStamps_{};
-    std::array<uint32_t, 32> bodyStamps_{};
 
     std::array<TrackObject, kMaxTrackObjects> objects_{};
     uint32_t objectCount_ = 0;

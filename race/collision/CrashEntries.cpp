@@ -82,24 +82,25 @@ void CollisionManager::StartClip(BikeRecord& bike, uint32_t clip)
 
 void CollisionManager::LookUpGround(BikeRecord& bike)
 {
-    ground_.x1 = bike.positionX;
-    ground_.z1 = bike.positionZ;
-    GroundLookup(ground_);
-    if (ground_.surface != GroundQuery::kNoGround &&
-        std::fabs(ground_.height - bike.groundHeight) > kLayeredGround)
+    GroundQuery& ground = world_.Ground();
+    ground.x1 = bike.positionX;
+    ground.z1 = bike.positionZ;
+    GroundLookup(ground);
+    if (ground.surface != GroundQuery::kNoGround &&
+        std::fabs(ground.height - bike.groundHeight) > kLayeredGround)
     {
-        const uint32_t found = ground_.cachedTriangle;
-        const float height = ground_.height;
-        const int32_t surface = ground_.surface;
-        GroundLookupCached(ground_);
-        if (ground_.surface == GroundQuery::kNoGround)
+        const uint32_t found = ground.cachedTriangle;
+        const float height = ground.height;
+        const int32_t surface = ground.surface;
+        GroundLookupCached(ground);
+        if (ground.surface == GroundQuery::kNoGround)
         {
-            ground_.cachedTriangle = found;
-            ground_.height = height;
-            ground_.surface = surface;
+            ground.cachedTriangle = found;
+            ground.height = height;
+            ground.surface = surface;
         }
     }
-    if (ground_.surface == GroundQuery::kNoGround)
+    if (ground.surface == GroundQuery::kNoGround)
     {
         // Off the mesh: the bike keeps what its wheels last stood on.
         bike.crashTriangle = bike.rearTriangle;
@@ -107,10 +108,10 @@ void CollisionManager::LookUpGround(BikeRecord& bike)
     }
     else
     {
-        bike.crashTriangle = ground_.cachedTriangle;
-        bike.crashSurface = ground_.surface;
+        bike.crashTriangle = ground.cachedTriangle;
+        bike.crashSurface = ground.surface;
     }
-    bike.crashSurfaceCoefficient = SurfaceCoefficient(bike.crashSurface);
+    bike.crashSurfaceCoefficient = world_.SurfaceCoefficient(bike.crashSurface);
 }
 
 // Along the racing line from the rider's node to the next, one way or the other by chance.
@@ -134,7 +135,7 @@ void CollisionManager::SetSlideDirection(BikeRecord& bike)
         dx /= length;
         dz /= length;
     }
-    if ((RandomWord() & 16) != 0)
+    if ((world_.RandomWord() & 16) != 0)
     {
         dx = -dx;
         dz = -dz;
@@ -144,18 +145,18 @@ void CollisionManager::SetSlideDirection(BikeRecord& bike)
 
 bool CollisionManager::EnterCrash(uint32_t rider, uint32_t animation)
 {
-    if (Bike(rider).IsDown())
+    if (world_.Bike(rider).IsDown())
     {
         return false;
     }
     SetCrashState(rider, animation);
-    KeepCrashEnergy(Bike(rider));
+    KeepCrashEnergy(world_.Bike(rider));
     return true;
 }
 
 void CollisionManager::SetCrashState(uint32_t rider, uint32_t animation)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (bike.IsDown())
     {
         return;
@@ -189,7 +190,7 @@ void CollisionManager::SetCrashState(uint32_t rider, uint32_t animation)
 
 bool CollisionManager::StartFall(uint32_t rider, uint32_t type)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     bike.fallTimer = kFallTime;
     if ((bike.flags & bike_flags::kFalling) != 0)
     {
@@ -203,7 +204,7 @@ bool CollisionManager::StartFall(uint32_t rider, uint32_t type)
 
 int32_t CollisionManager::ChooseCrash(uint32_t rider, uint32_t kind)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     int32_t animation = -1;
     switch (kind)
     {
@@ -237,7 +238,7 @@ int32_t CollisionManager::ChooseCrash(uint32_t rider, uint32_t kind)
 
 void CollisionManager::CrashPlain(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlide))
     {
         return;
@@ -248,7 +249,7 @@ void CollisionManager::CrashPlain(uint32_t rider)
 
 void CollisionManager::CrashForward(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlideTurned))
     {
         return;
@@ -261,7 +262,7 @@ void CollisionManager::CrashForward(uint32_t rider)
 
 void CollisionManager::CrashSideways(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlideTurned))
     {
         return;
@@ -279,7 +280,7 @@ void CollisionManager::CrashSideways(uint32_t rider)
 
 void CollisionManager::CrashThrown(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kOverTheBars))
     {
         return;
@@ -294,7 +295,7 @@ void CollisionManager::CrashThrown(uint32_t rider)
 
 void CollisionManager::CrashLowside(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kBackward))
     {
         return;
@@ -305,7 +306,7 @@ void CollisionManager::CrashLowside(uint32_t rider)
 
 void CollisionManager::FallFromBike(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     StartFall(rider, fall_type::kSwerve);
     KeepCrashEnergy(bike);
     // The clip places the body itself.
@@ -325,9 +326,9 @@ void CollisionManager::FallFromBike(uint32_t rider)
 
 void CollisionManager::FallByChance(uint32_t rider)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     KeepCrashEnergy(bike);
-    const uint32_t type = RandomWord() < 128 ? fall_type::kThreat : fall_type::kAngryGesture;
+    const uint32_t type = world_.RandomWord() < 128 ? fall_type::kThreat : fall_type::kAngryGesture;
     if (StartFall(rider, type))
     {
         Mirror(bike, bike.steer > 0.0f);
@@ -336,7 +337,7 @@ void CollisionManager::FallByChance(uint32_t rider)
 
 void CollisionManager::FallOfType(uint32_t rider, uint32_t n)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     KeepCrashEnergy(bike);
     if (StartFall(rider, fall_type::kFirstGesture + n))
     {
@@ -346,7 +347,7 @@ void CollisionManager::FallOfType(uint32_t rider, uint32_t n)
 
 uint32_t CollisionManager::CrashIfUpright(uint32_t rider)
 {
-    if (!Bike(rider).IsDown())
+    if (!world_.Bike(rider).IsDown())
     {
         CrashForward(rider);
     }
@@ -355,7 +356,7 @@ uint32_t CollisionManager::CrashIfUpright(uint32_t rider)
 
 void CollisionManager::FallOffTrack(uint32_t rider, bool mirrored)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     KeepCrashEnergy(bike);
     LookUpGround(bike);
     if (StartFall(rider, fall_type::kOffTrack) && mirrored)

@@ -86,10 +86,10 @@ void TurnTowards(std::array<float, 3>& v, const std::array<float, 2>& direction,
 
 void CollisionManager::SimulateFallenRiders(uint32_t riderCount, float dt)
 {
-    const uint32_t count = std::min<uint32_t>(riderCount, static_cast<uint32_t>(bikes_.size()));
+    const uint32_t count = std::min<uint32_t>(riderCount, world_.BikeCount());
     for (uint32_t rider = 0; rider < count; ++rider)
     {
-        const BikeRecord& bike = bikes_[rider];
+        const BikeRecord& bike = world_.Bike(rider);
         // A bike whose crash time has run out has been taken off already.
         if (bike.IsDown() && !bike.IsInactive() && bike.crashTimer >= 0.0f)
         {
@@ -100,7 +100,7 @@ void CollisionManager::SimulateFallenRiders(uint32_t riderCount, float dt)
 
 void CollisionManager::SimulateFallenRider(uint32_t rider, float dt)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     const float mass = bike.setup.mass > 0.0f ? bike.setup.mass : 1.0f;
     auto& angles = bike.crashTumbleAngles;
     angles = {sim::WrapSigned(angles[0]), sim::WrapSigned(angles[1])};
@@ -149,7 +149,7 @@ void CollisionManager::SimulateFallenRider(uint32_t rider, float dt)
     const float oldX = bike.positionX;
     const float oldZ = bike.positionZ;
     SlideOverGround(bike, dt);
-    ComputeBodyPoints(rider);
+    world_.ComputeBodyPoints(rider);
     TouchGroundWithBody(rider, oldX, oldZ);
     PlaceFallenBike(bike);
     if (bike.crashTimer < 0.0f)
@@ -168,11 +168,12 @@ void CollisionManager::SettleTumble(BikeRecord& bike, float before[2], float los
 // The move of the step, shortened until it ends on the ground.
 void CollisionManager::SlideOverGround(BikeRecord& bike, float dt)
 {
+    GroundQuery& ground = world_.Ground();
     const float dx = bike.velocity[0] * dt;
     const float dz = bike.velocity[2] * dt;
     bike.groundHeight += bike.velocity[1] * dt;
     bike.velocity[1] -= kGravity * dt;
-    if (ground_.triangleList == nullptr)
+    if (ground.triangleList == nullptr)
     {
         bike.positionX += dx;
         bike.positionZ += dz;
@@ -181,25 +182,25 @@ void CollisionManager::SlideOverGround(BikeRecord& bike, float dt)
     for (uint32_t attempt = 0; attempt <= kMoveRetries; ++attempt)
     {
         const float share = 1.0f - 0.2f * static_cast<float>(attempt);
-        ground_.cachedTriangle = bike.crashTriangle;
-        ground_.x1 = bike.positionX;
-        ground_.z1 = bike.positionZ;
-        ground_.x2 = bike.positionX + dx * share;
-        ground_.z2 = bike.positionZ + dz * share;
-        GroundWalk(ground_);
-        if (ground_.surface == GroundQuery::kNoGround)
+        ground.cachedTriangle = bike.crashTriangle;
+        ground.x1 = bike.positionX;
+        ground.z1 = bike.positionZ;
+        ground.x2 = bike.positionX + dx * share;
+        ground.z2 = bike.positionZ + dz * share;
+        GroundWalk(ground);
+        if (ground.surface == GroundQuery::kNoGround)
         {
             continue;
         }
-        bike.positionX = ground_.x2;
-        bike.positionZ = ground_.z2;
-        bike.crashTriangle = ground_.cachedTriangle;
-        const float coefficient = SurfaceCoefficient(ground_.surface);
+        bike.positionX = ground.x2;
+        bike.positionZ = ground.z2;
+        bike.crashTriangle = ground.cachedTriangle;
+        const float coefficient = world_.SurfaceCoefficient(ground.surface);
         if (coefficient != bike.crashSurfaceCoefficient)
         {
             bike.crashRollRate = -bike.crashRollRate;
         }
-        bike.crashSurface = ground_.surface;
+        bike.crashSurface = ground.surface;
         bike.crashSurfaceCoefficient = coefficient;
         return;
     }
@@ -207,26 +208,27 @@ void CollisionManager::SlideOverGround(BikeRecord& bike, float dt)
 
 void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float oldZ)
 {
-    BikeRecord& bike = Bike(rider);
-    if (ground_.triangleList == nullptr)
+    GroundQuery& ground = world_.Ground();
+    BikeRecord& bike = world_.Bike(rider);
+    if (ground.triangleList == nullptr)
     {
         return;
     }
     uint32_t touching = 0;
     float deepest = 0.0f;
     bool bounced = false;
-    for (const ModelPoint& point : bodies_[rider])
+    for (const ModelPoint& point : world_.Body(rider))
     {
-        ground_.cachedTriangle = bike.crashTriangle;
-        ground_.x1 = bike.positionX;
-        ground_.z1 = bike.positionZ;
-        ground_.x2 = point.x;
-        ground_.z2 = point.z;
-        ground_.exitEdge = -1;
-        GroundWalk(ground_);
-        if (ground_.surface != GroundQuery::kNoGround)
+        ground.cachedTriangle = bike.crashTriangle;
+        ground.x1 = bike.positionX;
+        ground.z1 = bike.positionZ;
+        ground.x2 = point.x;
+        ground.z2 = point.z;
+        ground.exitEdge = -1;
+        GroundWalk(ground);
+        if (ground.surface != GroundQuery::kNoGround)
         {
-            const float depth = ground_.height - point.y;
+            const float depth = ground.height - point.y;
             if (depth >= 0.0f)
             {
                 ++touching;
@@ -240,7 +242,7 @@ void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float old
         }
         bounced = true;
         CrossedEdge edge{};
-        if (!CrossedEdge::Of(ground_, edge))
+        if (!CrossedEdge::Of(ground, edge))
         {
             // Lost without an edge to bounce off: back to where the step began.
             bike.velocity = {bike.velocity[0] * -0.1f, bike.velocity[1], bike.velocity[2] * -0.1f};
@@ -255,7 +257,7 @@ void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float old
         bike.speed =
             SqrtFloat(bike.velocity[0] * bike.velocity[0] + bike.velocity[2] * bike.velocity[2]);
         float penetration = 0.0f;
-        for (const ModelPoint& other : bodies_[rider])
+        for (const ModelPoint& other : world_.Body(rider))
         {
             penetration = std::max(penetration, edge.Outside(other.x, other.z));
         }
@@ -275,7 +277,7 @@ void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float old
         if (bike.crashImpactPlayed == 0)
         {
             bike.crashImpactPlayed = 1;
-            raceEvents_->AddSound(RaceSound::Impact, rider, step_);
+            world_.AddSound(RaceSound::Impact, rider);
         }
     }
     if (bike.velocity[1] < 0.0f)

@@ -54,8 +54,8 @@ float Climb(const std::array<float, 3>& v)
 
 uint32_t CollisionManager::CollideRiders(uint32_t a, uint32_t b)
 {
-    BikeRecord& bikeA = Bike(a);
-    BikeRecord& bikeB = Bike(b);
+    BikeRecord& bikeA = world_.Bike(a);
+    BikeRecord& bikeB = world_.Bike(b);
     if (bikeA.IsInactive() || bikeB.IsInactive() || Untouchable(bikeB.raceStatus) ||
         TakenOff(bikeA) || TakenOff(bikeB))
     {
@@ -87,23 +87,23 @@ uint32_t CollisionManager::CollideRiders(uint32_t a, uint32_t b)
 // are passed over.
 bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
 {
-    RefreshHull(b);
-    RefreshBodyPoints(b);
-    const BikeRecord& bikeA = Bike(a);
-    const BikeRecord& bikeB = Bike(b);
-    const HullFrame frameA = FrameOf(bikeA);
+    world_.RefreshHull(b);
+    world_.RefreshBodyPoints(b);
+    const BikeRecord& bikeA = world_.Bike(a);
+    const BikeRecord& bikeB = world_.Bike(b);
+    const CollisionWorld::HullFrame frameA = CollisionWorld::FrameOf(bikeA);
     const std::array<float, 3>& v = bikeB.velocity;
     const float speed = SqrtFloat(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     bool heard = false;
-    for (const ModelPoint& point : hulls_[b])
+    for (const ModelPoint& point : world_.Hull(b))
     {
-        if (!model_->Contains(IntoFrame(frameA, point.x, point.y, point.z)))
+        if (!world_.InSolid(frameA, point.x, point.y, point.z))
         {
             continue;
         }
         if (!heard && bikeA.flags == 0)
         {
-            raceEvents_->AddSound(RaceSound::Collision, a, step_);
+            world_.AddSound(RaceSound::Collision, a);
         }
         heard = true;
         if (speed < 0.001f)
@@ -114,7 +114,7 @@ bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
         float scale = 1.0f / (50.0f * speed);
         for (uint32_t i = 0; i < kPushBackSteps; ++i)
         {
-            if (!model_->Contains(IntoFrame(frameA, p.x, p.y, p.z)))
+            if (!world_.InSolid(frameA, p.x, p.y, p.z))
             {
                 break;
             }
@@ -138,8 +138,8 @@ bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
 // A rider who runs into a crashed one at speed goes over the bars.
 bool CollisionManager::ThrowOffCrashed(uint32_t rider, uint32_t other, float speed)
 {
-    BikeRecord& bike = Bike(rider);
-    if (speed <= kThrowOffSpeed || bike.IsDown() || !Bike(other).IsDown() ||
+    BikeRecord& bike = world_.Bike(rider);
+    if (speed <= kThrowOffSpeed || bike.IsDown() || !world_.Bike(other).IsDown() ||
         CheckCrashOutFor(rider, other) == 0)
     {
         return false;
@@ -160,7 +160,7 @@ bool CollisionManager::ThrowOffCrashed(uint32_t rider, uint32_t other, float spe
 void CollisionManager::FallFromContact(uint32_t rider, uint32_t other, float speed,
                                        float otherSpeed, float cosine)
 {
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     if (bike.IsDown())
     {
         return;
@@ -185,8 +185,8 @@ void CollisionManager::FallFromContact(uint32_t rider, uint32_t other, float spe
 void CollisionManager::RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
                                         std::array<bool, 2> thrownOff)
 {
-    BikeRecord& bikeA = Bike(a);
-    BikeRecord& bikeB = Bike(b);
+    BikeRecord& bikeA = world_.Bike(a);
+    BikeRecord& bikeB = world_.Bike(b);
     const std::array<float, 3> oldA = bikeA.velocity;
     const std::array<float, 3> oldB = bikeB.velocity;
     std::array<float, 3> blendedA{};
@@ -285,9 +285,9 @@ void CollisionManager::RespondToContact(uint32_t a, uint32_t b, const ModelPoint
         faller = a;
     }
     const uint32_t type =
-        (RandomWord() & 0x80) == 0 ? fall_type::kThreat : fall_type::kAngryGesture;
+        (world_.RandomWord() & 0x80) == 0 ? fall_type::kThreat : fall_type::kAngryGesture;
     if (StartFall(faller, type))
     {
-        Mirror(Bike(faller), Bike(faller).steer > 0.0f);
+        Mirror(world_.Bike(faller), world_.Bike(faller).steer > 0.0f);
     }
 }

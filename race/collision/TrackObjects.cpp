@@ -85,15 +85,15 @@ uint32_t CollisionManager::CollideObject(uint32_t rider, uint32_t index)
         return 0;
     }
     WorldObject& object = *record.object;
-    BikeRecord& bike = Bike(rider);
+    BikeRecord& bike = world_.Bike(rider);
     const ObjectFrame frame(object);
-    const HullFrame bikeFrame = FrameOf(bike);
+    const CollisionWorld::HullFrame bikeFrame = CollisionWorld::FrameOf(bike);
     const std::span<const MeshVertex> points = CollisionPoints(object);
     const bool hit = std::any_of(points.begin(), points.end(),
                                  [&](const MeshVertex& vertex)
                                  {
                                      const Vector3 p = frame.ToWorld(vertex.position);
-                                     return model_->Contains(IntoFrame(bikeFrame, p.x, p.y, p.z));
+                                     return world_.InSolid(bikeFrame, p.x, p.y, p.z);
                                  });
     if (!hit)
     {
@@ -160,31 +160,32 @@ void CollisionManager::Unlink(uint32_t index)
 // ground and has tipped over as far as it goes.
 void CollisionManager::MoveObject(TrackObject& record, float dt)
 {
+    GroundQuery& ground = world_.Ground();
     WorldObject& object = *record.object;
     std::array<float, 3>& v = record.velocity;
-    ground_.cachedTriangle = record.triangle;
-    ground_.x1 = object.placement.x;
-    ground_.z1 = object.placement.z;
-    ground_.x2 = object.placement.x + v[0] * dt;
-    ground_.z2 = object.placement.z + v[2] * dt;
-    ground_.exitEdge = -1;
-    GroundWalk(ground_);
+    ground.cachedTriangle = record.triangle;
+    ground.x1 = object.placement.x;
+    ground.z1 = object.placement.z;
+    ground.x2 = object.placement.x + v[0] * dt;
+    ground.z2 = object.placement.z + v[2] * dt;
+    ground.exitEdge = -1;
+    GroundWalk(ground);
     bool touching = false;
-    if (ground_.surface == GroundQuery::kNoGround)
+    if (ground.surface == GroundQuery::kNoGround)
     {
         // Off the edge of the ground: bounced back off the edge crossed, not moved.
         CrossedEdge edge{};
-        if (CrossedEdge::Of(ground_, edge))
+        if (CrossedEdge::Of(ground, edge))
         {
             edge.Reflect(v[0], v[2], kEdgeBounce);
         }
     }
     else
     {
-        object.placement.x = ground_.x2;
-        object.placement.z = ground_.z2;
-        record.triangle = ground_.cachedTriangle;
-        record.surface = ground_.surface;
+        object.placement.x = ground.x2;
+        object.placement.z = ground.z2;
+        record.triangle = ground.cachedTriangle;
+        record.surface = ground.surface;
         // The corner deepest below the ground, or the least clearance of any corner.
         const ObjectFrame frame(object);
         const std::span<const MeshVertex> points = CollisionPoints(object);
@@ -193,21 +194,21 @@ void CollisionManager::MoveObject(TrackObject& record, float dt)
         for (size_t i = 0; i < corners; ++i)
         {
             const Vector3 corner = frame.ToWorld(points[i].position);
-            ground_.cachedTriangle = record.triangle;
-            ground_.x1 = object.placement.x;
-            ground_.z1 = object.placement.z;
-            ground_.x2 = corner.x;
-            ground_.z2 = corner.z;
-            GroundWalk(ground_);
-            if (ground_.surface != GroundQuery::kNoGround)
+            ground.cachedTriangle = record.triangle;
+            ground.x1 = object.placement.x;
+            ground.z1 = object.placement.z;
+            ground.x2 = corner.x;
+            ground.z2 = corner.z;
+            GroundWalk(ground);
+            if (ground.surface != GroundQuery::kNoGround)
             {
-                depth = std::max(depth, ground_.height - corner.y);
+                depth = std::max(depth, ground.height - corner.y);
             }
         }
         if (depth >= 0.0f)
         {
             object.placement.y += depth;
-            v[1] = std::fabs(SurfaceBounce(record.surface) * v[1] * 0.5f);
+            v[1] = std::fabs(world_.SurfaceBounce(record.surface) * v[1] * 0.5f);
             touching = true;
         }
         else
@@ -222,7 +223,7 @@ void CollisionManager::MoveObject(TrackObject& record, float dt)
         sim::WrapAngle(object.angles[1] + kTurnPerSpeed * record.turnWeight * horizontal * dt);
     float& tilt = object.angles[0];
     tilt = std::clamp(tilt + std::copysign(kTipRate * dt, tilt), -kTipLimit, kTipLimit);
-    const float slowed = horizontal - SurfaceCoefficient(record.surface) * dt;
+    const float slowed = horizontal - world_.SurfaceCoefficient(record.surface) * dt;
     if (slowed <= 0.0f && touching && std::fabs(tilt) >= kTipLimit)
     {
         record.knocked = false;

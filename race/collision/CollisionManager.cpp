@@ -7,7 +7,6 @@ namespace
 {
 constexpr float kRiderHalfWidth = 1.0f;
 constexpr float kObjectHalfWidth = 0.3f;
-constexpr float kObjectAboveGround = 0.248f;
 constexpr uint16_t kHiddenPart = object_flags::kNoOwnPolygons;
 }  // namespace
 
@@ -26,69 +25,24 @@ void CollisionManager::Attach(std::span<BikeRecord> bikes, ChannelList& channels
 void CollisionManager::ResetForRace(uint32_t riderCount)
 {
     world_.ResetForRace(riderCount);
-    objectCount_ = 0;
-    movingHead_ = -1;
-    movingCount_ = 0;
+    objects_.ResetForRace();
     sweep_.Clear();
     crashedCount_ = 0;
     replayCrashTimer_ = -1.0f;
     eventCount_ = 0;
 }
 
-bool CollisionManager::AddTrackObject(WorldObject& object)
-{
-    GroundQuery& ground = world_.Ground();
-    if (objectCount_ == kMaxTrackObjects || ground.triangleList == nullptr)
-    {
-        return false;
-    }
-    TrackObject& record = objects_[objectCount_];
-    record = {};
-    record.object.set(&object);
-    record.nextMoving = record.previousMoving = -1;
-    ground.x2 = object.placement.x;
-    ground.z2 = object.placement.z;
-    if (objectCount_ == 0)
-    {
-        ground.x1 = ground.x2;
-        ground.z1 = ground.z2;
-        GroundLookup(ground);
-    }
-    else
-    {
-        // Objects stand along the track in order: a short walk from the one before.
-        const TrackObject& previous = objects_[objectCount_ - 1];
-        ground.x1 = previous.object->placement.x;
-        ground.z1 = previous.object->placement.z;
-        ground.cachedTriangle = previous.triangle;
-        GroundWalk(ground);
-        if (ground.surface == GroundQuery::kNoGround)
-        {
-            ground.x1 = ground.x2;
-            ground.z1 = ground.z2;
-            GroundLookup(ground);
-        }
-    }
-    record.surface = ground.surface;
-    record.triangle = ground.cachedTriangle;
-    if (ground.surface != GroundQuery::kNoGround)
-    {
-        object.placement.y = ground.height + kObjectAboveGround;
-    }
-    ++objectCount_;
-    return true;
-}
-
 // Riders are entities by their number, objects by kMaxTrackObjects + their index.
 void CollisionManager::EntityPosition(uint32_t value, float& x, float& z) const
 {
-    if (value < kMaxTrackObjects)
+    if (value < TrackObjects::kMaxTrackObjects)
     {
         x = world_.Bike(value).positionX;
         z = world_.Bike(value).positionZ;
         return;
     }
-    const WorldObject& object = *objects_[value - kMaxTrackObjects].object;
+    const WorldObject& object =
+        *objects_.TrackObjectAt(value - TrackObjects::kMaxTrackObjects).object;
     x = object.placement.x;
     z = object.placement.z;
 }
@@ -103,9 +57,9 @@ void CollisionManager::BuildSweepLists()
             sweep_.Add(rider, kRiderHalfWidth);
         }
     }
-    for (uint32_t index = 0; index < objectCount_; ++index)
+    for (uint32_t index = 0; index < objects_.TrackObjectCount(); ++index)
     {
-        sweep_.Add(kMaxTrackObjects + index, kObjectHalfWidth);
+        sweep_.Add(TrackObjects::kMaxTrackObjects + index, kObjectHalfWidth);
     }
     sweep_.Build([this](uint32_t value, float& x, float& z) { EntityPosition(value, x, z); });
 }
@@ -119,13 +73,13 @@ void CollisionManager::SweepAndPrune()
         {
             const uint32_t first = sweep_.Value(a);
             const uint32_t second = sweep_.Value(b);
-            if (first >= kMaxTrackObjects)
+            if (first >= TrackObjects::kMaxTrackObjects)
             {
                 return;  // two objects
             }
-            if (second >= kMaxTrackObjects)
+            if (second >= TrackObjects::kMaxTrackObjects)
             {
-                CollideObject(first, second - kMaxTrackObjects);
+                objects_.CollideObject(first, second - TrackObjects::kMaxTrackObjects);
             }
             else if (CollideRiders(first, second) == 0)
             {
@@ -193,41 +147,22 @@ void CollisionManager::AddEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 
 void CollisionManager::SaveRollbackState(size_t slot)
 {
-    RollbackState& saved = rollback_[slot % kRollbackSlots];
+    RollbackState& saved = rollback_[slot % rollback_.size()];
     saved.stepCounter = world_.StepCounter();
     saved.crashedCount = crashedCount_;
     saved.replayCrashTimer = replayCrashTimer_;
     saved.eventCount = eventCount_;
-    saved.movingHead = movingHead_;
-    saved.movingCount = movingCount_;
-    saved.objects = objects_;
-    for (uint32_t i = 0; i < objectCount_; ++i)
-    {
-        const WorldObject& object = *objects_[i].object;
-        saved.placements[i] = object.placement;
-        saved.angles[i] = {object.angles[0], object.angles[1], object.angles[2]};
-    }
     saved.sweep = sweep_;
+    objects_.SaveRollbackState(slot);
 }
 
 void CollisionManager::RestoreRollbackState(size_t slot)
 {
-    const RollbackState& saved = rollback_[slot % kRollbackSlots];
+    const RollbackState& saved = rollback_[slot % rollback_.size()];
     crashedCount_ = saved.crashedCount;
     replayCrashTimer_ = saved.replayCrashTimer;
     eventCount_ = saved.eventCount;
-    movingHead_ = saved.movingHead;
-    movingCount_ = saved.movingCount;
-    objects_ = saved.objects;
-    for (uint32_t i = 0; i < objectCount_; ++i)
-    {
-        WorldObject& object = *objects_[i].object;
-        object.placement = saved.placements[i];
-        for (size_t k = 0; k < 3; ++k)
-        {
-            object.angles[k] = saved.angles[i][k];
-        }
-    }
     sweep_ = saved.sweep;
+    objects_.RestoreRollbackState(slot);
     world_.Rewind(saved.stepCounter);
 }

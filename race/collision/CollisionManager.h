@@ -23,10 +23,9 @@
 #include <cstdint>
 #include <span>
 
-#include "core/world/MeshRecords.h"
-#include "core/world/RegionRef.h"
 #include "race/collision/CollisionWorld.h"
 #include "race/collision/SweepAndPrune.h"
+#include "race/collision/TrackObjects.h"
 
 struct BikeRecord;
 class ChannelList;
@@ -67,29 +66,13 @@ inline constexpr uint32_t kThreat = 15;
 class CollisionManager
 {
 public:
-    static constexpr uint32_t kMaxTrackObjects = 32;
     static constexpr uint32_t kEventCapacity = 500;
-    static constexpr uint32_t kRollbackSlots = 16;
     static constexpr uint32_t kContactFlag = 0x4000;  // on a bike's flags after a touch
     static constexpr float kOutOfTheWay = 10000.0f;
 
     struct Event
     {
         std::array<uint32_t, 4> words;
-    };
-
-    // One registered trackside object.
-    struct TrackObject
-    {
-        RegionRef<WorldObject> object;
-        int32_t nextMoving;  // the moving list, -1 = end
-        int32_t previousMoving;
-        int32_t surface;
-        uint32_t triangle;
-        std::array<float, 3> velocity;
-        float turnWeight;  // sin of the angle between the rider's travel and the object
-        float pushWeight;  // 1 - turnWeight
-        bool knocked;      // takes no hits until it rests
     };
 
     CollisionManager();
@@ -114,8 +97,8 @@ public:
     // events cleared. riderCount: the riders of the race.
     void ResetForRace(uint32_t riderCount);
     // One trackside object of the race loader, set onto the ground. False, with nothing kept,
-    // once kMaxTrackObjects are registered.
-    bool AddTrackObject(WorldObject& object);
+    // once the table is full.
+    bool AddTrackObject(WorldObject& object) { return objects_.AddTrackObject(object); }
     // The sweep entities of the active riders and the objects, sorted from scratch.
     void BuildSweepLists();
 
@@ -124,9 +107,11 @@ public:
     // Narrow phase of rider b's hull against rider a's solid: 1 when handled (contact, or
     // skipped), 0 for no contact.
     uint32_t CollideRiders(uint32_t a, uint32_t b);
-    // Rider against one object: 1 when the object was knocked.
-    uint32_t CollideObject(uint32_t rider, uint32_t object);
-    void UpdateTrackObjects(float dt);
+    uint32_t CollideObject(uint32_t rider, uint32_t object)
+    {
+        return objects_.CollideObject(rider, object);
+    }
+    void UpdateTrackObjects(float dt) { objects_.UpdateTrackObjects(dt); }
     void SimulateFallenRiders(uint32_t riderCount, float dt);
     // The manager's step: counts down the contact marks.
     void AdvanceStep(float dt);
@@ -166,12 +151,10 @@ public:
     uint32_t StepCounter() const { return world_.StepCounter(); }
     uint32_t CrashedCount() const { return crashedCount_; }
     float ReplayCrashTimer() const { return replayCrashTimer_; }
-    uint32_t TrackObjectCount() const { return objectCount_; }
-    const TrackObject& TrackObjectAt(uint32_t index) const { return objects_[index]; }
-    uint32_t MovingObjectCount() const { return movingCount_; }
     uint32_t EventCount() const { return eventCount_; }
     const Event& EventAt(uint32_t index) const { return events_[index]; }
     const ::SweepAndPrune& Sweep() const { return sweep_; }
+    const TrackObjects& Objects() const { return objects_; }
     uint32_t GroundFallbacks() const { return world_.GroundFallbacks(); }
 
 private:
@@ -182,11 +165,6 @@ private:
         uint32_t crashedCount;
         float replayCrashTimer;
         uint32_t eventCount;
-        int32_t movingHead;
-        uint32_t movingCount;
-        std::array<TrackObject, kMaxTrackObjects> objects;
-        std::array<Vector3, kMaxTrackObjects> placements;
-        std::array<std::array<float, 3>, kMaxTrackObjects> angles;
         ::SweepAndPrune sweep;
     };
 
@@ -216,10 +194,6 @@ private:
     void TouchGroundWithBody(uint32_t rider, float oldX, float oldZ);
     void PlaceFallenBike(BikeRecord& bike);
 
-    // Trackside objects, in TrackObjects.cpp.
-    void MoveObject(TrackObject& record, float dt);
-    void Unlink(uint32_t index);
-
     CollisionWorld world_;
     ChannelList* channels_ = nullptr;
     const RacingLine* line_ = nullptr;
@@ -230,14 +204,11 @@ private:
     uint32_t crashedCount_ = 0;
     float replayCrashTimer_ = -1.0f;
 
-    std::array<TrackObject, kMaxTrackObjects> objects_{};
-    uint32_t objectCount_ = 0;
-    int32_t movingHead_ = -1;
-    uint32_t movingCount_ = 0;
+    TrackObjects objects_{world_};
 
     ::SweepAndPrune sweep_;
     std::array<Event, kEventCapacity> events_{};
     uint32_t eventCount_ = 0;
 
-    std::array<RollbackState, kRollbackSlots> rollback_{};
+    std::array<RollbackState, CollisionWorld::kRollbackSlots> rollback_{};
 };

@@ -9,6 +9,7 @@
 // records, ground, table and event list outlive it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -22,6 +23,8 @@ class CollisionWorld
 {
 public:
     static constexpr uint32_t kSurfaceIds = 32;
+    // The snapshot slots of the lock-step check, which each role keeps its rollback state in.
+    static constexpr size_t kRollbackSlots = 16;
 
     struct HullFrame
     {

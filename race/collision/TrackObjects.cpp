@@ -1,5 +1,4 @@
-// Trackside objects a rider runs into: knocked away in the direction the rider hit them, they
-// bounce over the ground, turn, tip over and come to rest. The rider does not notice.
+#include "race/collision/TrackObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +8,12 @@
 #include "core/world/WorldObject.h"
 #include "race/BikeRecord.h"
 #include "race/SimMath.h"
-#include "race/collision/CollisionManager.h"
 #include "race/collision/CrossedEdge.h"
 
 namespace
 {
 constexpr float kGravity = 9.81f;
+constexpr float kObjectAboveGround = 0.248f;
 constexpr float kLiftSpeed = 9.0f;  // from here on a hit throws the object up
 constexpr float kLiftShare = 0.125f;
 constexpr float kEdgeBounce = 0.4f;
@@ -73,7 +72,58 @@ std::span<const MeshVertex> CollisionPoints(const WorldObject& object)
 }
 }  // namespace
 
-uint32_t CollisionManager::CollideObject(uint32_t rider, uint32_t index)
+void TrackObjects::ResetForRace()
+{
+    objectCount_ = 0;
+    movingHead_ = -1;
+    movingCount_ = 0;
+}
+
+bool TrackObjects::AddTrackObject(WorldObject& object)
+{
+    GroundQuery& ground = world_.Ground();
+    if (objectCount_ == kMaxTrackObjects || ground.triangleList == nullptr)
+    {
+        return false;
+    }
+    TrackObject& record = objects_[objectCount_];
+    record = {};
+    record.object.set(&object);
+    record.nextMoving = record.previousMoving = -1;
+    ground.x2 = object.placement.x;
+    ground.z2 = object.placement.z;
+    if (objectCount_ == 0)
+    {
+        ground.x1 = ground.x2;
+        ground.z1 = ground.z2;
+        GroundLookup(ground);
+    }
+    else
+    {
+        // Objects stand along the track in order: a short walk from the one before.
+        const TrackObject& previous = objects_[objectCount_ - 1];
+        ground.x1 = previous.object->placement.x;
+        ground.z1 = previous.object->placement.z;
+        ground.cachedTriangle = previous.triangle;
+        GroundWalk(ground);
+        if (ground.surface == GroundQuery::kNoGround)
+        {
+            ground.x1 = ground.x2;
+            ground.z1 = ground.z2;
+            GroundLookup(ground);
+        }
+    }
+    record.surface = ground.surface;
+    record.triangle = ground.cachedTriangle;
+    if (ground.surface != GroundQuery::kNoGround)
+    {
+        object.placement.y = ground.height + kObjectAboveGround;
+    }
+    ++objectCount_;
+    return true;
+}
+
+uint32_t TrackObjects::CollideObject(uint32_t rider, uint32_t index)
 {
     if (index >= objectCount_)
     {
@@ -121,7 +171,7 @@ uint32_t CollisionManager::CollideObject(uint32_t rider, uint32_t index)
     return 1;
 }
 
-void CollisionManager::UpdateTrackObjects(float dt)
+void TrackObjects::UpdateTrackObjects(float dt)
 {
     int32_t index = movingHead_;
     while (index >= 0)
@@ -137,7 +187,7 @@ void CollisionManager::UpdateTrackObjects(float dt)
     }
 }
 
-void CollisionManager::Unlink(uint32_t index)
+void TrackObjects::Unlink(uint32_t index)
 {
     TrackObject& record = objects_[index];
     if (record.previousMoving >= 0)
@@ -158,7 +208,7 @@ void CollisionManager::Unlink(uint32_t index)
 
 // One step of a knocked object; it rests (knocked cleared) once it has stopped, lies on the
 // ground and has tipped over as far as it goes.
-void CollisionManager::MoveObject(TrackObject& record, float dt)
+void TrackObjects::MoveObject(TrackObject& record, float dt)
 {
     GroundQuery& ground = world_.Ground();
     WorldObject& object = *record.object;
@@ -234,4 +284,35 @@ void CollisionManager::MoveObject(TrackObject& record, float dt)
     v[0] *= scale;
     v[2] *= scale;
     v[1] -= kGravity * dt;
+}
+
+void TrackObjects::SaveRollbackState(size_t slot)
+{
+    RollbackState& saved = rollback_[slot % rollback_.size()];
+    saved.movingHead = movingHead_;
+    saved.movingCount = movingCount_;
+    saved.objects = objects_;
+    for (uint32_t i = 0; i < objectCount_; ++i)
+    {
+        const WorldObject& object = *objects_[i].object;
+        saved.placements[i] = object.placement;
+        saved.angles[i] = {object.angles[0], object.angles[1], object.angles[2]};
+    }
+}
+
+void TrackObjects::RestoreRollbackState(size_t slot)
+{
+    const RollbackState& saved = rollback_[slot % rollback_.size()];
+    movingHead_ = saved.movingHead;
+    movingCount_ = saved.movingCount;
+    objects_ = saved.objects;
+    for (uint32_t i = 0; i < objectCount_; ++i)
+    {
+        WorldObject& object = *objects_[i].object;
+        object.placement = saved.placements[i];
+        for (size_t k = 0; k < 3; ++k)
+        {
+            object.angles[k] = saved.angles[i][k];
+        }
+    }
 }

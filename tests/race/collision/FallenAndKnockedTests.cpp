@@ -136,10 +136,10 @@ TEST_F(FallenAndKnockedTest, AKnockedConeTipsOverAndComesToRest)
     Place(0, 0.0f, -1.5f, 0.0f, 15.0f);
 
     EXPECT_EQ(manager_->CollideObject(0, 0), 1u);
-    const CollisionManager::TrackObject& record = manager_->TrackObjectAt(0);
+    const TrackObjects::TrackObject& record = manager_->Objects().TrackObjectAt(0);
     EXPECT_TRUE(record.knocked);
     EXPECT_NEAR(record.velocity[1], 15.0f * 0.125f, 1e-5f) << "thrown up by a fast rider";
-    EXPECT_EQ(manager_->MovingObjectCount(), 1u);
+    EXPECT_EQ(manager_->Objects().MovingObjectCount(), 1u);
     EXPECT_FLOAT_EQ(bikes_[0].speed, 15.0f) << "the rider does not notice";
 
     uint32_t steps = 0;
@@ -150,7 +150,7 @@ TEST_F(FallenAndKnockedTest, AKnockedConeTipsOverAndComesToRest)
         ++steps;
     }
     EXPECT_LT(steps, 150u);
-    EXPECT_EQ(manager_->MovingObjectCount(), 0u);
+    EXPECT_EQ(manager_->Objects().MovingObjectCount(), 0u);
     EXPECT_FLOAT_EQ(std::fabs(cone->angles[0]), 2.0707965f) << "tipped over";
     EXPECT_GT(cone->placement.z, 0.0f) << "knocked along the rider's way";
     EXPECT_GT(cone->placement.y, 0.0f);
@@ -164,15 +164,14 @@ TEST_F(FallenAndKnockedTest, AKnockedConeTipsOverAndComesToRest)
 TEST_F(FallenAndKnockedTest, TheTableTakesThirtyTwoObjects)
 {
     manager_->ResetForRace(riders_);
-    for (uint32_t i = 0; i < CollisionManager::kMaxTrackObjects; ++i)
+    for (uint32_t i = 0; i < TrackObjects::kMaxTrackObjects; ++i)
     {
         ASSERT_TRUE(manager_->AddTrackObject(*Cone(static_cast<float>(i), 10.0f)));
     }
     EXPECT_FALSE(manager_->AddTrackObject(*Cone(40.0f, 10.0f)));
-    EXPECT_EQ(manager_->TrackObjectCount(), CollisionManager::kMaxTrackObjects);
+    EXPECT_EQ(manager_->Objects().TrackObjectCount(), TrackObjects::kMaxTrackObjects);
     manager_->BuildSweepLists();
-    EXPECT_EQ(manager_->Sweep().Count(), CollisionManager::kMaxTrackObjects)
-        << "no rider is active";
+    EXPECT_EQ(manager_->Sweep().Count(), TrackObjects::kMaxTrackObjects) << "no rider is active";
 }
 
 TEST_F(FallenAndKnockedTest, TheEventTableIgnoresEntriesBeyondItsSize)
@@ -194,19 +193,19 @@ TEST_F(FallenAndKnockedTest, ARollbackTakesTheObjectsAndTheSweepBack)
     Place(1, 20.0f, 0.0f, 0.0f, 15.0f);
     manager_->BuildSweepLists();
     RunSteps(1);
-    ASSERT_EQ(manager_->MovingObjectCount(), 1u);
+    ASSERT_EQ(manager_->Objects().MovingObjectCount(), 1u);
 
     manager_->SaveRollbackState(5);
     const Vector3 placement = cone->placement;
-    const CollisionManager::TrackObject record = manager_->TrackObjectAt(0);
+    const TrackObjects::TrackObject record = manager_->Objects().TrackObjectAt(0);
     const uint32_t counter = manager_->StepCounter();
     RunSteps(200);
-    ASSERT_EQ(manager_->MovingObjectCount(), 0u);
+    ASSERT_EQ(manager_->Objects().MovingObjectCount(), 0u);
 
     manager_->RestoreRollbackState(5);
-    EXPECT_EQ(manager_->MovingObjectCount(), 1u);
+    EXPECT_EQ(manager_->Objects().MovingObjectCount(), 1u);
     EXPECT_EQ(manager_->StepCounter(), counter);
     EXPECT_EQ(std::memcmp(&cone->placement, &placement, sizeof placement), 0);
-    EXPECT_EQ(std::memcmp(&manager_->TrackObjectAt(0), &record, sizeof record), 0);
+    EXPECT_EQ(std::memcmp(&manager_->Objects().TrackObjectAt(0), &record, sizeof record), 0);
 }
 }  // namespace

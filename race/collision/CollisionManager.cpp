@@ -27,8 +27,7 @@ void CollisionManager::ResetForRace(uint32_t riderCount)
     world_.ResetForRace(riderCount);
     objects_.ResetForRace();
     sweep_.Clear();
-    crashedCount_ = 0;
-    replayCrashTimer_ = -1.0f;
+    crashes_.ResetForRace();
     eventCount_ = 0;
 }
 
@@ -149,20 +148,18 @@ void CollisionManager::SaveRollbackState(size_t slot)
 {
     RollbackState& saved = rollback_[slot % rollback_.size()];
     saved.stepCounter = world_.StepCounter();
-    saved.crashedCount = crashedCount_;
-    saved.replayCrashTimer = replayCrashTimer_;
     saved.eventCount = eventCount_;
     saved.sweep = sweep_;
     objects_.SaveRollbackState(slot);
+    crashes_.SaveRollbackState(slot);
 }
 
 void CollisionManager::RestoreRollbackState(size_t slot)
 {
     const RollbackState& saved = rollback_[slot % rollback_.size()];
-    crashedCount_ = saved.crashedCount;
-    replayCrashTimer_ = saved.replayCrashTimer;
     eventCount_ = saved.eventCount;
     sweep_ = saved.sweep;
     objects_.RestoreRollbackState(slot);
+    crashes_.RestoreRollbackState(slot);
     world_.Rewind(saved.stepCounter);
 }

@@ -24,6 +24,7 @@
 #include <span>
 
 #include "race/collision/CollisionWorld.h"
+#include "race/collision/RiderCrashes.h"
 #include "race/collision/SweepAndPrune.h"
 #include "race/collision/TrackObjects.h"
 
@@ -32,36 +33,6 @@ class ChannelList;
 class RaceEvents;
 class RacingLine;
 struct WorldObject;
-
-// Whether a collision takes a rider out of the race: the attrition schedule decides, and when
-// it agrees it has already given the rider its final status.
-class CrashOutCheck
-{
-public:
-    virtual ~CrashOutCheck() = default;
-    virtual bool CheckCrashOut(uint32_t rider, uint32_t other) = 0;
-};
-
-// The crash animations (and the clips the view plays for them).
-namespace crash_animation
-{
-inline constexpr uint32_t kSlowSlide = 0;  // 0, 1: below 20 m/s, by the steering
-inline constexpr uint32_t kSlowSlideTurned = 1;
-inline constexpr uint32_t kFastSlide = 2;  // 2, 3: above it
-inline constexpr uint32_t kFastSlideTurned = 3;
-inline constexpr uint32_t kBackward = 30;  // off the back of the bike
-inline constexpr uint32_t kOverTheBars = 31;
-}  // namespace crash_animation
-
-// The falls: clips the rider plays, on the bike or off it.
-namespace fall_type
-{
-inline constexpr uint32_t kSwerve = 4;         // the bike twitches, the rider stays on
-inline constexpr uint32_t kFirstGesture = 5;   // FallOfType(n) plays 5 + n
-inline constexpr uint32_t kOffTrack = 13;      // gets off beside the track
-inline constexpr uint32_t kAngryGesture = 14;  // after a touch with another rider
-inline constexpr uint32_t kThreat = 15;
-}  // namespace fall_type
 
 class CollisionManager
 {
@@ -82,14 +53,14 @@ public:
     // What the manager works on, bound once by the race simulation.
     void Attach(std::span<BikeRecord> bikes, ChannelList& channels, RaceEvents& events);
     void SetGround(const GroundMesh* ground) { world_.SetGround(ground); }
-    void SetRacingLine(const RacingLine* line) { line_ = line; }
+    void SetRacingLine(const RacingLine* line) { crashes_.SetRacingLine(line); }
     void SetRandomTable(std::span<const uint32_t> table) { world_.SetRandomTable(table); }
     // The bike model of the race's class; null for the standard model.
     void SetBikeModel(const BikeCollisionModel* model) { world_.SetBikeModel(model); }
     // Null: no collision takes anyone out of the race.
-    void SetCrashOutCheck(CrashOutCheck* check) { crashOut_ = check; }
+    void SetCrashOutCheck(CrashOutCheck* check) { crashes_.SetCrashOutCheck(check); }
     void SetPlayerRider(uint32_t rider) { playerRider_ = rider; }
-    void SetReplay(bool replay) { replay_ = replay; }
+    void SetReplay(bool replay) { crashes_.SetReplay(replay); }
     // The step being computed: the random table's index.
     void SetStep(uint32_t step) { world_.SetStep(step); }
 
@@ -116,30 +87,20 @@ public:
     // The manager's step: counts down the contact marks.
     void AdvanceStep(float dt);
 
-    // The fall reaction of the tick for crash request 1..5 of the dynamics.
-    void ReactToCrashRequest(uint32_t rider, int32_t request);
+    // The fall reaction of the tick, and the crash and fall entry points of the computer riders.
+    void ReactToCrashRequest(uint32_t rider, int32_t request)
+    {
+        crashes_.ReactToCrashRequest(rider, request);
+    }
+    void CrashPlain(uint32_t rider) { crashes_.CrashPlain(rider); }
+    void CrashForward(uint32_t rider) { crashes_.CrashForward(rider); }
+    void CrashSideways(uint32_t rider) { crashes_.CrashSideways(rider); }
+    void CrashThrown(uint32_t rider) { crashes_.CrashThrown(rider); }
+    void FallFromBike(uint32_t rider) { crashes_.FallFromBike(rider); }
+    void FallOfType(uint32_t rider, uint32_t n) { crashes_.FallOfType(rider, n); }
+    bool StartFall(uint32_t rider, uint32_t type) { return crashes_.StartFall(rider, type); }
+    int32_t ChooseCrash(uint32_t rider, uint32_t kind) { return crashes_.ChooseCrash(rider, kind); }
 
-    // The crash and fall entry points.
-    void CrashPlain(uint32_t rider);
-    void CrashForward(uint32_t rider);
-    void CrashSideways(uint32_t rider);
-    void CrashThrown(uint32_t rider);
-    void CrashLowside(uint32_t rider);
-    void FallFromBike(uint32_t rider);
-    void FallByChance(uint32_t rider);
-    void FallOfType(uint32_t rider, uint32_t n);
-    uint32_t CrashIfUpright(uint32_t rider);
-    void FallOffTrack(uint32_t rider, bool mirrored);
-    uint32_t CheckCrashOutFor(uint32_t rider, uint32_t other);
-
-    // Enters the crash state with the crash animation (nothing when already crashed).
-    void SetCrashState(uint32_t rider, uint32_t animation);
-    // Starts a fall clip of the type (the fall timer restarts even when one runs); false when
-    // a clip was running already.
-    bool StartFall(uint32_t rider, uint32_t type);
-    // kind 1 (by speed and steering), 2 (backward) or 3 (over the bars): the crash entered,
-    // or -1 for another kind.
-    int32_t ChooseCrash(uint32_t rider, uint32_t kind);
     // The bike and rider leave the scene.
     void HideRiderParts(uint32_t rider);
     void AddEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
@@ -149,8 +110,7 @@ public:
     void RestoreRollbackState(size_t slot);
 
     uint32_t StepCounter() const { return world_.StepCounter(); }
-    uint32_t CrashedCount() const { return crashedCount_; }
-    float ReplayCrashTimer() const { return replayCrashTimer_; }
+    uint32_t CrashedCount() const { return crashes_.CrashedCount(); }
     uint32_t EventCount() const { return eventCount_; }
     const Event& EventAt(uint32_t index) const { return events_[index]; }
     const ::SweepAndPrune& Sweep() const { return sweep_; }
@@ -162,8 +122,6 @@ private:
     struct RollbackState
     {
         uint32_t stepCounter;
-        uint32_t crashedCount;
-        float replayCrashTimer;
         uint32_t eventCount;
         ::SweepAndPrune sweep;
     };
@@ -178,15 +136,6 @@ private:
     void RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
                           std::array<bool, 2> thrownOff);
 
-    // Falls and crashes, in CrashEntries.cpp.
-    void KeepCrashEnergy(BikeRecord& bike);
-    // SetCrashState with the energy kept; false when the rider was down already.
-    bool EnterCrash(uint32_t rider, uint32_t animation);
-    void StartClip(BikeRecord& bike, uint32_t clip);
-    void LookUpGround(BikeRecord& bike);
-    void SetSlideDirection(BikeRecord& bike);
-    void Mirror(BikeRecord& bike, bool on);
-
     // Fallen bikes, in FallenRiders.cpp.
     void SimulateFallenRider(uint32_t rider, float dt);
     void SettleTumble(BikeRecord& bike, float before[2], float loss, float dt);
@@ -196,15 +145,10 @@ private:
 
     CollisionWorld world_;
     ChannelList* channels_ = nullptr;
-    const RacingLine* line_ = nullptr;
-    CrashOutCheck* crashOut_ = nullptr;
     uint32_t playerRider_ = 0;
-    bool replay_ = false;
-
-    uint32_t crashedCount_ = 0;
-    float replayCrashTimer_ = -1.0f;
 
     TrackObjects objects_{world_};
+    RiderCrashes crashes_{world_};
 
     ::SweepAndPrune sweep_;
     std::array<Event, kEventCapacity> events_{};

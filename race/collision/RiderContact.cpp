@@ -14,7 +14,6 @@
 namespace
 {
 constexpr float kThrowOffSpeed = 20.0f;
-constexpr float kLaunchSpeed = 33.0f;  // above it a rider thrown off flies
 constexpr float kStandstill = 0.01f;
 constexpr float kOwnShare = 0.3f;  // of the velocity after the touch
 constexpr float kYawWeight = 8.0f;
@@ -138,20 +137,12 @@ bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
 // A rider who runs into a crashed one at speed goes over the bars.
 bool CollisionManager::ThrowOffCrashed(uint32_t rider, uint32_t other, float speed)
 {
-    BikeRecord& bike = world_.Bike(rider);
-    if (speed <= kThrowOffSpeed || bike.IsDown() || !world_.Bike(other).IsDown() ||
-        CheckCrashOutFor(rider, other) == 0)
+    if (speed <= kThrowOffSpeed || world_.Bike(rider).IsDown() || !world_.Bike(other).IsDown() ||
+        crashes_.CheckCrashOutFor(rider, other) == 0)
     {
         return false;
     }
-    SetCrashState(rider, crash_animation::kOverTheBars);
-    KeepCrashEnergy(bike);
-    bike.crashSpinRate = bike.crashEnergy * 0.0002f;
-    bike.crashRollRate = 0.5f;
-    if (bike.speed > kLaunchSpeed)
-    {
-        bike.velocity[1] = bike.speed / 7.0f;
-    }
+    crashes_.CrashThrown(rider);
     return true;
 }
 
@@ -176,9 +167,9 @@ void CollisionManager::FallFromContact(uint32_t rider, uint32_t other, float spe
     {
         falls = otherSpeed > kThrowOffSpeed;
     }
-    if (falls && CheckCrashOutFor(rider, other) != 0)
+    if (falls && crashes_.CheckCrashOutFor(rider, other) != 0)
     {
-        ChooseCrash(rider, 1);
+        crashes_.ChooseCrash(rider, 1);
     }
 }
 
@@ -286,8 +277,5 @@ void CollisionManager::RespondToContact(uint32_t a, uint32_t b, const ModelPoint
     }
     const uint32_t type =
         (world_.RandomWord() & 0x80) == 0 ? fall_type::kThreat : fall_type::kAngryGesture;
-    if (StartFall(faller, type))
-    {
-        Mirror(world_.Bike(faller), world_.Bike(faller).steer > 0.0f);
-    }
+    crashes_.StartGesture(faller, type);
 }

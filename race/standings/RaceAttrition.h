@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "race/collision/CollisionManager.h"
+#include "race/collision/RiderCrashes.h"
 #include "race/standings/StandingsHooks.h"
 
 struct CurrentRace;

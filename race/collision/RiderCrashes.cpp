@@ -9,7 +9,7 @@
 #include "race/BikeRecord.h"
 #include "race/RacingLine.h"
 #include "race/SimMath.h"
-#include "race/collision/CollisionManager.h"
+#include "race/collision/RiderCrashes.h"
 
 namespace
 {
@@ -25,7 +25,13 @@ constexpr uint32_t kMirroredClip = 0x1;
 constexpr uint16_t kHiddenPart = object_flags::kNoOwnPolygons;
 }  // namespace
 
-void CollisionManager::ReactToCrashRequest(uint32_t rider, int32_t request)
+void RiderCrashes::ResetForRace()
+{
+    crashedCount_ = 0;
+    replayCrashTimer_ = -1.0f;
+}
+
+void RiderCrashes::ReactToCrashRequest(uint32_t rider, int32_t request)
 {
     switch (request)
     {
@@ -49,19 +55,19 @@ void CollisionManager::ReactToCrashRequest(uint32_t rider, int32_t request)
     }
 }
 
-void CollisionManager::KeepCrashEnergy(BikeRecord& bike)
+void RiderCrashes::KeepCrashEnergy(BikeRecord& bike)
 {
     bike.crashEnergy = 0.5f * bike.setup.mass * bike.speed * bike.speed;
 }
 
-void CollisionManager::Mirror(BikeRecord& bike, bool on)
+void RiderCrashes::Mirror(BikeRecord& bike, bool on)
 {
     bike.animFlags = on ? bike.animFlags | kMirroredClip : bike.animFlags & ~kMirroredClip;
 }
 
 // What the rider animation plays the clip from: it takes the body off the bike on the first
 // step of a fall clip.
-void CollisionManager::StartClip(BikeRecord& bike, uint32_t clip)
+void RiderCrashes::StartClip(BikeRecord& bike, uint32_t clip)
 {
     bike.clipId = clip;
     bike.clipFrame = 0.0f;
@@ -80,7 +86,7 @@ void CollisionManager::StartClip(BikeRecord& bike, uint32_t clip)
     bike.animFlags = 0;
 }
 
-void CollisionManager::LookUpGround(BikeRecord& bike)
+void RiderCrashes::LookUpGround(BikeRecord& bike)
 {
     GroundQuery& ground = world_.Ground();
     ground.x1 = bike.positionX;
@@ -115,7 +121,7 @@ void CollisionManager::LookUpGround(BikeRecord& bike)
 }
 
 // Along the racing line from the rider's node to the next, one way or the other by chance.
-void CollisionManager::SetSlideDirection(BikeRecord& bike)
+void RiderCrashes::SetSlideDirection(BikeRecord& bike)
 {
     float dx = sim::Sin(bike.heading);
     float dz = sim::Cos(bike.heading);
@@ -143,7 +149,7 @@ void CollisionManager::SetSlideDirection(BikeRecord& bike)
     bike.slideDirection = {dx, dz};
 }
 
-bool CollisionManager::EnterCrash(uint32_t rider, uint32_t animation)
+bool RiderCrashes::EnterCrash(uint32_t rider, uint32_t animation)
 {
     if (world_.Bike(rider).IsDown())
     {
@@ -154,7 +160,7 @@ bool CollisionManager::EnterCrash(uint32_t rider, uint32_t animation)
     return true;
 }
 
-void CollisionManager::SetCrashState(uint32_t rider, uint32_t animation)
+void RiderCrashes::SetCrashState(uint32_t rider, uint32_t animation)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (bike.IsDown())
@@ -188,7 +194,7 @@ void CollisionManager::SetCrashState(uint32_t rider, uint32_t animation)
     SetSlideDirection(bike);
 }
 
-bool CollisionManager::StartFall(uint32_t rider, uint32_t type)
+bool RiderCrashes::StartFall(uint32_t rider, uint32_t type)
 {
     BikeRecord& bike = world_.Bike(rider);
     bike.fallTimer = kFallTime;
@@ -202,7 +208,16 @@ bool CollisionManager::StartFall(uint32_t rider, uint32_t type)
     return true;
 }
 
-int32_t CollisionManager::ChooseCrash(uint32_t rider, uint32_t kind)
+void RiderCrashes::StartGesture(uint32_t rider, uint32_t type)
+{
+    if (StartFall(rider, type))
+    {
+        BikeRecord& bike = world_.Bike(rider);
+        Mirror(bike, bike.steer > 0.0f);
+    }
+}
+
+int32_t RiderCrashes::ChooseCrash(uint32_t rider, uint32_t kind)
 {
     BikeRecord& bike = world_.Bike(rider);
     int32_t animation = -1;
@@ -236,7 +251,7 @@ int32_t CollisionManager::ChooseCrash(uint32_t rider, uint32_t kind)
     return animation;
 }
 
-void CollisionManager::CrashPlain(uint32_t rider)
+void RiderCrashes::CrashPlain(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlide))
@@ -247,7 +262,7 @@ void CollisionManager::CrashPlain(uint32_t rider)
     bike.crashRollRate = 0.0f;
 }
 
-void CollisionManager::CrashForward(uint32_t rider)
+void RiderCrashes::CrashForward(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlideTurned))
@@ -260,7 +275,7 @@ void CollisionManager::CrashForward(uint32_t rider)
     bike.crashSecondRate = rate;
 }
 
-void CollisionManager::CrashSideways(uint32_t rider)
+void RiderCrashes::CrashSideways(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kSlowSlideTurned))
@@ -278,7 +293,7 @@ void CollisionManager::CrashSideways(uint32_t rider)
     bike.fallHeading = sim::WrapAngle(bike.heading + 0.5f * turn);
 }
 
-void CollisionManager::CrashThrown(uint32_t rider)
+void RiderCrashes::CrashThrown(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kOverTheBars))
@@ -293,7 +308,7 @@ void CollisionManager::CrashThrown(uint32_t rider)
     }
 }
 
-void CollisionManager::CrashLowside(uint32_t rider)
+void RiderCrashes::CrashLowside(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (!EnterCrash(rider, crash_animation::kBackward))
@@ -304,7 +319,7 @@ void CollisionManager::CrashLowside(uint32_t rider)
     bike.crashRollRate = 0.0f;
 }
 
-void CollisionManager::FallFromBike(uint32_t rider)
+void RiderCrashes::FallFromBike(uint32_t rider)
 {
     BikeRecord& bike = world_.Bike(rider);
     StartFall(rider, fall_type::kSwerve);
@@ -324,28 +339,19 @@ void CollisionManager::FallFromBike(uint32_t rider)
     }
 }
 
-void CollisionManager::FallByChance(uint32_t rider)
+void RiderCrashes::FallByChance(uint32_t rider)
 {
-    BikeRecord& bike = world_.Bike(rider);
-    KeepCrashEnergy(bike);
-    const uint32_t type = world_.RandomWord() < 128 ? fall_type::kThreat : fall_type::kAngryGesture;
-    if (StartFall(rider, type))
-    {
-        Mirror(bike, bike.steer > 0.0f);
-    }
+    KeepCrashEnergy(world_.Bike(rider));
+    StartGesture(rider, world_.RandomWord() < 128 ? fall_type::kThreat : fall_type::kAngryGesture);
 }
 
-void CollisionManager::FallOfType(uint32_t rider, uint32_t n)
+void RiderCrashes::FallOfType(uint32_t rider, uint32_t n)
 {
-    BikeRecord& bike = world_.Bike(rider);
-    KeepCrashEnergy(bike);
-    if (StartFall(rider, fall_type::kFirstGesture + n))
-    {
-        Mirror(bike, bike.steer > 0.0f);
-    }
+    KeepCrashEnergy(world_.Bike(rider));
+    StartGesture(rider, fall_type::kFirstGesture + n);
 }
 
-uint32_t CollisionManager::CrashIfUpright(uint32_t rider)
+uint32_t RiderCrashes::CrashIfUpright(uint32_t rider)
 {
     if (!world_.Bike(rider).IsDown())
     {
@@ -354,7 +360,7 @@ uint32_t CollisionManager::CrashIfUpright(uint32_t rider)
     return 1;
 }
 
-void CollisionManager::FallOffTrack(uint32_t rider, bool mirrored)
+void RiderCrashes::FallOffTrack(uint32_t rider, bool mirrored)
 {
     BikeRecord& bike = world_.Bike(rider);
     KeepCrashEnergy(bike);
@@ -365,7 +371,19 @@ void CollisionManager::FallOffTrack(uint32_t rider, bool mirrored)
     }
 }
 
-uint32_t CollisionManager::CheckCrashOutFor(uint32_t rider, uint32_t other)
+uint32_t RiderCrashes::CheckCrashOutFor(uint32_t rider, uint32_t other)
 {
     return crashOut_ != nullptr && crashOut_->CheckCrashOut(rider, other) ? 1 : 0;
+}
+
+void RiderCrashes::SaveRollbackState(size_t slot)
+{
+    rollback_[slot % rollback_.size()] = {crashedCount_, replayCrashTimer_};
+}
+
+void RiderCrashes::RestoreRollbackState(size_t slot)
+{
+    const RollbackState& saved = rollback_[slot % rollback_.size()];
+    crashedCount_ = saved.crashedCount;
+    replayCrashTimer_ = saved.replayCrashTimer;
 }

@@ -7,7 +7,6 @@ namespace
 {
 constexpr float kRiderHalfWidth = 1.0f;
 constexpr float kObjectHalfWidth = 0.3f;
-constexpr uint16_t kHiddenPart = object_flags::kNoOwnPolygons;
 }  // namespace
 
 CollisionManager::CollisionManager()
@@ -19,7 +18,7 @@ void CollisionManager::Attach(std::span<BikeRecord> bikes, ChannelList& channels
                               RaceEvents& events)
 {
     world_.Attach(bikes, events);
-    channels_ = &channels;
+    fallen_.Attach(channels);
 }
 
 void CollisionManager::ResetForRace(uint32_t riderCount)
@@ -102,38 +101,6 @@ void CollisionManager::AdvanceStep(float dt)
             }
         }
     }
-}
-
-void CollisionManager::HideRiderParts(uint32_t rider)
-{
-    BikeRecord& bike = world_.Bike(rider);
-    RiderObjectLinks& links = bike.links;
-    const std::array<RiderObjectLinks::Link*, 8> parts = {&links.bikeRoot,
-                                                          &links.bikePart,
-                                                          &links.bikeBody,
-                                                          &links.bike,
-                                                          &links.hip,
-                                                          &links.seat,
-                                                          &links.furtherBikeNodes[0],
-                                                          &links.furtherBikeNodes[1]};
-    for (RiderObjectLinks::Link* link : parts)
-    {
-        if (WorldObject* node = link->get())
-        {
-            node->flags |= kHiddenPart;
-        }
-    }
-    if (WorldObject* root = links.bikeRoot.get())
-    {
-        root->placement.x = kOutOfTheWay;
-        root->placement.z = kOutOfTheWay;
-    }
-    // Taken off the circuit, where no rider meets it again.
-    bike.positionX = kOutOfTheWay;
-    bike.positionZ = kOutOfTheWay;
-    bike.velocity = {0.0f, 0.0f, 0.0f};
-    bike.speed = 0.0f;
-    bike.crashEnergy = 0.0f;
 }
 
 void CollisionManager::AddEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d)

@@ -24,6 +24,7 @@
 #include <span>
 
 #include "race/collision/CollisionWorld.h"
+#include "race/collision/FallenRiders.h"
 #include "race/collision/RiderCrashes.h"
 #include "race/collision/SweepAndPrune.h"
 #include "race/collision/TrackObjects.h"
@@ -39,7 +40,6 @@ class CollisionManager
 public:
     static constexpr uint32_t kEventCapacity = 500;
     static constexpr uint32_t kContactFlag = 0x4000;  // on a bike's flags after a touch
-    static constexpr float kOutOfTheWay = 10000.0f;
 
     struct Event
     {
@@ -83,7 +83,10 @@ public:
         return objects_.CollideObject(rider, object);
     }
     void UpdateTrackObjects(float dt) { objects_.UpdateTrackObjects(dt); }
-    void SimulateFallenRiders(uint32_t riderCount, float dt);
+    void SimulateFallenRiders(uint32_t riderCount, float dt)
+    {
+        fallen_.SimulateFallenRiders(riderCount, dt);
+    }
     // The manager's step: counts down the contact marks.
     void AdvanceStep(float dt);
 
@@ -101,8 +104,6 @@ public:
     bool StartFall(uint32_t rider, uint32_t type) { return crashes_.StartFall(rider, type); }
     int32_t ChooseCrash(uint32_t rider, uint32_t kind) { return crashes_.ChooseCrash(rider, kind); }
 
-    // The bike and rider leave the scene.
-    void HideRiderParts(uint32_t rider);
     void AddEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
     // Per snapshot slot of the lock-step check.
@@ -136,19 +137,12 @@ private:
     void RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
                           std::array<bool, 2> thrownOff);
 
-    // Fallen bikes, in FallenRiders.cpp.
-    void SimulateFallenRider(uint32_t rider, float dt);
-    void SettleTumble(BikeRecord& bike, float before[2], float loss, float dt);
-    void SlideOverGround(BikeRecord& bike, float dt);
-    void TouchGroundWithBody(uint32_t rider, float oldX, float oldZ);
-    void PlaceFallenBike(BikeRecord& bike);
-
     CollisionWorld world_;
-    ChannelList* channels_ = nullptr;
     uint32_t playerRider_ = 0;
 
     TrackObjects objects_{world_};
     RiderCrashes crashes_{world_};
+    FallenRiders fallen_{world_};
 
     ::SweepAndPrune sweep_;
     std::array<Event, kEventCapacity> events_{};

@@ -1,6 +1,4 @@
-// Crashed bikes: they slide over the ground losing energy to its friction, tumble and settle
-// on their side, bounce off the ground and the edges of the mesh, and once they have lain
-// still for their crash time they are taken off the circuit.
+#include "race/collision/FallenRiders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +9,6 @@
 #include "race/ChannelList.h"
 #include "race/RaceEvents.h"
 #include "race/SimMath.h"
-#include "race/collision/CollisionManager.h"
 #include "race/collision/CrossedEdge.h"
 
 namespace
@@ -34,6 +31,7 @@ constexpr float kEdgeMargin = 1.1f;
 constexpr float kStuckEnergy = 0.1f;
 constexpr float kPi = sim::kPi;
 constexpr float kHalfPi = 0.5f * sim::kPi;
+constexpr uint16_t kHiddenPart = object_flags::kNoOwnPolygons;
 
 // Gravel and sand: a bike digs in and settles whatever its speed.
 bool DigsIn(int32_t surface)
@@ -84,7 +82,7 @@ void TurnTowards(std::array<float, 3>& v, const std::array<float, 2>& direction,
 }
 }  // namespace
 
-void CollisionManager::SimulateFallenRiders(uint32_t riderCount, float dt)
+void FallenRiders::SimulateFallenRiders(uint32_t riderCount, float dt)
 {
     const uint32_t count = std::min<uint32_t>(riderCount, world_.BikeCount());
     for (uint32_t rider = 0; rider < count; ++rider)
@@ -98,7 +96,7 @@ void CollisionManager::SimulateFallenRiders(uint32_t riderCount, float dt)
     }
 }
 
-void CollisionManager::SimulateFallenRider(uint32_t rider, float dt)
+void FallenRiders::SimulateFallenRider(uint32_t rider, float dt)
 {
     BikeRecord& bike = world_.Bike(rider);
     const float mass = bike.setup.mass > 0.0f ? bike.setup.mass : 1.0f;
@@ -158,7 +156,7 @@ void CollisionManager::SimulateFallenRider(uint32_t rider, float dt)
     }
 }
 
-void CollisionManager::SettleTumble(BikeRecord& bike, float before[2], float loss, float dt)
+void FallenRiders::SettleTumble(BikeRecord& bike, float before[2], float loss, float dt)
 {
     // End over end it rests upright or upside down; about its length, on either side.
     Settle(bike.crashTumbleAngles[0], bike.crashSpinRate, before[0], 0.0f, 0.4f, loss, dt);
@@ -166,7 +164,7 @@ void CollisionManager::SettleTumble(BikeRecord& bike, float before[2], float los
 }
 
 // The move of the step, shortened until it ends on the ground.
-void CollisionManager::SlideOverGround(BikeRecord& bike, float dt)
+void FallenRiders::SlideOverGround(BikeRecord& bike, float dt)
 {
     GroundQuery& ground = world_.Ground();
     const float dx = bike.velocity[0] * dt;
@@ -206,7 +204,7 @@ void CollisionManager::SlideOverGround(BikeRecord& bike, float dt)
     }
 }
 
-void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float oldZ)
+void FallenRiders::TouchGroundWithBody(uint32_t rider, float oldX, float oldZ)
 {
     GroundQuery& ground = world_.Ground();
     BikeRecord& bike = world_.Bike(rider);
@@ -293,7 +291,7 @@ void CollisionManager::TouchGroundWithBody(uint32_t rider, float oldX, float old
 
 // The bike's nodes follow: the turn, the tumble and the height through the channels, the
 // place at once.
-void CollisionManager::PlaceFallenBike(BikeRecord& bike)
+void FallenRiders::PlaceFallenBike(BikeRecord& bike)
 {
     WorldObject* root = bike.links.bikeRoot.get();
     if (root != nullptr)
@@ -308,4 +306,36 @@ void CollisionManager::PlaceFallenBike(BikeRecord& bike)
         channels_->Set(ChannelKind::Angle, &body->angles[0], bike.crashTumbleAngles[0]);
         channels_->Set(ChannelKind::Angle, &body->angles[2], bike.crashTumbleAngles[1]);
     }
+}
+
+void FallenRiders::HideRiderParts(uint32_t rider)
+{
+    BikeRecord& bike = world_.Bike(rider);
+    RiderObjectLinks& links = bike.links;
+    const std::array<RiderObjectLinks::Link*, 8> parts = {&links.bikeRoot,
+                                                          &links.bikePart,
+                                                          &links.bikeBody,
+                                                          &links.bike,
+                                                          &links.hip,
+                                                          &links.seat,
+                                                          &links.furtherBikeNodes[0],
+                                                          &links.furtherBikeNodes[1]};
+    for (RiderObjectLinks::Link* link : parts)
+    {
+        if (WorldObject* node = link->get())
+        {
+            node->flags |= kHiddenPart;
+        }
+    }
+    if (WorldObject* root = links.bikeRoot.get())
+    {
+        root->placement.x = kOutOfTheWay;
+        root->placement.z = kOutOfTheWay;
+    }
+    // Taken off the circuit, where no rider meets it again.
+    bike.positionX = kOutOfTheWay;
+    bike.positionZ = kOutOfTheWay;
+    bike.velocity = {0.0f, 0.0f, 0.0f};
+    bike.speed = 0.0f;
+    bike.crashEnergy = 0.0f;
 }

@@ -76,14 +76,14 @@ TEST_F(FallenAndKnockedTest, ACrashedBikeSlidesToRestOnItsSideAndIsTakenOff)
 
     RunSteps(160);
     EXPECT_LT(bike.crashTimer, 0.0f) << "ten seconds after it came to rest";
-    EXPECT_FLOAT_EQ(bike.positionX, CollisionManager::kOutOfTheWay);
-    EXPECT_FLOAT_EQ(root->placement.x, CollisionManager::kOutOfTheWay);
+    EXPECT_FLOAT_EQ(bike.positionX, FallenRiders::kOutOfTheWay);
+    EXPECT_FLOAT_EQ(root->placement.x, FallenRiders::kOutOfTheWay);
     EXPECT_NE(root->flags & object_flags::kNoOwnPolygons, 0);
     EXPECT_NE(body->flags & object_flags::kNoOwnPolygons, 0);
 
     // Taken off for good: it moves no more and meets nobody.
     RunSteps(50);
-    EXPECT_FLOAT_EQ(bike.positionX, CollisionManager::kOutOfTheWay);
+    EXPECT_FLOAT_EQ(bike.positionX, FallenRiders::kOutOfTheWay);
     EXPECT_TRUE(bike.IsDown());
 }
 

@@ -79,28 +79,11 @@ void CollisionManager::SweepAndPrune()
             {
                 objects_.CollideObject(first, second - TrackObjects::kMaxTrackObjects);
             }
-            else if (CollideRiders(first, second) == 0)
+            else if (contact_.CollideRiders(first, second) == 0)
             {
-                CollideRiders(second, first);
+                contact_.CollideRiders(second, first);
             }
         });
-}
-
-void CollisionManager::AdvanceStep(float dt)
-{
-    for (uint32_t rider = 0; rider < world_.RiderCount(); ++rider)
-    {
-        BikeRecord& bike = world_.Bike(rider);
-        if (bike.contactTimer > 0.0f)
-        {
-            bike.contactTimer -= dt;
-            if (bike.contactTimer <= 0.0f)
-            {
-                bike.contactTimer = 0.0f;
-                bike.flags &= ~kContactFlag;
-            }
-        }
-    }
 }
 
 void CollisionManager::AddEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d)

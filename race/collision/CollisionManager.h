@@ -2,15 +2,14 @@
 
 // Contacts between riders and between riders and the movable trackside objects (cones, straw
 // bales), the crashes and falls they and the bike dynamics cause, and the bikes and objects
-// that slide and tumble over the ground until they come to rest.
+// that slide and tumble over the ground until they come to rest. The manager is what the race
+// owns: it binds what it is given, runs the broad phase and hands each pair to its role, and
+// takes back what a rollback must.
 //
 // Once per 40 ms step the race tick calls, in its order: SimulateFallenRiders, the fall
 // reaction for each crash request the dynamics raised (ReactToCrashRequest), SweepAndPrune
 // (with the pair distances), AdvanceStep and UpdateTrackObjects. The computer riders call the
-// crash and fall entry points. A crash or fall is written into the rider's BikeRecord only: the
-// crashed and falling flags, the crash tumble, and the clip block from which the rider
-// animation of the view plays the fall (it takes the body off the bike on the clip's first
-// step). Sounds go into the race's event list.
+// crash and fall entry points. Sounds go into the race's event list.
 //
 // Deterministic: chance comes from the race's random table by step number only. What a
 // rollback must take back with the records (the sweep lists, the trackside objects, the
@@ -20,11 +19,13 @@
 // does not own what it is given: the records, ground, line, table, lists and nodes outlive it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "race/collision/CollisionWorld.h"
 #include "race/collision/FallenRiders.h"
+#include "race/collision/RiderContact.h"
 #include "race/collision/RiderCrashes.h"
 #include "race/collision/SweepAndPrune.h"
 #include "race/collision/TrackObjects.h"
@@ -39,7 +40,6 @@ class CollisionManager
 {
 public:
     static constexpr uint32_t kEventCapacity = 500;
-    static constexpr uint32_t kContactFlag = 0x4000;  // on a bike's flags after a touch
 
     struct Event
     {
@@ -59,7 +59,7 @@ public:
     void SetBikeModel(const BikeCollisionModel* model) { world_.SetBikeModel(model); }
     // Null: no collision takes anyone out of the race.
     void SetCrashOutCheck(CrashOutCheck* check) { crashes_.SetCrashOutCheck(check); }
-    void SetPlayerRider(uint32_t rider) { playerRider_ = rider; }
+    void SetPlayerRider(uint32_t rider) { contact_.SetPlayerRider(rider); }
     void SetReplay(bool replay) { crashes_.SetReplay(replay); }
     // The step being computed: the random table's index.
     void SetStep(uint32_t step) { world_.SetStep(step); }
@@ -75,9 +75,7 @@ public:
 
     // The broad phase and the pair tests of a step.
     void SweepAndPrune();
-    // Narrow phase of rider b's hull against rider a's solid: 1 when handled (contact, or
-    // skipped), 0 for no contact.
-    uint32_t CollideRiders(uint32_t a, uint32_t b);
+    uint32_t CollideRiders(uint32_t a, uint32_t b) { return contact_.CollideRiders(a, b); }
     uint32_t CollideObject(uint32_t rider, uint32_t object)
     {
         return objects_.CollideObject(rider, object);
@@ -88,7 +86,7 @@ public:
         fallen_.SimulateFallenRiders(riderCount, dt);
     }
     // The manager's step: counts down the contact marks.
-    void AdvanceStep(float dt);
+    void AdvanceStep(float dt) { contact_.AdvanceStep(dt); }
 
     // The fall reaction of the tick, and the crash and fall entry points of the computer riders.
     void ReactToCrashRequest(uint32_t rider, int32_t request)
@@ -112,14 +110,14 @@ public:
 
     uint32_t StepCounter() const { return world_.StepCounter(); }
     uint32_t CrashedCount() const { return crashes_.CrashedCount(); }
+    uint32_t GroundFallbacks() const { return world_.GroundFallbacks(); }
     uint32_t EventCount() const { return eventCount_; }
     const Event& EventAt(uint32_t index) const { return events_[index]; }
     const ::SweepAndPrune& Sweep() const { return sweep_; }
     const TrackObjects& Objects() const { return objects_; }
-    uint32_t GroundFallbacks() const { return world_.GroundFallbacks(); }
 
 private:
-    // What a rollback restores.
+    // What a rollback restores beside what the roles keep themselves.
     struct RollbackState
     {
         uint32_t stepCounter;
@@ -129,19 +127,10 @@ private:
 
     void EntityPosition(uint32_t value, float& x, float& z) const;
 
-    // Contact between two riders, in RiderContact.cpp.
-    bool FindContact(uint32_t a, uint32_t b, ModelPoint& contact);
-    bool ThrowOffCrashed(uint32_t rider, uint32_t other, float speed);
-    void FallFromContact(uint32_t rider, uint32_t other, float speed, float otherSpeed,
-                         float cosine);
-    void RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
-                          std::array<bool, 2> thrownOff);
-
     CollisionWorld world_;
-    uint32_t playerRider_ = 0;
-
     TrackObjects objects_{world_};
     RiderCrashes crashes_{world_};
+    RiderContact contact_{world_, crashes_};
     FallenRiders fallen_{world_};
 
     ::SweepAndPrune sweep_;

@@ -1,6 +1,4 @@
-// Two riders that touch: rider b's hull against rider a's solid, the crashes and falls the
-// touch causes when the attrition lets it take a rider out, and the push the two give each
-// other.
+#include "race/collision/RiderContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +7,7 @@
 #include "race/BikeRecord.h"
 #include "race/RaceEvents.h"
 #include "race/SimMath.h"
-#include "race/collision/CollisionManager.h"
+#include "race/collision/RiderCrashes.h"
 
 namespace
 {
@@ -51,7 +49,7 @@ float Climb(const std::array<float, 3>& v)
 }
 }  // namespace
 
-uint32_t CollisionManager::CollideRiders(uint32_t a, uint32_t b)
+uint32_t RiderContact::CollideRiders(uint32_t a, uint32_t b)
 {
     BikeRecord& bikeA = world_.Bike(a);
     BikeRecord& bikeB = world_.Bike(b);
@@ -84,7 +82,7 @@ uint32_t CollisionManager::CollideRiders(uint32_t a, uint32_t b)
 // The first of b's hull points inside a's solid, pushed back along b's travel to where it
 // entered. Points of a standing b, and contacts too close to either centre to give a direction,
 // are passed over.
-bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
+bool RiderContact::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
 {
     world_.RefreshHull(b);
     world_.RefreshBodyPoints(b);
@@ -135,7 +133,7 @@ bool CollisionManager::FindContact(uint32_t a, uint32_t b, ModelPoint& contact)
 }
 
 // A rider who runs into a crashed one at speed goes over the bars.
-bool CollisionManager::ThrowOffCrashed(uint32_t rider, uint32_t other, float speed)
+bool RiderContact::ThrowOffCrashed(uint32_t rider, uint32_t other, float speed)
 {
     if (speed <= kThrowOffSpeed || world_.Bike(rider).IsDown() || !world_.Bike(other).IsDown() ||
         crashes_.CheckCrashOutFor(rider, other) == 0)
@@ -148,8 +146,8 @@ bool CollisionManager::ThrowOffCrashed(uint32_t rider, uint32_t other, float spe
 
 // A touch at an angle at speed, from a much faster rider, or while leaning hard brings the
 // rider down.
-void CollisionManager::FallFromContact(uint32_t rider, uint32_t other, float speed,
-                                       float otherSpeed, float cosine)
+void RiderContact::FallFromContact(uint32_t rider, uint32_t other, float speed, float otherSpeed,
+                                   float cosine)
 {
     BikeRecord& bike = world_.Bike(rider);
     if (bike.IsDown())
@@ -173,8 +171,8 @@ void CollisionManager::FallFromContact(uint32_t rider, uint32_t other, float spe
     }
 }
 
-void CollisionManager::RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
-                                        std::array<bool, 2> thrownOff)
+void RiderContact::RespondToContact(uint32_t a, uint32_t b, const ModelPoint& contact,
+                                    std::array<bool, 2> thrownOff)
 {
     BikeRecord& bikeA = world_.Bike(a);
     BikeRecord& bikeB = world_.Bike(b);
@@ -278,4 +276,21 @@ void CollisionManager::RespondToContact(uint32_t a, uint32_t b, const ModelPoint
     const uint32_t type =
         (world_.RandomWord() & 0x80) == 0 ? fall_type::kThreat : fall_type::kAngryGesture;
     crashes_.StartGesture(faller, type);
+}
+
+void RiderContact::AdvanceStep(float dt)
+{
+    for (uint32_t rider = 0; rider < world_.RiderCount(); ++rider)
+    {
+        BikeRecord& bike = world_.Bike(rider);
+        if (bike.contactTimer > 0.0f)
+        {
+            bike.contactTimer -= dt;
+            if (bike.contactTimer <= 0.0f)
+            {
+                bike.contactTimer = 0.0f;
+                bike.flags &= ~kContactFlag;
+            }
+        }
+    }
 }

@@ -36,7 +36,7 @@ TEST_F(RiderContactTest, SideBySideRidersPushApartAndOneShowsHisAnger)
     EXPECT_GT(bikes_[1].velocity[0], 0.0f);
     for (uint32_t rider : {0u, 1u})
     {
-        EXPECT_NE(bikes_[rider].flags & CollisionManager::kContactFlag, 0u) << rider;
+        EXPECT_NE(bikes_[rider].flags & RiderContact::kContactFlag, 0u) << rider;
         EXPECT_FLOAT_EQ(bikes_[rider].contactTimer, 0.5f) << rider;
         EXPECT_FLOAT_EQ(bikes_[rider].speed, std::sqrt(2.0f * bikes_[rider].kineticEnergy / 250.0f))
             << rider;
@@ -51,7 +51,7 @@ TEST_F(RiderContactTest, SideBySideRidersPushApartAndOneShowsHisAnger)
     // The marks wear off once the two are apart.
     bikes_[1].positionX = 5.0f;
     RunSteps(13);
-    EXPECT_EQ(bikes_[0].flags & CollisionManager::kContactFlag, 0u);
+    EXPECT_EQ(bikes_[0].flags & RiderContact::kContactFlag, 0u);
 }
 
 TEST_F(RiderContactTest, TheGestureIsNeverThePlayers)
@@ -172,7 +172,7 @@ TEST_F(RiderContactTest, TheSweepTestsTheRidersThatCloseIn)
 
     bikes_[1].positionX = 0.6f;
     RunSteps(1);
-    EXPECT_NE(bikes_[0].flags & CollisionManager::kContactFlag, 0u);
+    EXPECT_NE(bikes_[0].flags & RiderContact::kContactFlag, 0u);
     EXPECT_EQ(manager_->StepCounter(), 2u);
 }
 

@@ -1,6 +1,4 @@
-// The ways a rider comes down: the crashes (the bike goes down and slides, the rider with it)
-// and the falls (clips the rider plays, on the bike or getting off it), and how each is
-// written into the rider's record for the fallen-bike step and the rider animation.
+#include "race/collision/RiderCrashes.h"
 
 #include <cmath>
 
@@ -9,7 +7,6 @@
 #include "race/BikeRecord.h"
 #include "race/RacingLine.h"
 #include "race/SimMath.h"
-#include "race/collision/RiderCrashes.h"
 
 namespace
 {

@@ -17,6 +17,7 @@
 #include "framework/MenuFlag.h"
 #include "framework/MenuSounds.h"
 #include "frontend/MenuFiles.h"
+#include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/MainMenuTexts.h"
@@ -38,6 +39,21 @@
 #include "toolkit/MenuFonts.h"
 #include "toolkit/MenuTexts.h"
 
+namespace
+{
+constexpr int32_t kMarkerSlot = 101;
+constexpr int32_t kMarkerSize = 32;
+constexpr float kMarkerPulse = 48.0f;
+
+constexpr int32_t kOvalX = 22;
+constexpr int32_t kOvalY = 113;
+constexpr int32_t kOvalWidth = 56;
+constexpr int32_t kOvalHeight = 45;
+constexpr int32_t kNumberX = 50;
+constexpr int32_t kNumberY = 107;
+constexpr uint32_t kNumberColour = 0x302020;
+}  // namespace
+
 using main_menu::ChoiceAllowed;
 using main_menu::kCircuitScreen;
 using main_menu::kDimColour;
@@ -54,7 +70,8 @@ MainMenu* g_mainMenu = nullptr;
 
 MainMenu::MainMenu(NetLobby& lobby, NetSession& session) : session_(&session)
 {
-    lobbyPages_.emplace(lobby, session, g_menuState, lists_[0], lists_[1]);
+    lobbyPages_.emplace(lobby, session, g_menuState, context_.marks.First(),
+                        context_.marks.Second());
     lobbyPages_->SetCalendarWeather(
         [](MenuState& settings)
         {
@@ -84,6 +101,24 @@ void MainMenu::ResetFirstVisit()
     s_firstVisit = true;
 }
 
+int32_t MainMenu::OnKey(uint32_t kind, uint32_t virtualKey)
+{
+    if (g_mainMenu == nullptr)
+    {
+        return 0;
+    }
+    if (g_mainMenu->lobbyPages_.has_value() && g_mainMenu->IsOnLobbyPage())
+    {
+        return g_mainMenu->lobbyPages_->KeyInput(kind, virtualKey);
+    }
+    if (kind != kKeyWentDown || !g_mainMenu->trees_.IsWaitingForControl())
+    {
+        return 0;
+    }
+    g_mainMenu->trees_.TakeKey(virtualKey);
+    return 1;
+}
+
 bool MainMenu::Enter()
 {
     g_gameMode = GameMode::NetworkRace;
@@ -103,16 +138,10 @@ bool MainMenu::Enter()
     LoadPictures();
     SelectFrameKit(0);
     BuildGadgets();
-    shownMode_ = static_cast<uint32_t>(g_gameMode);
-    fadeTime_ = 1.0f;
-    fadeAlpha_ = 0;
-    BuildHeadlineFade(shownMode_, shownMode_);
-    recordHolders_.Read();
-    for (size_t bikeClass = 0; bikeClass < riderOfClass_.size(); ++bikeClass)
-    {
-        riderOfClass_[bikeClass] = static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
-    }
-    openLayers_ = 0;
+    header_.ShowMode(static_cast<uint32_t>(g_gameMode));
+    circuitPage_.ReadRecordHolders();
+    riderPage_.ResetRidersOfClasses();
+    context_.openLayers = 0;
     page_ = kStartPage;
     startLayout_ = true;
     mainPanel_.shown = mainPanel_.active = true;
@@ -120,10 +149,8 @@ bool MainMenu::Enter()
     drawPointer_ = true;
     screenActive_ = g_renderDevice.IsGlideActive() != 0;
     animation_.Open();
-    allValue_ = 1;
-    draggedSlider_ = -1;
-    waitingControl_ = -1;
-    ApplyAidLocks();
+    trees_.Reset();
+    trees_.ApplyAidLocks();
     g_mainMenu = this;
     AddKeyListener(&MainMenu::OnKey);
     entered_ = true;
@@ -156,7 +183,7 @@ void MainMenu::ResetToStartScreen()
     const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
     g_menuState.SetU32At(MenuState::kRiderNumberOffset,
                          FirstRiderOfClass(bikeClass) + Offset(MenuState::kPlayerRiderOffset));
-    classSlide_.Show(bikeClass);
+    header_.ShowClass(bikeClass);
     for (size_t which = 0; which < MenuState::kChoiceAllowedCount; ++which)
     {
         g_menuState.SetU8At(MenuState::kChoiceAllowedOffset + which, 1);
@@ -167,7 +194,7 @@ void MainMenu::ResetToStartScreen()
     page_ = kStartPage;
     startLayout_ = true;
     UpdateElement(kStartPage);
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
 void MainMenu::Leave()
@@ -205,39 +232,41 @@ void MainMenu::LoadPictures()
         g_renderDevice.LoadMemoryTexture(name.c_str(), &picture);
         return picture;
     };
-    pictures_[kButtonSheetPicture] = load("MainMenu/ButtonsI.bmp");
-    pictures_[kLitButtonSheetPicture] = load("MainMenu/ButtonsA.bmp");
+    context_.pictures[kButtonSheetPicture] = load("MainMenu/ButtonsI.bmp");
+    context_.pictures[kLitButtonSheetPicture] = load("MainMenu/ButtonsA.bmp");
     for (int32_t label = 1; label <= kLabelPictureCount; ++label)
     {
         char name[32];
         std::snprintf(name, sizeof(name), "mainmenu/LI%.2d.bmp", label);
-        pictures_[LabelPicture(label)] = load(name);
+        context_.pictures[LabelPicture(label)] = load(name);
         std::snprintf(name, sizeof(name), "mainmenu/LA%.2d.bmp", label);
-        pictures_[LitLabelPicture(label)] = load(name);
+        context_.pictures[LitLabelPicture(label)] = load(name);
     }
-    headlines_ = load("MainMenu/Ueberschriften.bmp");
-    ghostHeadlines_ = load("MainMenu/Ueberschrift.bmp");
+    context_.headlines = load("MainMenu/Ueberschriften.bmp");
+    context_.ghostHeadlines = load("MainMenu/Ueberschrift.bmp");
     oval_ = load("MainMenu/oval.bmp");
-    circuitPicture_ = load("strecken/bruenn.jpg");
+    circuitPage_.LoadPicture();
     LoadMarker();
 }
 
 void MainMenu::FreePictures()
 {
-    for (Texture*& picture : pictures_)
+    for (Texture*& picture : context_.pictures)
     {
         if (picture != nullptr)
         {
             g_renderDevice.FreeMemoryTexture(&picture);
         }
     }
-    for (Texture** picture : {&headlines_, &ghostHeadlines_, &oval_, &face_, &circuitPicture_})
+    for (Texture** picture : {&context_.headlines, &context_.ghostHeadlines, &oval_})
     {
         if (*picture != nullptr)
         {
             g_renderDevice.FreeMemoryTexture(picture);
         }
     }
+    riderPage_.FreeFace();
+    circuitPage_.FreePicture();
 }
 
 void MainMenu::BuildGadgets()
@@ -271,8 +300,8 @@ void MainMenu::BuildGadgets()
         levelRows_[row] = PanelRowGadget(levelPanel_.frame, static_cast<int32_t>(row));
         AddGadget(levelPanel_.frame.gadgets, levelRows_[row], kGadgetHighlight);
     }
-    BuildOptionPanels();
-    BuildOverviewTiles();
+    trees_.BuildOptionPanels();
+    overviews_.BuildOverviewTiles();
     quitYes_ = QuitAnswerGadget(quitPanel_.frame, true);
     quitNo_ = QuitAnswerGadget(quitPanel_.frame, false);
     AddGadget(quitPanel_.frame.gadgets, quitYes_, kGadgetHighlight);
@@ -286,16 +315,16 @@ void MainMenu::BuildGadgets()
          {OptionPanelId::RideAids, OptionPanelId::Realism, OptionPanelId::Damage,
           OptionPanelId::Weather, OptionPanelId::Opposition})
     {
-        last->next = &Options(id).frame;
+        last->next = &trees_.Panel(id).frame;
         last = last->next;
     }
     last->next = &quitPanel_.frame;
     last = &quitPanel_.frame;
     for (MenuFrame* frame :
-         {&Options(OptionPanelId::Settings).frame, &Options(OptionPanelId::Options).frame,
-          &infoPanel_.frame, &Options(OptionPanelId::Network).frame,
-          &Options(OptionPanelId::Graphics).frame, &Options(OptionPanelId::Sound).frame,
-          &Options(OptionPanelId::Controls).frame})
+         {&trees_.Panel(OptionPanelId::Settings).frame, &trees_.Panel(OptionPanelId::Options).frame,
+          &infoPanel_.frame, &trees_.Panel(OptionPanelId::Network).frame,
+          &trees_.Panel(OptionPanelId::Graphics).frame, &trees_.Panel(OptionPanelId::Sound).frame,
+          &trees_.Panel(OptionPanelId::Controls).frame})
     {
         last->next = frame;
         last = frame;
@@ -337,20 +366,12 @@ void MainMenu::UpdateElement(int32_t page)
             }
         }
     }
-    Repaint(0, 356, kScreenWidth, kScreenHeight);
+    context_.marks.Mark(0, 356, kScreenWidth, kScreenHeight);
 }
 
-void MainMenu::Repaint(int32_t left, int32_t top, int32_t right, int32_t bottom)
+const DirtyRectList& MainMenu::DrawnList()
 {
-    for (DirtyRectList& list : lists_)
-    {
-        list.Add(left, top, right, bottom);
-    }
-}
-
-void MainMenu::RepaintAll()
-{
-    Repaint(0, 0, kScreenWidth, kScreenHeight);
+    return drawnList_ == 0 ? context_.marks.First() : context_.marks.Second();
 }
 
 int32_t MainMenu::RidersOfClass() const
@@ -388,7 +409,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     }
     if (redrawCount_ > 0)
     {
-        RepaintAll();
+        context_.marks.MarkAll();
         --redrawCount_;
     }
     if (g_grabSwitch != 0)
@@ -405,23 +426,21 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     animationTime_ += frameSeconds;
     if (startLayout_)
     {
-        animation_.Step(static_cast<uint32_t>(frameSeconds * 1000.0f), lists_[0], lists_[1]);
+        animation_.Step(static_cast<uint32_t>(frameSeconds * 1000.0f), context_.marks.First(),
+                        context_.marks.Second());
     }
-    g_fileRequester.SetDirtyLists(&lists_[0], &lists_[1]);
-    if (pointer_.IsHeld() && draggedSlider_ >= 0)
+    g_fileRequester.SetDirtyLists(&context_.marks.First(), &context_.marks.Second());
+    if (pointer_.IsHeld() && trees_.IsDraggingSlider())
     {
-        DragSlider();
+        trees_.DragSlider(pointer_.X());
     }
     else
     {
-        PollControlInput();
+        trees_.PollControlInput();
     }
-    AnimateMenuFrames(lists_[0], lists_[1], &mainPanel_.frame, frameSeconds);
-    if (waitingControl_ >= 0 && ((g_lastFrameMs ^ blinkPhase_) & 0x100) != 0)
-    {
-        RepaintValue(OptionPanelId::Controls, static_cast<size_t>(waitingControl_));
-    }
-    blinkPhase_ = g_lastFrameMs;
+    AnimateMenuFrames(context_.marks.First(), context_.marks.Second(), &mainPanel_.frame,
+                      frameSeconds);
+    trees_.Blink(g_lastFrameMs);
     HandleInput();
     if ((ReadKey(vk::Escape) & kKeyPressed) != 0 && !transition_.IsRunning())
     {
@@ -443,27 +462,28 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
         PresentFrame();
         return kStay;
     }
-    StepHeadlineFade(frameSeconds);
+    header_.StepHeadlineFade(frameSeconds);
     // The marker pulses every frame; a marker that moved leaves its old place to repaint.
-    for (const int32_t entry : {markedEntry_, selectedEntry_})
+    for (const int32_t entry : {markedEntry_, context_.selectedEntry})
     {
         if (entry >= 0 && entry < static_cast<int32_t>(kMainButtonCount))
         {
             const MarkerPosition marker = SelectionMarker(entry);
-            Repaint(marker.x, marker.y, marker.x + 32, marker.y + 32);
+            context_.marks.Mark(marker.x, marker.y, marker.x + 32, marker.y + 32);
         }
     }
-    markedEntry_ = selectedEntry_;
-    SlideClassPicture(static_cast<uint32_t>(frameSeconds * 1000.0f));
+    markedEntry_ = context_.selectedEntry;
+    header_.SlideClassPicture(static_cast<uint32_t>(frameSeconds * 1000.0f));
     if (preview_.Shown())
     {
         preview_.Turn(frameSeconds);
-        Repaint(BikePreview::kLeft, BikePreview::kTop, BikePreview::kRight, BikePreview::kBottom);
+        context_.marks.Mark(BikePreview::kLeft, BikePreview::kTop, BikePreview::kRight,
+                            BikePreview::kBottom);
     }
     g_menuFlag.Wave(frameSeconds);
     if (g_menuFlag.Visible())
     {
-        Repaint(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
+        context_.marks.Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
     }
     PresentFrame();
     return result_;
@@ -474,11 +494,12 @@ void MainMenu::HandleInput()
     const Texture* pointerPicture = GetMenuPicture(MenuPicture::Pointer);
     const int32_t pointerWidth = pointerPicture != nullptr ? pointerPicture->width : 0;
     const int32_t pointerHeight = pointerPicture != nullptr ? pointerPicture->height : 0;
-    pointer_.Update(pointerWidth, pointerHeight, drawPointer_, lists_[0], lists_[1]);
+    pointer_.Update(pointerWidth, pointerHeight, drawPointer_, context_.marks.First(),
+                    context_.marks.Second());
     const bool click = pointer_.TakeClick();
     if (!pointer_.IsHeld())
     {
-        draggedSlider_ = -1;
+        trees_.ReleaseSlider();
     }
     if (IsOnLobbyPage())
     {
@@ -500,7 +521,7 @@ void MainMenu::HandleInput()
     };
     const auto options = [this](OptionPanelId id)
     {
-        OptionPanel& owner = Options(id);
+        OptionPanel& owner = trees_.Panel(id);
         return Owner{&owner.frame.gadgets, owner.active && owner.frame.open};
     };
     const Owner owners[] = {
@@ -514,8 +535,8 @@ void MainMenu::HandleInput()
         options(OptionPanelId::Weather),
         options(OptionPanelId::Opposition),
         panel(quitPanel_),
-        panel(riderOverview_),
-        panel(circuitOverview_),
+        panel(overviews_.RiderPanel()),
+        panel(overviews_.CircuitPanel()),
         options(OptionPanelId::Settings),
         options(OptionPanelId::Options),
         panel(infoPanel_),
@@ -534,7 +555,8 @@ void MainMenu::HandleInput()
             hit = FindGadgetAt(*owner.gadgets, pointer_.X(), pointer_.Y());
             hovered = hit;
         }
-        if (Gadget* lit = UpdateGadgetHover(*owner.gadgets, hit, lists_[0], lists_[1]))
+        if (Gadget* lit = UpdateGadgetHover(*owner.gadgets, hit, context_.marks.First(),
+                                            context_.marks.Second()))
         {
             PlayGadgetSound(*lit, 1);
         }
@@ -598,9 +620,18 @@ void MainMenu::Dispatch(Gadget& gadget)
     {
         CloseCircuitInfo();
     }
-    if (!DispatchOptionPanel(gadget))
+    if (trees_.DispatchOptionPanel(gadget))
     {
-        DispatchOverviewTile(gadget);
+        return;
+    }
+    if (const int32_t rider = overviews_.RiderOfTile(gadget); rider != ChoiceOverviews::kNoTile)
+    {
+        PickRiderTile(rider);
+    }
+    else if (const int32_t circuit = overviews_.CircuitOfTile(gadget);
+             circuit != ChoiceOverviews::kNoTile)
+    {
+        PickCircuitTile(circuit);
     }
 }
 
@@ -610,59 +641,54 @@ void MainMenu::PresentFrame()
     if (active != screenActive_)
     {
         screenActive_ = active;
-        for (DirtyRectList& list : lists_)
-        {
-            list.Clear();
-        }
-        RepaintAll();
+        context_.marks.Clear();
+        context_.marks.MarkAll();
     }
     if (active)
     {
-        DrawPage(lists_[drawnList_]);
+        DrawPage(DrawnList());
         g_renderDevice.Wait(0);
         g_renderDevice.Flip();
         drawnList_ ^= 1;
-        DrawPage(lists_[drawnList_]);
+        DrawPage(DrawnList());
     }
     SetActiveRectList(nullptr);
-    for (DirtyRectList& list : lists_)
-    {
-        list.Clear();
-    }
+    context_.marks.Clear();
 }
 
 void MainMenu::DrawPage(const DirtyRectList& list)
 {
     SetActiveRectList(&list);
+    const bool drawnNow = &list == &DrawnList();
     if (IsOnLobbyPage())
     {
         lobbyPages_->Draw();
-        DrawPointer(list);
+        DrawPointer(drawnNow);
         return;
     }
     if (page_ == kCircuitInfoPage)
     {
         CircuitInfoScreen::Draw();
-        DrawScene(list);
-        DrawPointer(list);
+        DrawScene(drawnNow);
+        DrawPointer(drawnNow);
         return;
     }
     if (page_ == kRiderOverviewPage || page_ == kCircuitOverviewPage)
     {
         if (page_ == kRiderOverviewPage)
         {
-            DrawRiderOverview();
+            overviews_.DrawRiderOverview();
         }
         else
         {
-            DrawCircuitOverview();
+            overviews_.DrawCircuitOverview();
         }
-        DrawScene(list);
-        DrawCircuitNameBox();
-        DrawPointer(list);
+        DrawScene(drawnNow);
+        header_.DrawCircuitNameBox();
+        DrawPointer(drawnNow);
         return;
     }
-    DrawBasePage(list);
+    DrawBasePage(drawnNow);
     const MainMenuTexts& texts = Texts();
     if (modePanel_.frame.visible)
     {
@@ -688,33 +714,79 @@ void MainMenu::DrawPage(const DirtyRectList& list)
     }
     if (page_ == kRiderPage)
     {
-        DrawRiderPage();
+        riderPage_.DrawRiderPage();
     }
     else if (page_ == kCircuitPage)
     {
-        DrawCircuitPage();
+        circuitPage_.DrawCircuitPage();
     }
-    DrawScene(list);
+    DrawScene(drawnNow);
     if (infoPanel_.frame.visible)
     {
         DrawInfoPanel();
     }
-    DrawCircuitNameBox();
-    DrawOptionPanels();
-    DrawPointer(list);
+    header_.DrawCircuitNameBox();
+    trees_.DrawOptionPanels();
+    DrawPointer(drawnNow);
 }
 
-void MainMenu::DrawScene(const DirtyRectList& list) const
+void MainMenu::DrawBasePage(bool drawnNow)
 {
-    if (&list == &lists_[drawnList_])
+    g_menuBackground.Draw();
+    if (startLayout_)
+    {
+        animation_.Draw();
+    }
+    header_.DrawHeadline(drawnNow);
+    DrawGadgetList(mainPanel_.frame.gadgets, context_.pictures);
+    DrawGadgetList(bottomBar_.frame.gadgets, context_.pictures);
+    DrawChosenRiderName();
+    DrawSelectionMarker();
+    DrawStartNumber();
+}
+
+void MainMenu::DrawStartNumber() const
+{
+    DrawBitmapClipped(oval_, 0, 0, kOvalX, kOvalY, kOvalWidth, kOvalHeight, 1);
+    SetTextFont(GetRaceFont(RaceFont::BigDigits));
+    const std::string number = std::to_string(g_menuState.U32At(MenuState::kRiderNumberOffset) + 1);
+    DrawColorTextClipped(kNumberX, kNumberY, kNumberColour, number.c_str(), kAlignCentre);
+}
+
+void MainMenu::DrawSelectionMarker() const
+{
+    if (context_.selectedEntry < 0 ||
+        context_.selectedEntry >= static_cast<int32_t>(kMainButtonCount))
+    {
+        return;
+    }
+    const MarkerPosition marker = SelectionMarker(context_.selectedEntry);
+    const int32_t alpha =
+        192 - static_cast<int32_t>(std::sin(5.0f * animationTime_) * kMarkerPulse);
+    DrawTextureRectClipped(kMarkerSlot,
+                           {marker.x, marker.y, marker.x + kMarkerSize, marker.y + kMarkerSize},
+                           TextureArea{}, alpha, 0.0f);
+}
+
+void MainMenu::LoadMarker()
+{
+    if (g_renderDevice.GetTexture(kMarkerSlot) == nullptr)
+    {
+        g_renderDevice.LoadTexture("MainMenu/glow3.tga", kMarkerSlot, 0, 0);
+    }
+}
+
+void MainMenu::DrawScene(bool drawnNow) const
+{
+    if (drawnNow)
     {
         DrawMenuScene();
     }
 }
 
-void MainMenu::DrawPointer(const DirtyRectList& list) const
+void MainMenu::DrawPointer(bool drawnNow) const
 {
-    if (!drawPointer_ || &list != &lists_[drawnList_])
+    if (!drawPointer_ || !drawnNow)
     {
         return;
     }
@@ -814,7 +886,7 @@ void MainMenu::StepSetupScreen(float frameSeconds)
     // The Esc that left the set-up screen is no Esc of the menu's.
     ReadKey(vk::Escape);
     SetMenuBackground(kCircuitScreen);
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
 void MainMenu::CloseSetupScreen()

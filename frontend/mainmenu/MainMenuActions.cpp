@@ -14,6 +14,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuFiles.h"
 #include "frontend/SessionChoices.h"
+#include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/season/ChampionshipSave.h"
@@ -30,17 +31,13 @@
 namespace
 {
 constexpr const char* kSaveFolder = "save/wm";
-constexpr int32_t kCircuitCountShown = 18;
 // Time enough to end a class picture's slide at once.
 constexpr uint32_t kFinishSlideMs = 10000;
 }  // namespace
 
 using main_menu::ChoiceAllowed;
 using main_menu::kCircuitScreen;
-using main_menu::kHeadlineHeight;
-using main_menu::kHeadlineWidth;
 using main_menu::kRiderScreen;
-using main_menu::kScreenWidth;
 using main_menu::kStartScreen;
 using main_menu::Offset;
 using main_menu::Texts;
@@ -49,7 +46,7 @@ void MainMenu::CloseInfoPanel()
 {
     MenuFrame::Close(infoPanel_.frame);
     infoPanel_.active = false;
-    --openLayers_;
+    --context_.openLayers;
     bottomBar_.shown = true;
 }
 
@@ -57,7 +54,7 @@ void MainMenu::OpenPanel(Panel& panel, MenuFrame* linked)
 {
     MenuFrame::Open(panel.frame, linked);
     panel.active = true;
-    ++openLayers_;
+    ++context_.openLayers;
 }
 
 void MainMenu::CloseOpenPanel()
@@ -68,16 +65,10 @@ void MainMenu::CloseOpenPanel()
         {
             MenuFrame::Close(panel->frame);
             panel->active = false;
-            --openLayers_;
+            --context_.openLayers;
         }
     }
-    for (const OptionPanelId id : {OptionPanelId::Realism, OptionPanelId::Options})
-    {
-        if (Options(id).active)
-        {
-            OnOptionPanel(id, kPanelCancel);
-        }
-    }
+    trees_.CancelTrees();
     if (page_ == kRiderPage || page_ == kCircuitPage)
     {
         LeaveToStartPage();
@@ -92,7 +83,7 @@ void MainMenu::OnMainButton(int32_t entry)
             if (!modePanel_.frame.open)
             {
                 CloseOpenPanel();
-                selectedEntry_ = kModeEntry;
+                context_.selectedEntry = kModeEntry;
                 for (Gadget& row : modeRows_)
                 {
                     row.kind = ChoiceAllowed(0) ? kGadgetHighlight : 0;
@@ -104,7 +95,7 @@ void MainMenu::OnMainButton(int32_t entry)
             if (!levelPanel_.frame.open)
             {
                 CloseOpenPanel();
-                selectedEntry_ = kLevelEntry;
+                context_.selectedEntry = kLevelEntry;
                 for (Gadget& row : levelRows_)
                 {
                     row.kind = ChoiceAllowed(1) ? kGadgetHighlight : 0;
@@ -116,12 +107,12 @@ void MainMenu::OnMainButton(int32_t entry)
             if (page_ != kRiderPage)
             {
                 CloseOpenPanel();
-                ++openLayers_;
-                selectedEntry_ = kRiderEntry;
+                ++context_.openLayers;
+                context_.selectedEntry = kRiderEntry;
                 SetMenuBackground(kRiderScreen);
-                kept_ = g_menuState;
-                ShowRider();
-                RepaintAll();
+                context_.kept = g_menuState;
+                riderPage_.ShowRider();
+                context_.marks.MarkAll();
                 UpdateElement(kRiderPage);
                 page_ = kRiderPage;
                 startLayout_ = false;
@@ -132,14 +123,14 @@ void MainMenu::OnMainButton(int32_t entry)
             if (page_ != kCircuitPage)
             {
                 CloseOpenPanel();
-                ++openLayers_;
-                selectedEntry_ = kCircuitEntry;
-                kept_ = g_menuState;
+                ++context_.openLayers;
+                context_.selectedEntry = kCircuitEntry;
+                context_.kept = g_menuState;
                 // Records ridden since the texts were read show on the page.
                 TakeRecordTable(g_race, CircuitTexts());
                 SetMenuBackground(kCircuitScreen);
-                ShowCircuit();
-                RepaintAll();
+                circuitPage_.ShowCircuit();
+                context_.marks.MarkAll();
                 UpdateElement(kCircuitPage);
                 page_ = kCircuitPage;
                 startLayout_ = false;
@@ -175,7 +166,7 @@ void MainMenu::OnBottomButton(size_t button)
             {
                 LeaveToStartPage();
                 // The class shows at once in the last picture before the session.
-                SlideClassPicture(kFinishSlideMs);
+                header_.SlideClassPicture(kFinishSlideMs);
             }
             StartChosenSession();
             break;
@@ -192,11 +183,11 @@ void MainMenu::OnBottomButton(size_t button)
             OpenCircuitInfo();
             break;
         case kOverview:
-            if (selectedEntry_ == kRiderEntry)
+            if (context_.selectedEntry == kRiderEntry)
             {
                 OpenRiderOverview();
             }
-            else if (selectedEntry_ == kCircuitEntry)
+            else if (context_.selectedEntry == kCircuitEntry)
             {
                 OpenCircuitOverview();
             }
@@ -217,6 +208,56 @@ void MainMenu::OnBottomButton(size_t button)
         default:
             break;
     }
+}
+
+void MainMenu::OpenRealismPanel()
+{
+    if (trees_.IsOpen(OptionPanelId::Realism))
+    {
+        return;
+    }
+    CloseOpenPanel();
+    context_.selectedEntry = kRealismEntry;
+    trees_.OpenRealismPanel(&bottomBar_.frame);
+}
+
+void MainMenu::OpenOptionsPanel()
+{
+    if (trees_.IsOpen(OptionPanelId::Options))
+    {
+        return;
+    }
+    CloseOpenPanel();
+    context_.selectedEntry = kOptionsEntry;
+    trees_.OpenOptionsPanel();
+}
+
+void MainMenu::OpenNetworkPanel()
+{
+    trees_.OpenNetworkPanel(&mainPanel_.frame);
+    mainPanel_.shown = false;
+    bottomBar_.shown = false;
+}
+
+void MainMenu::OnNetworkPanel(int32_t input)
+{
+    // The main buttons answer again as well as the bottom bar, also once the lobby is left.
+    mainPanel_.shown = true;
+    bottomBar_.shown = true;
+    if (input >= 0 && lobbyPages_.has_value())
+    {
+        if (input == 0)
+        {
+            lobbyPages_->OpenServerPage();
+        }
+        else
+        {
+            lobbyPages_->OpenPlayerPage();
+        }
+        startLayout_ = false;
+        page_ = lobbyPages_->CurrentPage();
+    }
+    context_.marks.MarkAll();
 }
 
 void MainMenu::StartChosenSession()
@@ -245,7 +286,7 @@ void MainMenu::LeaveForSession()
     }
     g_menuState.SetU32At(MenuState::kGameModeOffset, mode);
     drawPointer_ = false;
-    RepaintAll();
+    context_.marks.MarkAll();
     result_ = kSessionChosen;
     g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, mode >= 1 && mode <= 5 ? 1 : 0);
     if (mode <= 1)
@@ -261,9 +302,9 @@ void MainMenu::OnEscape()
     {
         return;
     }
-    if (waitingControl_ >= 0)
+    if (trees_.IsWaitingForControl())
     {
-        EndControlWaiting();
+        trees_.EndControlWaiting();
         return;
     }
     if (g_fileRequester.IsOpen())
@@ -281,14 +322,14 @@ void MainMenu::OnEscape()
         CloseInfoPanel();
         return;
     }
-    if (CloseTopOptionPanel())
+    if (trees_.CloseTopOptionPanel())
     {
         return;
     }
     if (modePanel_.frame.open || levelPanel_.frame.open)
     {
         CloseOpenPanel();
-        selectedEntry_ = kNoEntry;
+        context_.selectedEntry = kNoEntry;
         return;
     }
     switch (page_)
@@ -312,28 +353,27 @@ void MainMenu::OnBack()
 {
     if (page_ == kRiderPage)
     {
-        const uint32_t bikeClass = kept_.U32At(MenuState::kBikeClassOffset);
+        const uint32_t bikeClass = context_.kept.U32At(MenuState::kBikeClassOffset);
         if (bikeClass != Offset(MenuState::kBikeClassOffset))
         {
-            riderOfClass_[std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2)] =
-                static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
+            riderPage_.KeepRiderOfClass();
             g_menuState.SetU32At(MenuState::kBikeClassOffset, bikeClass);
             LoadClassSetups();
-            classSlide_.Start();
+            header_.StartClassSlide();
         }
         for (const size_t offset : {MenuState::kPlayerRiderOffset, MenuState::kRiderNumberOffset})
         {
-            g_menuState.SetU32At(offset, kept_.U32At(offset));
+            g_menuState.SetU32At(offset, context_.kept.U32At(offset));
         }
         LeaveToStartPage();
     }
     else if (page_ == kCircuitPage)
     {
-        g_menuState = kept_;
+        g_menuState = context_.kept;
         g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
         LeaveToStartPage();
     }
-    else if (selectedEntry_ == kNoEntry && !quitPanel_.frame.open)
+    else if (context_.selectedEntry == kNoEntry && !quitPanel_.frame.open)
     {
         OpenPanel(quitPanel_, nullptr);
         mainPanel_.active = false;
@@ -342,7 +382,7 @@ void MainMenu::OnBack()
     else
     {
         CloseOpenPanel();
-        selectedEntry_ = kNoEntry;
+        context_.selectedEntry = kNoEntry;
     }
 }
 
@@ -367,11 +407,11 @@ void MainMenu::FollowLobby()
     mainPanel_.shown = true;
     bottomBar_.shown = true;
     SetMenuBackground(kStartScreen);
-    selectedEntry_ = kNoEntry;
+    context_.selectedEntry = kNoEntry;
     startLayout_ = true;
     page_ = kStartPage;
     UpdateElement(kStartPage);
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
 void MainMenu::LeaveToStartPage()
@@ -382,20 +422,15 @@ void MainMenu::LeaveToStartPage()
         g_playerRider.store(Offset(MenuState::kPlayerRiderOffset), std::memory_order_relaxed);
         preview_.Show(false);
         SerializeBikeSetup(false);
-        if (classSlide_.ShownClass() !=
-                std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2) &&
-            !classSlide_.IsRunning())
-        {
-            classSlide_.Start();
-        }
+        header_.FollowChosenClass();
     }
     SetMenuBackground(kStartScreen);
-    openLayers_ = std::max(0, openLayers_ - 1);
-    selectedEntry_ = kNoEntry;
+    context_.openLayers = std::max(0, context_.openLayers - 1);
+    context_.selectedEntry = kNoEntry;
     startLayout_ = true;
     page_ = kStartPage;
     UpdateElement(kStartPage);
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
 void MainMenu::ChooseGameMode(int32_t mode)
@@ -416,17 +451,15 @@ void MainMenu::ChooseGameMode(int32_t mode)
         }
         if (static_cast<uint32_t>(mode) != static_cast<uint32_t>(g_gameMode))
         {
-            shownMode_ = static_cast<uint32_t>(g_gameMode);
+            const auto shownMode = static_cast<uint32_t>(g_gameMode);
             g_gameMode = static_cast<GameMode>(mode);
-            fadeTime_ = 1.0f;
-            BuildHeadlineFade(shownMode_, static_cast<uint32_t>(mode));
-            Repaint(0, 0, kHeadlineWidth, kHeadlineHeight);
+            header_.FadeToMode(shownMode, static_cast<uint32_t>(mode));
         }
     }
     MenuFrame::Close(modePanel_.frame);
     modePanel_.active = false;
-    --openLayers_;
-    selectedEntry_ = kNoEntry;
+    --context_.openLayers;
+    context_.selectedEntry = kNoEntry;
 }
 
 void MainMenu::ChooseLevel(int32_t level)
@@ -437,9 +470,9 @@ void MainMenu::ChooseLevel(int32_t level)
     }
     MenuFrame::Close(levelPanel_.frame);
     levelPanel_.active = false;
-    --openLayers_;
-    selectedEntry_ = kNoEntry;
-    ApplyAidLocks();
+    --context_.openLayers;
+    context_.selectedEntry = kNoEntry;
+    trees_.ApplyAidLocks();
 }
 
 void MainMenu::AnswerQuit(bool yes)
@@ -448,14 +481,14 @@ void MainMenu::AnswerQuit(bool yes)
     bottomBar_.active = true;
     MenuFrame::Close(quitPanel_.frame);
     quitPanel_.active = false;
-    --openLayers_;
-    selectedEntry_ = kNoEntry;
+    --context_.openLayers;
+    context_.selectedEntry = kNoEntry;
     page_ = kStartPage;
     if (yes)
     {
         drawPointer_ = false;
         transition_.Start();
-        RepaintAll();
+        context_.marks.MarkAll();
         result_ = kQuit;
         SaveMenuState();
     }
@@ -468,7 +501,7 @@ void MainMenu::OpenLoadGame()
         return;
     }
     CloseOpenPanel();
-    selectedEntry_ = kLoadGameEntry;
+    context_.selectedEntry = kLoadGameEntry;
     g_fileRequester.Open(FileRequester::kPickFile);
     g_fileRequester.MoveTo(FileRequester::kDefaultX, FileRequester::kDefaultY);
     if (!files::IsDirectory(kSaveFolder))
@@ -483,7 +516,7 @@ void MainMenu::OpenLoadGame()
     g_fileRequester.ScanDirectory("");
     g_fileRequester.SetLabels(FileRequester::LanguageLabels(static_cast<int32_t>(g_language)));
     g_fileRequester.SetTitle(Texts().loadGameTitle);
-    RepaintAll();
+    context_.marks.MarkAll();
     mainPanel_.active = false;
     bottomBar_.active = false;
 }
@@ -501,13 +534,12 @@ void MainMenu::LoadChampionshipFile(int32_t requesterResult)
         g_fileRequester.SetLoadFailure(name);
         return;
     }
-    const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
-    riderOfClass_[bikeClass] = static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
-    selectedEntry_ = kNoEntry;
+    riderPage_.KeepRiderOfClass();
+    context_.selectedEntry = kNoEntry;
     mainPanel_.active = true;
     bottomBar_.active = true;
     g_fileRequester.Close();
-    RepaintAll();
+    context_.marks.MarkAll();
     if (!loaded)
     {
         return;
@@ -535,7 +567,7 @@ void MainMenu::CycleWeather()
     g_menuState.SetU32At(MenuState::kSessionOffset, 0);
     RollWeatherConditions(g_menuState);
     UpdateElement(kCircuitPage);
-    Repaint(300, 252, 500, 288);
+    context_.marks.Mark(300, 252, 500, 288);
 }
 
 void MainMenu::OpenCircuitInfo()
@@ -546,7 +578,7 @@ void MainMenu::OpenCircuitInfo()
     infoPagePanel_.frame.gadgets.head = nullptr;
     CircuitInfoScreen::Open(infoPagePanel_.frame.gadgets, g_menuState, 0);
     infoPagePanel_.shown = infoPagePanel_.active = true;
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
 void MainMenu::CloseCircuitInfo()
@@ -557,7 +589,64 @@ void MainMenu::CloseCircuitInfo()
     UpdateElement(kCircuitPage);
     page_ = kCircuitPage;
     bottomBar_.active = true;
-    RepaintAll();
+    context_.marks.MarkAll();
+}
+
+void MainMenu::OpenRiderOverview()
+{
+    mainPanel_.shown = mainPanel_.active = false;
+    overviews_.OpenRiderOverview(
+        std::min<uint32_t>(context_.kept.U32At(MenuState::kBikeClassOffset), 2));
+    page_ = kRiderOverviewPage;
+    preview_.Show(false);
+    UpdateElement(0);
+    context_.marks.MarkAll();
+}
+
+void MainMenu::OpenCircuitOverview()
+{
+    overviews_.OpenCircuitOverview();
+    page_ = kCircuitOverviewPage;
+    UpdateElement(0);
+    mainPanel_.shown = mainPanel_.active = false;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::PickRiderTile(int32_t rider)
+{
+    g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
+    ReturnToRiderPage();
+}
+
+void MainMenu::ReturnToRiderPage()
+{
+    SetMenuBackground(kRiderScreen);
+    overviews_.CloseRiderOverview();
+    mainPanel_.shown = mainPanel_.active = true;
+    preview_.Show(true);
+    riderPage_.ShowRider();
+    UpdateElement(kRiderPage);
+    page_ = kRiderPage;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::PickCircuitTile(int32_t circuit)
+{
+    g_menuState.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(circuit));
+    g_circuitIndex = static_cast<CircuitId>(circuit);
+    RollWeatherConditions(g_menuState);
+    ReturnToCircuitPage();
+}
+
+void MainMenu::ReturnToCircuitPage()
+{
+    overviews_.CloseCircuitOverview();
+    circuitPage_.ShowCircuit();
+    SetMenuBackground(kCircuitScreen);
+    UpdateElement(kCircuitPage);
+    page_ = kCircuitPage;
+    mainPanel_.shown = mainPanel_.active = true;
+    context_.marks.MarkAll();
 }
 
 void MainMenu::LoadClassSetups()
@@ -567,53 +656,15 @@ void MainMenu::LoadClassSetups()
     SerializeBikeSetup(false);
 }
 
-void MainMenu::LoadRiderFace()
-{
-    constexpr std::array<int32_t, 3> kClassSizes = {125, 250, 500};
-    const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
-    char name[40];
-    std::snprintf(name, sizeof(name), "fressen/%dfressen/%.2u.bmp", kClassSizes[bikeClass],
-                  Offset(MenuState::kPlayerRiderOffset) + 1);
-    if (face_ == nullptr)
-    {
-        g_renderDevice.LoadMemoryTexture(name, &face_);
-    }
-    else
-    {
-        g_renderDevice.ReLoadMemoryTexture(name, &face_);
-    }
-}
-
-void MainMenu::ShowRider()
-{
-    LoadClassRiders();
-    LoadRiderFace();
-    preview_.Dress(Offset(MenuState::kBikeClassOffset), Offset(MenuState::kPlayerRiderOffset));
-    const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
-    g_menuState.SetU32At(MenuState::kRiderNumberOffset,
-                         FirstRiderOfClass(bikeClass) + Offset(MenuState::kPlayerRiderOffset));
-    Repaint(30, 50, 300, 100);
-    Repaint(186, 128, kScreenWidth, 393);
-}
-
 void MainMenu::StepChoice(int32_t delta)
 {
-    if (selectedEntry_ == kRiderEntry)
+    if (context_.selectedEntry == kRiderEntry)
     {
-        const int32_t count = RidersOfClass();
-        const int32_t rider =
-            (static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset)) + delta + count) % count;
-        g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
-        ShowRider();
+        riderPage_.StepRider(delta);
     }
-    else if (selectedEntry_ == kCircuitEntry)
+    else if (context_.selectedEntry == kCircuitEntry)
     {
-        const int32_t circuit =
-            (static_cast<int32_t>(Offset(MenuState::kCircuitOffset)) + delta + kCircuitCountShown) %
-            kCircuitCountShown;
-        g_menuState.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(circuit));
-        RollWeatherConditions(g_menuState);
-        ShowCircuit();
+        circuitPage_.StepCircuit(delta);
     }
 }
 
@@ -621,12 +672,12 @@ void MainMenu::NextClass()
 {
     const uint32_t oldClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
     const uint32_t newClass = (oldClass + 1) % 3;
-    riderOfClass_[oldClass] = static_cast<int32_t>(Offset(MenuState::kPlayerRiderOffset));
+    riderPage_.KeepRiderOfClass();
     g_menuState.SetU32At(MenuState::kBikeClassOffset, newClass);
     LoadClassSetups();
-    classSlide_.Start();
-    const int32_t rider = std::min(riderOfClass_[newClass], RidersOfClass() - 1);
+    header_.StartClassSlide();
+    const int32_t rider = std::min(riderPage_.RiderOfClass(newClass), RidersOfClass() - 1);
     g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
-    ShowRider();
+    riderPage_.ShowRider();
     UpdateElement(kRiderPage);
 }

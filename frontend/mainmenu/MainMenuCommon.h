@@ -6,10 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "app/game/CurrentRace.h"
 #include "app/settings/MenuState.h"
 #include "frontend/mainmenu/MainMenuTexts.h"
+#include "toolkit/ClippedDrawing.h"
 
 namespace main_menu
 {
@@ -47,6 +49,20 @@ inline uint32_t ChosenClass()
     return g_menuState.U32At(MenuState::kBikeClassOffset) < 2
                ? g_menuState.U32At(MenuState::kBikeClassOffset)
                : 2;
+}
+
+// Black one pixel right and down, then in the colour.
+inline void Shadowed(int32_t x, int32_t y, const char* text, int32_t alignment,
+                     uint32_t colour = 0xFFFFFF)
+{
+    DrawColorTextClipped(x + 1, y + 1, 0x000000, text, alignment);
+    DrawColorTextClipped(x, y, colour, text, alignment);
+}
+
+inline void Shadowed(int32_t x, int32_t y, const std::string& text, int32_t alignment,
+                     uint32_t colour = 0xFFFFFF)
+{
+    Shadowed(x, y, text.c_str(), alignment, colour);
 }
 
 // Mode, level, rider, circuit, conditions: 0..4.

@@ -1,5 +1,4 @@
-// The rider overview (a tile per rider of the class) and the circuit overview (a tile per
-// circuit): a click on a tile chooses it and returns to the rider or circuit page.
+#include "frontend/mainmenu/ChoiceOverviews.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +6,7 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
-#include "frontend/MainMenu.h"
-#include "frontend/SessionChoices.h"
+#include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "race/RaceContext.h"
@@ -59,15 +57,13 @@ std::string NameLine(const std::array<char, 16>& name)
 }
 }  // namespace
 
-using main_menu::kCircuitScreen;
 using main_menu::kHeadlineHeight;
 using main_menu::kHeadlineWidth;
-using main_menu::kRiderScreen;
 
-void MainMenu::BuildOverviewTiles()
+void ChoiceOverviews::BuildOverviewTiles()
 {
-    riderOverview_ = {};
-    circuitOverview_ = {};
+    riderPanel_ = {};
+    circuitPanel_ = {};
     for (const TileRow& row : kRiderRows)
     {
         for (int32_t k = 0; k < row.count; ++k)
@@ -86,126 +82,61 @@ void MainMenu::BuildOverviewTiles()
     }
     for (Gadget& tile : circuitTiles_)
     {
-        AddGadget(circuitOverview_.frame.gadgets, tile, kGadgetHighlight);
+        AddGadget(circuitPanel_.frame.gadgets, tile, kGadgetHighlight);
     }
 }
 
-bool MainMenu::DispatchOverviewTile(const Gadget& gadget)
+int32_t ChoiceOverviews::RiderOfTile(const Gadget& gadget) const
 {
     for (size_t rider = 0; rider < riderTiles_.size(); ++rider)
     {
         if (&gadget == &riderTiles_[rider])
         {
-            PickRiderTile(static_cast<int32_t>(rider));
-            return true;
+            return static_cast<int32_t>(rider);
         }
     }
+    return kNoTile;
+}
+
+int32_t ChoiceOverviews::CircuitOfTile(const Gadget& gadget) const
+{
     for (size_t circuit = 0; circuit < circuitTiles_.size(); ++circuit)
     {
         if (&gadget == &circuitTiles_[circuit])
         {
-            PickCircuitTile(static_cast<int32_t>(circuit));
-            return true;
+            return static_cast<int32_t>(circuit);
         }
     }
-    return false;
+    return kNoTile;
 }
 
-void MainMenu::LoadClassRiders()
+void ChoiceOverviews::OpenRiderOverview(uint32_t bikeClass)
 {
-    g_bikeClass = static_cast<BikeClass>(
-        std::min<uint32_t>(g_menuState.U32At(MenuState::kBikeClassOffset), 2));
-    g_raceContext.LoadRiderProfiles();
-}
-
-void MainMenu::OpenRiderOverview()
-{
-    mainPanel_.shown = mainPanel_.active = false;
-    const uint32_t bikeClass = std::min<uint32_t>(kept_.U32At(MenuState::kBikeClassOffset), 2);
     LoadClassRiders();
     SetMenuBackground(kRiderOverviewScreens[bikeClass]);
-    page_ = kRiderOverviewPage;
-    preview_.Show(false);
-    riderOverview_.shown = riderOverview_.active = true;
-    // The tiles of the class: 25, or 26 in the 250 ccm class.
-    riderOverview_.frame.gadgets.head = nullptr;
+    riderPanel_.shown = riderPanel_.active = true;
+    riderPanel_.frame.gadgets.head = nullptr;
     const auto tiles = static_cast<size_t>(RiderCountOfClass(bikeClass));
     for (size_t rider = 0; rider < tiles; ++rider)
     {
-        AddGadget(riderOverview_.frame.gadgets, riderTiles_[rider], kGadgetHighlight);
+        AddGadget(riderPanel_.frame.gadgets, riderTiles_[rider], kGadgetHighlight);
     }
-    UpdateElement(0);
-    RepaintAll();
 }
 
-void MainMenu::OpenCircuitOverview()
+void ChoiceOverviews::OpenCircuitOverview()
 {
     LoadClassRiders();
     SetMenuBackground(kCircuitOverviewScreen);
-    page_ = kCircuitOverviewPage;
-    circuitOverview_.shown = circuitOverview_.active = true;
-    UpdateElement(0);
-    mainPanel_.shown = mainPanel_.active = false;
-    RepaintAll();
+    circuitPanel_.shown = circuitPanel_.active = true;
 }
 
-void MainMenu::PickRiderTile(int32_t rider)
-{
-    g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
-    ReturnToRiderPage();
-}
-
-void MainMenu::ReturnToRiderPage()
-{
-    SetMenuBackground(kRiderScreen);
-    riderOverview_.shown = riderOverview_.active = false;
-    mainPanel_.shown = mainPanel_.active = true;
-    preview_.Show(true);
-    ShowRider();
-    UpdateElement(kRiderPage);
-    page_ = kRiderPage;
-    RepaintAll();
-}
-
-void MainMenu::PickCircuitTile(int32_t circuit)
-{
-    g_menuState.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(circuit));
-    g_circuitIndex = static_cast<CircuitId>(circuit);
-    RollWeatherConditions(g_menuState);
-    ReturnToCircuitPage();
-}
-
-void MainMenu::ReturnToCircuitPage()
-{
-    circuitOverview_.shown = circuitOverview_.active = false;
-    ShowCircuit();
-    SetMenuBackground(kCircuitScreen);
-    UpdateElement(kCircuitPage);
-    page_ = kCircuitPage;
-    mainPanel_.shown = mainPanel_.active = true;
-    RepaintAll();
-}
-
-void MainMenu::DrawRiderName() const
-{
-    const auto rider = std::min<size_t>(g_menuState.U32At(MenuState::kPlayerRiderOffset),
-                                        g_riderProfiles.size() - 1);
-    const RiderProfile& profile = g_riderProfiles[rider];
-    SetTextFont(GetMenuFont(MenuFont::Menu18));
-    DrawColorTextClipped(50, 60, kTileTextColour, profile.ShownName().c_str(), kAlignLeft);
-    SetTextFont(GetMenuFont(MenuFont::Menu12));
-    const std::string third(profile.infoText.data(),
-                            strnlen(profile.infoText.data(), profile.infoText.size()));
-    DrawColorTextClipped(50, 80, kTileTextColour, third.c_str(), kAlignLeft);
-}
-
-void MainMenu::DrawRiderOverview() const
+void ChoiceOverviews::DrawRiderOverview() const
 {
     g_menuBackground.Draw();
-    DrawBitmapClipped(headlines_, 0, kRiderOverviewHeadline * kHeadlineHeight, 0, 0, kHeadlineWidth,
-                      kHeadlineHeight, 1);
+    DrawBitmapClipped(context_.headlines, 0, kRiderOverviewHeadline * kHeadlineHeight, 0, 0,
+                      kHeadlineWidth, kHeadlineHeight, 1);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
-    for (const Gadget* tile = riderOverview_.frame.gadgets.head; tile != nullptr; tile = tile->next)
+    for (const Gadget* tile = riderPanel_.frame.gadgets.head; tile != nullptr; tile = tile->next)
     {
         const auto rider = static_cast<size_t>(tile - riderTiles_.data());
         const RiderProfile& profile = g_riderProfiles[rider];
@@ -225,13 +156,13 @@ void MainMenu::DrawRiderOverview() const
         }
         ClearExtraClipRect();
     }
-    DrawRiderName();
+    DrawChosenRiderName();
 }
 
-void MainMenu::DrawCircuitOverview() const
+void ChoiceOverviews::DrawCircuitOverview() const
 {
     g_menuBackground.Draw();
-    DrawBitmapClipped(headlines_, 0, kCircuitOverviewHeadline * kHeadlineHeight, 0, 0,
+    DrawBitmapClipped(context_.headlines, 0, kCircuitOverviewHeadline * kHeadlineHeight, 0, 0,
                       kHeadlineWidth, kHeadlineHeight, 1);
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     for (size_t circuit = 0; circuit < circuitTiles_.size(); ++circuit)
@@ -251,5 +182,5 @@ void MainMenu::DrawCircuitOverview() const
             DrawColorTextClipped(x, y, colour, words.second, kAlignRight);
         }
     }
-    DrawRiderName();
+    DrawChosenRiderName();
 }

@@ -1,17 +1,14 @@
-// The main menu's option trees: realism (riding aids, weather, opposition, damage, race
-// settings) and options (graphics, sound, controls). Rows edit the working copy of the
-// settings, a sub-panel's OK takes it into the kept copy, and the tree's OK commits the kept
-// copy; cancel drops what the panel changed.
+#include "frontend/mainmenu/OptionTrees.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
+#include <utility>
 
 #include "app/config/ConfigFile.h"
 #include "app/game/CurrentRace.h"
 #include "app/input/JoystickReader.h"
 #include "app/window/FrameTime.h"
-#include "app/window/KeyListeners.h"
-#include "frontend/MainMenu.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/OptionTexts.h"
 #include "sound/CdMusic.h"
@@ -69,7 +66,12 @@ int32_t Truncated(const Slider& slider)
 }
 }  // namespace
 
-void MainMenu::BuildOptionPanels()
+OptionTrees::OptionTrees(MainMenuContext& context, std::function<void(int32_t)> networkClosed)
+    : context_(context), networkClosed_(std::move(networkClosed))
+{
+}
+
+void OptionTrees::BuildOptionPanels()
 {
     for (size_t index = 0; index < kOptionPanelCount; ++index)
     {
@@ -77,17 +79,16 @@ void MainMenu::BuildOptionPanels()
         // The English network panel is narrower.
         const int32_t columns =
             id == OptionPanelId::Network && g_language == Language::English ? 10 : 0;
-        BuildOptionPanel(optionPanels_[index], id, OptionPanelTextsFor(id, g_language).title,
-                         columns);
+        BuildOptionPanel(panels_[index], id, OptionPanelTextsFor(id, g_language).title, columns);
     }
 }
 
-bool MainMenu::DispatchOptionPanel(const Gadget& gadget)
+bool OptionTrees::DispatchOptionPanel(const Gadget& gadget)
 {
     for (size_t index = 0; index < kOptionPanelCount; ++index)
     {
         const auto id = static_cast<OptionPanelId>(index);
-        const OptionPanel& panel = optionPanels_[index];
+        const OptionPanel& panel = panels_[index];
         if (&gadget == &panel.ok || &gadget == &panel.cancel)
         {
             OnOptionPanel(id, &gadget == &panel.ok ? kPanelOk : kPanelCancel);
@@ -105,7 +106,7 @@ bool MainMenu::DispatchOptionPanel(const Gadget& gadget)
     return false;
 }
 
-void MainMenu::OnOptionPanel(OptionPanelId id, int32_t input)
+void OptionTrees::OnOptionPanel(OptionPanelId id, int32_t input)
 {
     switch (id)
     {
@@ -145,35 +146,35 @@ void MainMenu::OnOptionPanel(OptionPanelId id, int32_t input)
     }
 }
 
-void MainMenu::OpenOptionPanel(OptionPanelId id, MenuFrame* linked, float speed)
+void OptionTrees::OpenOptionPanel(OptionPanelId id, MenuFrame* linked, float speed)
 {
-    OptionPanel& panel = Options(id);
+    OptionPanel& panel = Panel(id);
     MenuFrame::Open(panel.frame, linked, speed);
     panel.active = true;
-    ++openLayers_;
+    ++context_.openLayers;
 }
 
-void MainMenu::CloseOptionPanel(OptionPanelId id)
+void OptionTrees::CloseOptionPanel(OptionPanelId id)
 {
-    OptionPanel& panel = Options(id);
+    OptionPanel& panel = Panel(id);
     if (!panel.active)
     {
         return;
     }
     MenuFrame::Close(panel.frame);
     panel.active = false;
-    --openLayers_;
+    --context_.openLayers;
     draggedSlider_ = -1;
 }
 
-void MainMenu::CloseSubPanels(bool commit)
+void OptionTrees::CloseSubPanels(bool commit)
 {
     for (const auto& subPanels : {std::span<const OptionPanelId>(kRealismSubPanels),
                                   std::span<const OptionPanelId>(kOptionsSubPanels)})
     {
         for (const OptionPanelId id : subPanels)
         {
-            if (Options(id).active)
+            if (Panel(id).active)
             {
                 OnOptionPanel(id, commit ? kPanelOk : kPanelCancel);
             }
@@ -181,14 +182,14 @@ void MainMenu::CloseSubPanels(bool commit)
     }
 }
 
-bool MainMenu::CloseTopOptionPanel()
+bool OptionTrees::CloseTopOptionPanel()
 {
     for (const auto& subPanels : {std::span<const OptionPanelId>(kRealismSubPanels),
                                   std::span<const OptionPanelId>(kOptionsSubPanels)})
     {
         for (const OptionPanelId id : subPanels)
         {
-            if (Options(id).active)
+            if (Panel(id).active)
             {
                 OnOptionPanel(id, kPanelCancel);
                 return true;
@@ -198,7 +199,7 @@ bool MainMenu::CloseTopOptionPanel()
     for (const OptionPanelId id :
          {OptionPanelId::Realism, OptionPanelId::Options, OptionPanelId::Network})
     {
-        if (Options(id).active)
+        if (Panel(id).active)
         {
             OnOptionPanel(id, kPanelCancel);
             return true;
@@ -207,94 +208,81 @@ bool MainMenu::CloseTopOptionPanel()
     return false;
 }
 
-bool MainMenu::ConditionsChangeable() const
+void OptionTrees::Reset()
+{
+    allValue_ = 1;
+    draggedSlider_ = -1;
+    waitingControl_ = -1;
+}
+
+void OptionTrees::CancelTrees()
+{
+    for (const OptionPanelId id : {OptionPanelId::Realism, OptionPanelId::Options})
+    {
+        if (Panel(id).active)
+        {
+            OnOptionPanel(id, kPanelCancel);
+        }
+    }
+}
+
+bool OptionTrees::ConditionsChangeable() const
 {
     return g_menuState.U8At(MenuState::kChoiceAllowedOffset + 4) != 0;
 }
 
-void MainMenu::ApplyAidLocks()
+void OptionTrees::ApplyAidLocks()
 {
     lockedAids_ = ApplyLevelAidLocks(g_menuState);
-    OptionPanel& aids = Options(OptionPanelId::RideAids);
+    OptionPanel& aids = Panel(OptionPanelId::RideAids);
     for (size_t row = 0; row < kRideAidOptionRows; ++row)
     {
         aids.rows[row].visible = (lockedAids_ >> row & 1) != 0 ? 0 : 1;
     }
 }
 
-void MainMenu::OpenRealismPanel()
+void OptionTrees::OpenRealismPanel(MenuFrame* linked)
 {
-    if (Options(OptionPanelId::Realism).active)
-    {
-        return;
-    }
-    CloseOpenPanel();
-    selectedEntry_ = kRealismEntry;
-    kept_ = g_menuState;
+    context_.kept = g_menuState;
     const uint8_t kind = ConditionsChangeable() ? kGadgetHighlight : 0;
     for (const OptionPanelId id : {OptionPanelId::RideAids, OptionPanelId::Weather,
                                    OptionPanelId::Opposition, OptionPanelId::Damage})
     {
-        OptionPanel& panel = Options(id);
+        OptionPanel& panel = Panel(id);
         for (size_t row = 0; row < panel.rowCount; ++row)
         {
             panel.rows[row].kind = kind;
         }
     }
-    OpenOptionPanel(OptionPanelId::Realism, &bottomBar_.frame, kSubPanelSpeed);
+    OpenOptionPanel(OptionPanelId::Realism, linked, kSubPanelSpeed);
 }
 
-void MainMenu::OpenOptionsPanel()
+void OptionTrees::OpenOptionsPanel()
 {
-    if (Options(OptionPanelId::Options).active)
-    {
-        return;
-    }
-    CloseOpenPanel();
-    selectedEntry_ = kOptionsEntry;
-    kept_ = g_menuState;
+    context_.kept = g_menuState;
     keptConfig_ = g_config;
     OpenOptionPanel(OptionPanelId::Options, nullptr, kSubPanelSpeed);
 }
 
-void MainMenu::OpenNetworkPanel()
+void OptionTrees::OpenNetworkPanel(MenuFrame* linked)
 {
-    OpenOptionPanel(OptionPanelId::Network, &mainPanel_.frame, 3.0f);
-    mainPanel_.shown = false;
-    bottomBar_.shown = false;
+    OpenOptionPanel(OptionPanelId::Network, linked, 3.0f);
 }
 
-void MainMenu::OnNetworkPanel(int32_t input)
+void OptionTrees::OnNetworkPanel(int32_t input)
 {
-    const bool host = input == 0;
     if (input >= 0)
     {
         // 1 hosts a new session, 0 joins one.
-        g_menuState.SetU8At(MenuState::kNetworkRoleOffset, host ? 1 : 0);
+        g_menuState.SetU8At(MenuState::kNetworkRoleOffset, input == 0 ? 1 : 0);
     }
     CloseOptionPanel(OptionPanelId::Network);
-    // The main buttons answer again as well as the bottom bar, also once the lobby is left.
-    mainPanel_.shown = true;
-    bottomBar_.shown = true;
-    if (input >= 0 && lobbyPages_.has_value())
-    {
-        if (host)
-        {
-            lobbyPages_->OpenServerPage();
-        }
-        else
-        {
-            lobbyPages_->OpenPlayerPage();
-        }
-        startLayout_ = false;
-        page_ = lobbyPages_->CurrentPage();
-    }
-    RepaintAll();
+    networkClosed_(input);
 }
 
-void MainMenu::OnRealismPanel(int32_t input)
+void OptionTrees::OnRealismPanel(int32_t input)
 {
-    MenuFrame* realism = &Options(OptionPanelId::Realism).frame;
+    MenuFrame* realism = &Panel(OptionPanelId::Realism).frame;
     switch (input)
     {
         case 0:
@@ -303,7 +291,7 @@ void MainMenu::OnRealismPanel(int32_t input)
         {
             constexpr std::array<OptionPanelId, 3> kRows = {
                 OptionPanelId::RideAids, OptionPanelId::Weather, OptionPanelId::Opposition};
-            working_ = kept_;
+            working_ = context_.kept;
             OpenOptionPanel(kRows[static_cast<size_t>(input)], realism, kSubPanelSpeed);
             break;
         }
@@ -312,13 +300,13 @@ void MainMenu::OnRealismPanel(int32_t input)
             break;
         case kPanelOk:
             CloseSubPanels(true);
-            g_menuState = kept_;
-            selectedEntry_ = kNoEntry;
+            g_menuState = context_.kept;
+            context_.selectedEntry = kNoEntry;
             CloseOptionPanel(OptionPanelId::Realism);
             break;
         case kPanelCancel:
             CloseSubPanels(false);
-            selectedEntry_ = kNoEntry;
+            context_.selectedEntry = kNoEntry;
             CloseOptionPanel(OptionPanelId::Realism);
             break;
         default:
@@ -326,7 +314,7 @@ void MainMenu::OnRealismPanel(int32_t input)
     }
 }
 
-bool MainMenu::FinishSubPanel(OptionPanelId id, int32_t input)
+bool OptionTrees::FinishSubPanel(OptionPanelId id, int32_t input)
 {
     if (input >= 0)
     {
@@ -334,7 +322,7 @@ bool MainMenu::FinishSubPanel(OptionPanelId id, int32_t input)
     }
     if (input == kPanelOk)
     {
-        kept_ = working_;
+        context_.kept = working_;
         if (id == OptionPanelId::Sound)
         {
             keptConfig_ = workingConfig_;
@@ -348,7 +336,7 @@ bool MainMenu::FinishSubPanel(OptionPanelId id, int32_t input)
     return true;
 }
 
-void MainMenu::OnRideAidsPanel(int32_t input)
+void OptionTrees::OnRideAidsPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::RideAids, input) || !ConditionsChangeable())
     {
@@ -367,10 +355,10 @@ void MainMenu::OnRideAidsPanel(int32_t input)
         SetEveryRideAid(working_, lockedAids_, allValue_);
         allValue_ ^= 1;
     }
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
-void MainMenu::OnDamagePanel(int32_t input)
+void OptionTrees::OnDamagePanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Damage, input) || !ConditionsChangeable())
     {
@@ -386,10 +374,10 @@ void MainMenu::OnDamagePanel(int32_t input)
         SetEveryDamage(working_, allValue_);
         allValue_ ^= 1;
     }
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
-void MainMenu::OnWeatherPanel(int32_t input)
+void OptionTrees::OnWeatherPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Weather, input) || !ConditionsChangeable())
     {
@@ -406,7 +394,7 @@ void MainMenu::OnWeatherPanel(int32_t input)
     RepaintValue(OptionPanelId::Weather, static_cast<size_t>(input));
 }
 
-void MainMenu::OnOppositionPanel(int32_t input)
+void OptionTrees::OnOppositionPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Opposition, input) || !ConditionsChangeable())
     {
@@ -418,16 +406,15 @@ void MainMenu::OnOppositionPanel(int32_t input)
     RepaintValue(OptionPanelId::Opposition, static_cast<size_t>(input));
 }
 
-void MainMenu::OpenSettingsPanel()
+void OptionTrees::OpenSettingsPanel()
 {
-    working_ = kept_;
+    working_ = context_.kept;
     ClampRaceField(working_);
     SetSliderValues(OptionPanelId::Settings);
-    OpenOptionPanel(OptionPanelId::Settings, &Options(OptionPanelId::Realism).frame,
-                    kSubPanelSpeed);
+    OpenOptionPanel(OptionPanelId::Settings, &Panel(OptionPanelId::Realism).frame, kSubPanelSpeed);
 }
 
-void MainMenu::OnSettingsPanel(int32_t input)
+void OptionTrees::OnSettingsPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Settings, input) || !ConditionsChangeable())
     {
@@ -454,7 +441,7 @@ void MainMenu::OnSettingsPanel(int32_t input)
     RepaintValue(OptionPanelId::Settings, row);
 }
 
-void MainMenu::OnOptionsPanel(int32_t input)
+void OptionTrees::OnOptionsPanel(int32_t input)
 {
     switch (input)
     {
@@ -465,7 +452,7 @@ void MainMenu::OnOptionsPanel(int32_t input)
             constexpr std::array<OptionPanelId, 3> kRows = {
                 OptionPanelId::Graphics, OptionPanelId::Sound, OptionPanelId::Controls};
             const OptionPanelId id = kRows[static_cast<size_t>(input)];
-            working_ = kept_;
+            working_ = context_.kept;
             workingConfig_ = keptConfig_;
             SetSliderValues(id);
             if (id == OptionPanelId::Controls)
@@ -473,11 +460,11 @@ void MainMenu::OnOptionsPanel(int32_t input)
                 joystickCodes_.Disarm();
                 EndControlWaiting();
             }
-            OpenOptionPanel(id, &Options(OptionPanelId::Options).frame, kSubPanelSpeed);
+            OpenOptionPanel(id, &Panel(OptionPanelId::Options).frame, kSubPanelSpeed);
             break;
         }
         case 3:
-            ToggleByte(kept_, MenuState::kIntroOffset);
+            ToggleByte(context_.kept, MenuState::kIntroOffset);
             RepaintValue(OptionPanelId::Options, 3);
             break;
         case kPanelOk:
@@ -486,19 +473,19 @@ void MainMenu::OnOptionsPanel(int32_t input)
         case kPanelCancel:
             CloseSubPanels(false);
             CloseOptionPanel(OptionPanelId::Options);
-            selectedEntry_ = kNoEntry;
+            context_.selectedEntry = kNoEntry;
             break;
         default:
             break;
     }
 }
 
-void MainMenu::CommitOptions()
+void OptionTrees::CommitOptions()
 {
     CloseSubPanels(true);
     const bool restartSound = SoundOutputDiffers(g_config, keptConfig_);
     g_config = keptConfig_;
-    g_menuState = kept_;
+    g_menuState = context_.kept;
     if (restartSound && g_soundManager.IsEnabled())
     {
         g_soundManager.ReleaseMenuSounds();
@@ -516,11 +503,11 @@ void MainMenu::CommitOptions()
         StopCdTrack();
     }
     g_soundManager.ApplyVolume();
-    selectedEntry_ = kNoEntry;
+    context_.selectedEntry = kNoEntry;
     CloseOptionPanel(OptionPanelId::Options);
 }
 
-void MainMenu::OnGraphicsPanel(int32_t input)
+void OptionTrees::OnGraphicsPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Graphics, input))
     {
@@ -541,7 +528,7 @@ void MainMenu::OnGraphicsPanel(int32_t input)
     RepaintValue(OptionPanelId::Graphics, static_cast<size_t>(input));
 }
 
-void MainMenu::OnSoundPanel(int32_t input)
+void OptionTrees::OnSoundPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Sound, input))
     {
@@ -571,10 +558,10 @@ void MainMenu::OnSoundPanel(int32_t input)
             ToggleInterpolation(workingConfig_);
             break;
     }
-    RepaintAll();
+    context_.marks.MarkAll();
 }
 
-void MainMenu::OnControlsPanel(int32_t input)
+void OptionTrees::OnControlsPanel(int32_t input)
 {
     if (FinishSubPanel(OptionPanelId::Controls, input))
     {
@@ -591,9 +578,9 @@ void MainMenu::OnControlsPanel(int32_t input)
     RepaintValue(OptionPanelId::Controls, row);
 }
 
-void MainMenu::SetSliderValues(OptionPanelId id)
+void OptionTrees::SetSliderValues(OptionPanelId id)
 {
-    OptionPanel& panel = Options(id);
+    OptionPanel& panel = Panel(id);
     const auto set = [&panel](size_t index, float minimum, float maximum, float value)
     {
         Slider& slider = panel.sliders[index];
@@ -632,11 +619,11 @@ void MainMenu::SetSliderValues(OptionPanelId id)
     }
 }
 
-void MainMenu::DragSlider()
+void OptionTrees::DragSlider(int32_t pointerX)
 {
     for (const OptionPanelId id : kSliderPanels)
     {
-        OptionPanel& panel = Options(id);
+        OptionPanel& panel = Panel(id);
         if (!panel.active || !panel.frame.open)
         {
             continue;
@@ -647,7 +634,7 @@ void MainMenu::DragSlider()
             return;
         }
         Slider& slider = panel.sliders[index];
-        slider.SetFromMouse(pointer_.X());
+        slider.SetFromMouse(pointerX);
         const int32_t value = Truncated(slider);
         switch (id)
         {
@@ -684,31 +671,41 @@ void MainMenu::DragSlider()
     }
 }
 
-void MainMenu::RepaintValue(OptionPanelId id, size_t row)
+void OptionTrees::RepaintValue(OptionPanelId id, size_t row)
 {
-    const OptionPanel& panel = Options(id);
+    const OptionPanel& panel = Panel(id);
     const ValueArea area = RowValueArea(panel, row);
-    Repaint(area.left, area.top, area.right, area.bottom);
-    if (const Slider* slider = SliderOfRow(Options(id), row))
+    context_.marks.Mark(area.left, area.top, area.right, area.bottom);
+    if (const Slider* slider = SliderOfRow(Panel(id), row))
     {
-        Repaint(slider->x - slider->knobWidth, slider->y,
-                slider->x + slider->width + slider->knobWidth, slider->y + slider->knobHeight + 2);
+        context_.marks.Mark(slider->x - slider->knobWidth, slider->y,
+                            slider->x + slider->width + slider->knobWidth,
+                            slider->y + slider->knobHeight + 2);
     }
 }
 
-void MainMenu::EndControlWaiting()
+void OptionTrees::Blink(uint32_t nowMs)
+{
+    if (waitingControl_ >= 0 && ((nowMs ^ blinkPhase_) & kBlinkBit) != 0)
+    {
+        RepaintValue(OptionPanelId::Controls, static_cast<size_t>(waitingControl_));
+    }
+    blinkPhase_ = nowMs;
+}
+
+void OptionTrees::EndControlWaiting()
 {
     if (waitingControl_ >= 0)
     {
-        RepaintAll();
+        context_.marks.MarkAll();
     }
     waitingControl_ = -1;
     controlMapChanged_ = false;
 }
 
-void MainMenu::PollControlInput()
+void OptionTrees::PollControlInput()
 {
-    if (waitingControl_ < 0 || !Options(OptionPanelId::Controls).active)
+    if (waitingControl_ < 0 || !Panel(OptionPanelId::Controls).active)
     {
         return;
     }
@@ -725,9 +722,9 @@ void MainMenu::PollControlInput()
     }
 }
 
-void MainMenu::TakeKey(uint32_t virtualKey)
+void OptionTrees::TakeKey(uint32_t virtualKey)
 {
-    if (waitingControl_ < 0 || !Options(OptionPanelId::Controls).active || virtualKey > 0xFF)
+    if (waitingControl_ < 0 || !Panel(OptionPanelId::Controls).active || virtualKey > 0xFF)
     {
         return;
     }
@@ -739,25 +736,7 @@ void MainMenu::TakeKey(uint32_t virtualKey)
     }
 }
 
-int32_t MainMenu::OnKey(uint32_t kind, uint32_t virtualKey)
-{
-    if (g_mainMenu == nullptr)
-    {
-        return 0;
-    }
-    if (g_mainMenu->lobbyPages_.has_value() && g_mainMenu->IsOnLobbyPage())
-    {
-        return g_mainMenu->lobbyPages_->KeyInput(kind, virtualKey);
-    }
-    if (kind != kKeyWentDown || g_mainMenu->waitingControl_ < 0)
-    {
-        return 0;
-    }
-    g_mainMenu->TakeKey(virtualKey);
-    return 1;
-}
-
-std::string MainMenu::OptionValue(OptionPanelId id, size_t row) const
+std::string OptionTrees::OptionValue(OptionPanelId id, size_t row) const
 {
     const OptionValueTexts& texts = OptionValueTextsFor(g_language);
     const auto onOff = [&texts](const MenuState& settings, size_t offset)
@@ -802,7 +781,7 @@ std::string MainMenu::OptionValue(OptionPanelId id, size_t row) const
                     return onOff(working_, MenuState::kTimePenaltyOffset);
             }
         case OptionPanelId::Options:
-            return row == 3 ? onOff(kept_, MenuState::kIntroOffset) : "";
+            return row == 3 ? onOff(context_.kept, MenuState::kIntroOffset) : "";
         case OptionPanelId::Graphics:
             if (row == 0)
             {
@@ -848,7 +827,7 @@ std::string MainMenu::OptionValue(OptionPanelId id, size_t row) const
     }
 }
 
-void MainMenu::DrawOptionPanels() const
+void OptionTrees::DrawOptionPanels() const
 {
     for (const OptionPanelId id :
          {OptionPanelId::Network, OptionPanelId::Realism, OptionPanelId::Options,
@@ -859,7 +838,7 @@ void MainMenu::DrawOptionPanels() const
     // One sub-panel of the realism tree is open at a time; it lies on top.
     for (const OptionPanelId id : kRealismSubPanels)
     {
-        if (Options(id).frame.visible)
+        if (Panel(id).frame.visible)
         {
             DrawOptionPanel(id);
             return;
@@ -867,9 +846,9 @@ void MainMenu::DrawOptionPanels() const
     }
 }
 
-void MainMenu::DrawOptionPanel(OptionPanelId id) const
+void OptionTrees::DrawOptionPanel(OptionPanelId id) const
 {
-    const OptionPanel& panel = Options(id);
+    const OptionPanel& panel = Panel(id);
     if (!panel.frame.visible)
     {
         return;
@@ -903,18 +882,19 @@ void MainMenu::DrawOptionPanel(OptionPanelId id) const
         const Slider& slider = panel.sliders[index];
         const int32_t middle = slider.y + slider.height / 2;
         FillRectClipped(slider.x, middle - 1, slider.x + slider.width, middle + 1, kTrackColour);
-        DrawBitmapClipped(pictures_[kButtonSheetPicture], kKnobSheetX, 0, slider.knobPosition,
-                          middle - slider.knobHeight / 2, slider.knobWidth, slider.knobHeight, 1);
+        DrawBitmapClipped(context_.pictures[kButtonSheetPicture], kKnobSheetX, 0,
+                          slider.knobPosition, middle - slider.knobHeight / 2, slider.knobWidth,
+                          slider.knobHeight, 1);
     }
     if (id != OptionPanelId::Network)
     {
         DrawBitmapClipped(
-            pictures_[panel.ok.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
+            context_.pictures[panel.ok.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
             panel.ok.sourceX, 0, panel.ok.screenX, panel.ok.screenY, panel.ok.width,
             panel.ok.height, 1);
     }
     DrawBitmapClipped(
-        pictures_[panel.cancel.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
+        context_.pictures[panel.cancel.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
         panel.cancel.sourceX, 0, panel.cancel.screenX, panel.cancel.screenY, panel.cancel.width,
         panel.cancel.height, 1);
 }

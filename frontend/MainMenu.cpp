@@ -12,15 +12,19 @@
 #include "app/input/KeyState.h"
 #include "app/window/FrameTime.h"
 #include "app/window/KeyListeners.h"
+#include "core/files/FileSystem.h"
 #include "core/util/RuntimeRandom.h"
 #include "framework/FrameKit.h"
 #include "framework/MenuFlag.h"
 #include "framework/MenuSounds.h"
 #include "frontend/MenuFiles.h"
+#include "frontend/SessionChoices.h"
 #include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/MainMenuTexts.h"
+#include "frontend/season/ChampionshipSave.h"
+#include "frontend/season/SessionScoring.h"
 #include "frontend/season/SessionWeather.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "net/NetSession.h"
@@ -28,7 +32,6 @@
 #include "race/RaceContext.h"
 #include "render/RenderApi.h"
 #include "setup/PlayerSetupFile.h"
-#include "setup/SetupScreenEntry.h"
 #include "sound/CdMusic.h"
 #include "toolkit/CircuitInfoScreen.h"
 #include "toolkit/ClippedDrawing.h"
@@ -52,13 +55,17 @@ constexpr int32_t kOvalHeight = 45;
 constexpr int32_t kNumberX = 50;
 constexpr int32_t kNumberY = 107;
 constexpr uint32_t kNumberColour = 0x302020;
+
+constexpr const char* kSaveFolder = "save/wm";
+// Time enough to end a class picture's slide at once.
+constexpr uint32_t kFinishSlideMs = 10000;
 }  // namespace
 
 using main_menu::ChoiceAllowed;
 using main_menu::kCircuitScreen;
 using main_menu::kDimColour;
 using main_menu::kHighlightColour;
-using main_menu::kModeOfRow;
+using main_menu::kRiderScreen;
 using main_menu::kScreenHeight;
 using main_menu::kScreenWidth;
 using main_menu::kStartScreen;
@@ -168,7 +175,7 @@ bool MainMenu::Enter()
     // An error the lobby or the last network session left is told once.
     if (session_ != nullptr && session_->TakeErrorCode() != 0)
     {
-        OpenPanel(infoPanel_, nullptr);
+        panels_.OpenPanel(panels_.InfoPanel(), nullptr);
     }
     return true;
 }
@@ -209,7 +216,7 @@ void MainMenu::Leave()
     {
         SaveMenuState();
     }
-    CloseSetupScreen();
+    setupVisit_.CloseSetupScreen();
     preview_.Forget();
     RemoveKeyListener(&MainMenu::OnKey);
     if (g_mainMenu == this)
@@ -271,46 +278,22 @@ void MainMenu::FreePictures()
 
 void MainMenu::BuildGadgets()
 {
-    const MainMenuTexts& texts = Texts();
     mainPanel_ = {};
     bottomBar_ = {};
-    modePanel_ = {};
-    levelPanel_ = {};
-    quitPanel_ = {};
     infoPagePanel_ = {};
     for (size_t entry = 0; entry < kMainButtonCount; ++entry)
     {
         mainButtons_[entry] = MainButtonGadget(entry);
         AddGadget(mainPanel_.frame.gadgets, mainButtons_[entry], kGadgetHighlight);
     }
-    SetPanelGeometry(modePanel_.frame, kModePanel, texts.modeTitle);
-    SetPanelGeometry(levelPanel_.frame, kLevelPanel, texts.levelTitle);
-    SetPanelGeometry(quitPanel_.frame, kQuitPanel, texts.quitTitle);
-    infoPanel_ = {};
-    SetPanelGeometry(infoPanel_.frame, kInfoPanel, texts.infoTitle);
-    infoOk_ = InfoOkGadget();
-    AddGadget(infoPanel_.frame.gadgets, infoOk_, kGadgetHighlight);
-    for (size_t row = 0; row < modeRows_.size(); ++row)
-    {
-        modeRows_[row] = PanelRowGadget(modePanel_.frame, static_cast<int32_t>(row));
-        AddGadget(modePanel_.frame.gadgets, modeRows_[row], kGadgetHighlight);
-    }
-    for (size_t row = 0; row < levelRows_.size(); ++row)
-    {
-        levelRows_[row] = PanelRowGadget(levelPanel_.frame, static_cast<int32_t>(row));
-        AddGadget(levelPanel_.frame.gadgets, levelRows_[row], kGadgetHighlight);
-    }
+    panels_.BuildPanels();
     trees_.BuildOptionPanels();
     overviews_.BuildOverviewTiles();
-    quitYes_ = QuitAnswerGadget(quitPanel_.frame, true);
-    quitNo_ = QuitAnswerGadget(quitPanel_.frame, false);
-    AddGadget(quitPanel_.frame.gadgets, quitYes_, kGadgetHighlight);
-    AddGadget(quitPanel_.frame.gadgets, quitNo_, kGadgetHighlight);
     // The hit test walks the panels in this order.
     mainPanel_.frame.next = &bottomBar_.frame;
-    bottomBar_.frame.next = &modePanel_.frame;
-    modePanel_.frame.next = &levelPanel_.frame;
-    MenuFrame* last = &levelPanel_.frame;
+    bottomBar_.frame.next = &panels_.ModePanel().frame;
+    panels_.ModePanel().frame.next = &panels_.LevelPanel().frame;
+    MenuFrame* last = &panels_.LevelPanel().frame;
     for (const OptionPanelId id :
          {OptionPanelId::RideAids, OptionPanelId::Realism, OptionPanelId::Damage,
           OptionPanelId::Weather, OptionPanelId::Opposition})
@@ -318,11 +301,11 @@ void MainMenu::BuildGadgets()
         last->next = &trees_.Panel(id).frame;
         last = last->next;
     }
-    last->next = &quitPanel_.frame;
-    last = &quitPanel_.frame;
+    last->next = &panels_.QuitPanel().frame;
+    last = &panels_.QuitPanel().frame;
     for (MenuFrame* frame :
          {&trees_.Panel(OptionPanelId::Settings).frame, &trees_.Panel(OptionPanelId::Options).frame,
-          &infoPanel_.frame, &trees_.Panel(OptionPanelId::Network).frame,
+          &panels_.InfoPanel().frame, &trees_.Panel(OptionPanelId::Network).frame,
           &trees_.Panel(OptionPanelId::Graphics).frame, &trees_.Panel(OptionPanelId::Sound).frame,
           &trees_.Panel(OptionPanelId::Controls).frame})
     {
@@ -381,10 +364,10 @@ int32_t MainMenu::RidersOfClass() const
 
 int32_t MainMenu::Step(float frameSeconds)
 {
-    if (setupRequested_ || setup_ != nullptr)
+    if (setupVisit_.IsRequestedOrOpen())
     {
-        StepSetupScreen(frameSeconds);
-        if (setup_ != nullptr)
+        setupVisit_.StepSetupScreen(frameSeconds);
+        if (setupVisit_.IsOpen())
         {
             return result_;
         }
@@ -516,7 +499,7 @@ void MainMenu::HandleInput()
         GadgetList* gadgets;
         bool takesClicks;
     };
-    const auto panel = [](Panel& owner) {
+    const auto panel = [](MenuPanel& owner) {
         return Owner{&owner.frame.gadgets, owner.active && (owner.shown || owner.frame.open)};
     };
     const auto options = [this](OptionPanelId id)
@@ -527,19 +510,19 @@ void MainMenu::HandleInput()
     const Owner owners[] = {
         panel(mainPanel_),
         panel(bottomBar_),
-        panel(modePanel_),
-        panel(levelPanel_),
+        panel(panels_.ModePanel()),
+        panel(panels_.LevelPanel()),
         options(OptionPanelId::RideAids),
         options(OptionPanelId::Realism),
         options(OptionPanelId::Damage),
         options(OptionPanelId::Weather),
         options(OptionPanelId::Opposition),
-        panel(quitPanel_),
+        panel(panels_.QuitPanel()),
         panel(overviews_.RiderPanel()),
         panel(overviews_.CircuitPanel()),
         options(OptionPanelId::Settings),
         options(OptionPanelId::Options),
-        panel(infoPanel_),
+        panel(panels_.InfoPanel()),
         panel(infoPagePanel_),
         options(OptionPanelId::Network),
         options(OptionPanelId::Graphics),
@@ -592,27 +575,21 @@ void MainMenu::Dispatch(Gadget& gadget)
             return;
         }
     }
-    for (size_t row = 0; row < modeRows_.size(); ++row)
+    if (const int32_t mode = panels_.ModeOfRow(gadget); mode != StartPanels::kNoRow)
     {
-        if (&gadget == &modeRows_[row])
-        {
-            ChooseGameMode(static_cast<int32_t>(kModeOfRow[row]));
-            return;
-        }
+        ChooseGameMode(mode);
+        return;
     }
-    for (size_t row = 0; row < levelRows_.size(); ++row)
+    if (const int32_t level = panels_.LevelOfRow(gadget); level != StartPanels::kNoRow)
     {
-        if (&gadget == &levelRows_[row])
-        {
-            ChooseLevel(static_cast<int32_t>(row));
-            return;
-        }
+        ChooseLevel(level);
+        return;
     }
-    if (&gadget == &quitYes_ || &gadget == &quitNo_)
+    if (panels_.IsQuitAnswer(gadget))
     {
-        AnswerQuit(&gadget == &quitYes_);
+        AnswerQuit(panels_.IsQuitYes(gadget));
     }
-    if (&gadget == &infoOk_)
+    if (panels_.IsInfoOk(gadget))
     {
         CloseInfoPanel();
     }
@@ -689,25 +666,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
         return;
     }
     DrawBasePage(drawnNow);
-    const MainMenuTexts& texts = Texts();
-    if (modePanel_.frame.visible)
-    {
-        const auto mode = static_cast<uint32_t>(g_gameMode);
-        // Modes 4 and 5 are both the network's row.
-        const auto row = std::ranges::find(kModeOfRow, mode == 4 ? 5 : mode) - kModeOfRow.begin();
-        const auto current = static_cast<int32_t>(row);
-        DrawRowPanel(modePanel_, modeRows_.data(), modeRows_.size(), texts.modeRows.data(),
-                     current);
-    }
-    if (levelPanel_.frame.visible)
-    {
-        DrawRowPanel(levelPanel_, levelRows_.data(), levelRows_.size(), texts.levelRows.data(),
-                     g_menuState.U8At(MenuState::kLevelOffset));
-    }
-    if (quitPanel_.frame.visible)
-    {
-        DrawQuitPanel();
-    }
+    panels_.DrawRowPanels();
     if (g_fileRequester.IsOpen())
     {
         g_fileRequester.Draw();
@@ -721,9 +680,9 @@ void MainMenu::DrawPage(const DirtyRectList& list)
         circuitPage_.DrawCircuitPage();
     }
     DrawScene(drawnNow);
-    if (infoPanel_.frame.visible)
+    if (panels_.InfoPanel().frame.visible)
     {
-        DrawInfoPanel();
+        panels_.DrawInfoPanel();
     }
     header_.DrawCircuitNameBox();
     trees_.DrawOptionPanels();
@@ -798,102 +757,611 @@ void MainMenu::DrawPointer(bool drawnNow) const
     }
 }
 
-void MainMenu::DrawRowPanel(const Panel& panel, const Gadget* rows, size_t count,
-                            const char* const* texts, int32_t current) const
+void MainMenu::CloseInfoPanel()
 {
-    MenuFrame::Draw(panel.frame);
-    if (!panel.frame.fullyOpen)
+    panels_.ClosePanel(panels_.InfoPanel());
+    bottomBar_.shown = true;
+}
+
+void MainMenu::CloseOpenPanel()
+{
+    panels_.CloseRowPanels();
+    trees_.CancelTrees();
+    if (page_ == kRiderPage || page_ == kCircuitPage)
     {
-        return;
-    }
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    for (size_t row = 0; row < count; ++row)
-    {
-        const Gadget& gadget = rows[row];
-        const bool lit = gadget.hover != 0 || static_cast<int32_t>(row) == current;
-        const uint32_t colour =
-            gadget.kind == 0 && !lit ? kDimColour : (lit ? kHighlightColour : kTextColour);
-        DrawColorTextClipped(gadget.screenX + 4, gadget.screenY + 2, colour, texts[row],
-                             kAlignLeft);
+        LeaveToStartPage();
     }
 }
 
-void MainMenu::DrawQuitPanel() const
+void MainMenu::OnMainButton(int32_t entry)
 {
-    MenuFrame::Draw(quitPanel_.frame);
-    if (!quitPanel_.frame.fullyOpen)
+    switch (entry)
     {
-        return;
-    }
-    const MainMenuTexts& texts = Texts();
-    const MenuFrame& frame = quitPanel_.frame;
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    for (size_t line = 0; line < texts.quitLines.size(); ++line)
-    {
-        DrawColorTextClipped(frame.centreX, frame.centreY - 40 + static_cast<int32_t>(line) * 20,
-                             kTextColour, texts.quitLines[line], kAlignCentre);
-    }
-    for (const Gadget* answer : {&quitYes_, &quitNo_})
-    {
-        const char* text = answer == &quitYes_ ? texts.yes : texts.no;
-        DrawColorTextClipped(answer->screenX + answer->width / 2, answer->screenY + 2,
-                             answer->hover != 0 ? kHighlightColour : kTextColour, text,
-                             kAlignCentre);
+        case kModeEntry:
+            if (!panels_.ModePanel().frame.open)
+            {
+                CloseOpenPanel();
+                context_.selectedEntry = kModeEntry;
+                panels_.OpenModePanel(&bottomBar_.frame);
+            }
+            break;
+        case kLevelEntry:
+            if (!panels_.LevelPanel().frame.open)
+            {
+                CloseOpenPanel();
+                context_.selectedEntry = kLevelEntry;
+                panels_.OpenLevelPanel();
+            }
+            break;
+        case kRiderEntry:
+            if (page_ != kRiderPage)
+            {
+                CloseOpenPanel();
+                ++context_.openLayers;
+                context_.selectedEntry = kRiderEntry;
+                SetMenuBackground(kRiderScreen);
+                context_.kept = g_menuState;
+                riderPage_.ShowRider();
+                context_.marks.MarkAll();
+                UpdateElement(kRiderPage);
+                page_ = kRiderPage;
+                startLayout_ = false;
+                preview_.Show(true);
+            }
+            break;
+        case kCircuitEntry:
+            if (page_ != kCircuitPage)
+            {
+                CloseOpenPanel();
+                ++context_.openLayers;
+                context_.selectedEntry = kCircuitEntry;
+                context_.kept = g_menuState;
+                // Records ridden since the texts were read show on the page.
+                TakeRecordTable(g_race, CircuitTexts());
+                SetMenuBackground(kCircuitScreen);
+                circuitPage_.ShowCircuit();
+                context_.marks.MarkAll();
+                UpdateElement(kCircuitPage);
+                page_ = kCircuitPage;
+                startLayout_ = false;
+            }
+            break;
+        case kObserveEntry:
+            g_observationMode = 1;
+            g_gameMode = GameMode::Race;
+            g_menuState.SetU32At(MenuState::kGameModeOffset, 1);
+            StartChosenSession();
+            break;
+        case kLoadGameEntry:
+            OpenLoadGame();
+            break;
+        case kRealismEntry:
+            OpenRealismPanel();
+            break;
+        default:
+            OpenOptionsPanel();
+            break;
     }
 }
 
-void MainMenu::DrawInfoPanel() const
+void MainMenu::OnBottomButton(size_t button)
 {
-    MenuFrame::Draw(infoPanel_.frame);
-    if (!infoPanel_.frame.fullyOpen)
+    switch (button)
+    {
+        case kBack:
+            OnBack();
+            break;
+        case kGo:
+            if (page_ != kStartPage)
+            {
+                LeaveToStartPage();
+                // The class shows at once in the last picture before the session.
+                header_.SlideClassPicture(kFinishSlideMs);
+            }
+            StartChosenSession();
+            break;
+        case kAccept:
+            LeaveToStartPage();
+            break;
+        case kPrevious:
+            StepChoice(-1);
+            break;
+        case kNext:
+            StepChoice(1);
+            break;
+        case kCircuitInfo:
+            OpenCircuitInfo();
+            break;
+        case kOverview:
+            if (context_.selectedEntry == kRiderEntry)
+            {
+                OpenRiderOverview();
+            }
+            else if (context_.selectedEntry == kCircuitEntry)
+            {
+                OpenCircuitOverview();
+            }
+            break;
+        case kWeatherSunny:
+        case kWeatherCloudy:
+        case kWeatherRainy:
+            CycleWeather();
+            break;
+        case kClass125:
+        case kClass250:
+        case kClass500:
+            NextClass();
+            break;
+        case kSetup:
+            setupVisit_.Request();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenu::OpenRealismPanel()
+{
+    if (trees_.IsOpen(OptionPanelId::Realism))
     {
         return;
     }
-    const MainMenuTexts& texts = Texts();
-    const MenuFrame& frame = infoPanel_.frame;
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    for (size_t line = 0; line < texts.networkErrorLines.size(); ++line)
-    {
-        DrawColorTextClipped(frame.centreX, frame.centreY - 40 + static_cast<int32_t>(line) * 20,
-                             kTextColour, texts.networkErrorLines[line], kAlignCentre);
-    }
-    DrawColorTextClipped(infoOk_.screenX + infoOk_.width / 2, infoOk_.screenY + 2,
-                         infoOk_.hover != 0 ? kHighlightColour : kTextColour, texts.ok,
-                         kAlignCentre);
+    CloseOpenPanel();
+    context_.selectedEntry = kRealismEntry;
+    trees_.OpenRealismPanel(&bottomBar_.frame);
 }
 
-void MainMenu::StepSetupScreen(float frameSeconds)
+void MainMenu::OpenOptionsPanel()
 {
-    if (setupRequested_)
+    if (trees_.IsOpen(OptionPanelId::Options))
     {
-        setupRequested_ = false;
-        // The screen names the player's rider: the class's riders come first.
-        LoadClassRiders();
-        setup_ = CreatePlayerSetupScreen(g_language,
-                                         g_menuState.U8At(MenuState::kEngineTuningOffset) == 0);
-        if (setup_ == nullptr)
+        return;
+    }
+    CloseOpenPanel();
+    context_.selectedEntry = kOptionsEntry;
+    trees_.OpenOptionsPanel();
+}
+
+void MainMenu::OpenNetworkPanel()
+{
+    trees_.OpenNetworkPanel(&mainPanel_.frame);
+    mainPanel_.shown = false;
+    bottomBar_.shown = false;
+}
+
+void MainMenu::OnNetworkPanel(int32_t input)
+{
+    // The main buttons answer again as well as the bottom bar, also once the lobby is left.
+    mainPanel_.shown = true;
+    bottomBar_.shown = true;
+    if (input >= 0 && lobbyPages_.has_value())
+    {
+        if (input == 0)
         {
-            return;
+            lobbyPages_->OpenServerPage();
         }
-        setup_->Load();
+        else
+        {
+            lobbyPages_->OpenPlayerPage();
+        }
+        startLayout_ = false;
+        page_ = lobbyPages_->CurrentPage();
     }
-    if (setup_->Update(frameSeconds) == 0)
-    {
-        return;
-    }
-    SerializeBikeSetup(true);
-    CloseSetupScreen();
-    // The Esc that left the set-up screen is no Esc of the menu's.
-    ReadKey(vk::Escape);
-    SetMenuBackground(kCircuitScreen);
     context_.marks.MarkAll();
 }
 
-void MainMenu::CloseSetupScreen()
+void MainMenu::StartChosenSession()
 {
-    if (setup_ != nullptr)
+    if (g_gameMode == GameMode::NetworkRace)
     {
-        setup_->ReleaseResources();
-        setup_.reset();
+        OpenNetworkPanel();
+        return;
     }
+    LeaveForSession();
+}
+
+void MainMenu::LeaveForSession()
+{
+    const uint32_t seed = g_lastFrameMs & 0xFFF;
+    g_menuState.SetU16At(MenuState::kShuffleSeedOffset,
+                         static_cast<uint16_t>(seed != 0 ? seed : 1987));
+    if (Offset(MenuState::kControlDeviceOffset) == 1)
+    {
+        g_menuState.SetU8At(MenuState::kAutoClutchOffset, 0);
+    }
+    const uint32_t mode = static_cast<uint32_t>(g_gameMode);
+    if (g_gameMode == GameMode::Championship)
+    {
+        g_menuState.SetU32At(MenuState::kCircuitOffset, 0);
+    }
+    g_menuState.SetU32At(MenuState::kGameModeOffset, mode);
+    drawPointer_ = false;
+    context_.marks.MarkAll();
+    result_ = kSessionChosen;
+    g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, mode >= 1 && mode <= 5 ? 1 : 0);
+    if (mode <= 1)
+    {
+        transition_.Start();
+    }
+    SaveMenuState();
+}
+
+void MainMenu::OnEscape()
+{
+    if (IsOnLobbyPage())
+    {
+        return;
+    }
+    if (trees_.IsWaitingForControl())
+    {
+        trees_.EndControlWaiting();
+        return;
+    }
+    if (g_fileRequester.IsOpen())
+    {
+        LoadChampionshipFile(FileRequester::kCancelled);
+        return;
+    }
+    if (panels_.QuitPanel().frame.open)
+    {
+        AnswerQuit(false);
+        return;
+    }
+    if (panels_.InfoPanel().frame.open)
+    {
+        CloseInfoPanel();
+        return;
+    }
+    if (trees_.CloseTopOptionPanel())
+    {
+        return;
+    }
+    if (panels_.ModePanel().frame.open || panels_.LevelPanel().frame.open)
+    {
+        CloseOpenPanel();
+        context_.selectedEntry = kNoEntry;
+        return;
+    }
+    switch (page_)
+    {
+        case kCircuitInfoPage:
+            CloseCircuitInfo();
+            break;
+        case kRiderOverviewPage:
+            ReturnToRiderPage();
+            break;
+        case kCircuitOverviewPage:
+            ReturnToCircuitPage();
+            break;
+        default:
+            OnBack();
+            break;
+    }
+}
+
+void MainMenu::OnBack()
+{
+    if (page_ == kRiderPage)
+    {
+        const uint32_t bikeClass = context_.kept.U32At(MenuState::kBikeClassOffset);
+        if (bikeClass != Offset(MenuState::kBikeClassOffset))
+        {
+            riderPage_.KeepRiderOfClass();
+            g_menuState.SetU32At(MenuState::kBikeClassOffset, bikeClass);
+            LoadClassSetups();
+            header_.StartClassSlide();
+        }
+        for (const size_t offset : {MenuState::kPlayerRiderOffset, MenuState::kRiderNumberOffset})
+        {
+            g_menuState.SetU32At(offset, context_.kept.U32At(offset));
+        }
+        LeaveToStartPage();
+    }
+    else if (page_ == kCircuitPage)
+    {
+        g_menuState = context_.kept;
+        g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
+        LeaveToStartPage();
+    }
+    else if (context_.selectedEntry == kNoEntry && !panels_.QuitPanel().frame.open)
+    {
+        panels_.OpenPanel(panels_.QuitPanel(), nullptr);
+        mainPanel_.active = false;
+        bottomBar_.active = false;
+    }
+    else
+    {
+        CloseOpenPanel();
+        context_.selectedEntry = kNoEntry;
+    }
+}
+
+void MainMenu::FollowLobby()
+{
+    if (lobbyPages_->SessionStarted())
+    {
+        g_gameMode = GameMode::NetworkRace;
+        LeaveForSession();
+        return;
+    }
+    const int32_t lobbyPage = lobbyPages_->CurrentPage();
+    if (lobbyPage == page_)
+    {
+        return;
+    }
+    if (lobbyPage != NetLobbyPages::kStartPage)
+    {
+        page_ = lobbyPage;
+        return;
+    }
+    mainPanel_.shown = true;
+    bottomBar_.shown = true;
+    SetMenuBackground(kStartScreen);
+    context_.selectedEntry = kNoEntry;
+    startLayout_ = true;
+    page_ = kStartPage;
+    UpdateElement(kStartPage);
+    context_.marks.MarkAll();
+}
+
+void MainMenu::LeaveToStartPage()
+{
+    if (page_ == kRiderPage)
+    {
+        // The player's own set-up goes with the rider chosen.
+        g_playerRider.store(Offset(MenuState::kPlayerRiderOffset), std::memory_order_relaxed);
+        preview_.Show(false);
+        SerializeBikeSetup(false);
+        header_.FollowChosenClass();
+    }
+    SetMenuBackground(kStartScreen);
+    context_.openLayers = std::max(0, context_.openLayers - 1);
+    context_.selectedEntry = kNoEntry;
+    startLayout_ = true;
+    page_ = kStartPage;
+    UpdateElement(kStartPage);
+    context_.marks.MarkAll();
+}
+
+void MainMenu::ChooseGameMode(int32_t mode)
+{
+    if (g_menuState.U8At(MenuState::kFreeChoiceOffset) != 0)
+    {
+        for (size_t which = 0; which < MenuState::kChoiceAllowedCount; ++which)
+        {
+            g_menuState.SetU8At(MenuState::kChoiceAllowedOffset + which, 1);
+        }
+        if (mode == 2 || mode == 3)
+        {
+            g_menuState.SetU32At(MenuState::kSessionOffset, 0);
+        }
+        if (mode == 3)
+        {
+            g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
+        }
+        if (static_cast<uint32_t>(mode) != static_cast<uint32_t>(g_gameMode))
+        {
+            const auto shownMode = static_cast<uint32_t>(g_gameMode);
+            g_gameMode = static_cast<GameMode>(mode);
+            header_.FadeToMode(shownMode, static_cast<uint32_t>(mode));
+        }
+    }
+    panels_.ClosePanel(panels_.ModePanel());
+    context_.selectedEntry = kNoEntry;
+}
+
+void MainMenu::ChooseLevel(int32_t level)
+{
+    if (ChoiceAllowed(1))
+    {
+        g_menuState.SetU8At(MenuState::kLevelOffset, static_cast<uint8_t>(level));
+    }
+    panels_.ClosePanel(panels_.LevelPanel());
+    context_.selectedEntry = kNoEntry;
+    trees_.ApplyAidLocks();
+}
+
+void MainMenu::AnswerQuit(bool yes)
+{
+    mainPanel_.active = true;
+    bottomBar_.active = true;
+    panels_.ClosePanel(panels_.QuitPanel());
+    context_.selectedEntry = kNoEntry;
+    page_ = kStartPage;
+    if (yes)
+    {
+        drawPointer_ = false;
+        transition_.Start();
+        context_.marks.MarkAll();
+        result_ = kQuit;
+        SaveMenuState();
+    }
+}
+
+void MainMenu::OpenLoadGame()
+{
+    if (g_fileRequester.IsOpen())
+    {
+        return;
+    }
+    CloseOpenPanel();
+    context_.selectedEntry = kLoadGameEntry;
+    g_fileRequester.Open(FileRequester::kPickFile);
+    g_fileRequester.MoveTo(FileRequester::kDefaultX, FileRequester::kDefaultY);
+    if (!files::IsDirectory(kSaveFolder))
+    {
+        MakeDirectoryPath(kSaveFolder);
+    }
+    if (!g_fileRequester.SetDirectory(kSaveFolder))
+    {
+        g_fileRequester.Close();
+        return;
+    }
+    g_fileRequester.ScanDirectory("");
+    g_fileRequester.SetLabels(FileRequester::LanguageLabels(static_cast<int32_t>(g_language)));
+    g_fileRequester.SetTitle(Texts().loadGameTitle);
+    context_.marks.MarkAll();
+    mainPanel_.active = false;
+    bottomBar_.active = false;
+}
+
+void MainMenu::LoadChampionshipFile(int32_t requesterResult)
+{
+    std::string name;
+    const bool chosen = requesterResult == FileRequester::kAccepted &&
+                        g_fileRequester.GetResult(&name) == FileRequester::kAccepted;
+    const bool loaded = chosen && LoadChampionship(std::string(kChampionshipSaveFolder) + name);
+    if (chosen && !loaded)
+    {
+        // A damaged or unreadable save is named under the list; the player picks another one
+        // or cancels.
+        g_fileRequester.SetLoadFailure(name);
+        return;
+    }
+    riderPage_.KeepRiderOfClass();
+    context_.selectedEntry = kNoEntry;
+    mainPanel_.active = true;
+    bottomBar_.active = true;
+    g_fileRequester.Close();
+    context_.marks.MarkAll();
+    if (!loaded)
+    {
+        return;
+    }
+    if (Offset(MenuState::kControlDeviceOffset) == 1)
+    {
+        g_menuState.SetU8At(MenuState::kAutoClutchOffset, 0);
+    }
+    // The save's own mode: a championship goes on as one.
+    g_gameMode = static_cast<GameMode>(Offset(MenuState::kGameModeOffset));
+    drawPointer_ = false;
+    result_ = kSessionChosen;
+    g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, 1);
+}
+
+void MainMenu::CycleWeather()
+{
+    const uint8_t weather =
+        static_cast<uint8_t>((g_menuState.U8At(MenuState::kWeatherOffset) + 1) % 3);
+    g_menuState.SetU8At(MenuState::kWeatherOffset, weather);
+    for (size_t session = 0; session < MenuState::kSessionSlotCount; ++session)
+    {
+        g_menuState.SetU8At(MenuState::kSessionWeatherOffset + session, weather);
+    }
+    g_menuState.SetU32At(MenuState::kSessionOffset, 0);
+    RollWeatherConditions(g_menuState);
+    UpdateElement(kCircuitPage);
+    context_.marks.Mark(300, 252, 500, 288);
+}
+
+void MainMenu::OpenCircuitInfo()
+{
+    page_ = kCircuitInfoPage;
+    bottomBar_.active = false;
+    g_menuState.SetU32At(MenuState::kSessionOffset, 0);
+    infoPagePanel_.frame.gadgets.head = nullptr;
+    CircuitInfoScreen::Open(infoPagePanel_.frame.gadgets, g_menuState, 0);
+    infoPagePanel_.shown = infoPagePanel_.active = true;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::CloseCircuitInfo()
+{
+    SetMenuBackground(kCircuitScreen);
+    infoPagePanel_.shown = infoPagePanel_.active = false;
+    g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
+    UpdateElement(kCircuitPage);
+    page_ = kCircuitPage;
+    bottomBar_.active = true;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::OpenRiderOverview()
+{
+    mainPanel_.shown = mainPanel_.active = false;
+    overviews_.OpenRiderOverview(
+        std::min<uint32_t>(context_.kept.U32At(MenuState::kBikeClassOffset), 2));
+    page_ = kRiderOverviewPage;
+    preview_.Show(false);
+    UpdateElement(0);
+    context_.marks.MarkAll();
+}
+
+void MainMenu::OpenCircuitOverview()
+{
+    overviews_.OpenCircuitOverview();
+    page_ = kCircuitOverviewPage;
+    UpdateElement(0);
+    mainPanel_.shown = mainPanel_.active = false;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::PickRiderTile(int32_t rider)
+{
+    g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
+    ReturnToRiderPage();
+}
+
+void MainMenu::ReturnToRiderPage()
+{
+    SetMenuBackground(kRiderScreen);
+    overviews_.CloseRiderOverview();
+    mainPanel_.shown = mainPanel_.active = true;
+    preview_.Show(true);
+    riderPage_.ShowRider();
+    UpdateElement(kRiderPage);
+    page_ = kRiderPage;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::PickCircuitTile(int32_t circuit)
+{
+    g_menuState.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(circuit));
+    g_circuitIndex = static_cast<CircuitId>(circuit);
+    RollWeatherConditions(g_menuState);
+    ReturnToCircuitPage();
+}
+
+void MainMenu::ReturnToCircuitPage()
+{
+    overviews_.CloseCircuitOverview();
+    circuitPage_.ShowCircuit();
+    SetMenuBackground(kCircuitScreen);
+    UpdateElement(kCircuitPage);
+    page_ = kCircuitPage;
+    mainPanel_.shown = mainPanel_.active = true;
+    context_.marks.MarkAll();
+}
+
+void MainMenu::LoadClassSetups()
+{
+    LoadClassRiders();
+    g_raceContext.LoadClassBikeSetups(g_archiveMenu, g_bikeClass);
+    SerializeBikeSetup(false);
+}
+
+void MainMenu::StepChoice(int32_t delta)
+{
+    if (context_.selectedEntry == kRiderEntry)
+    {
+        riderPage_.StepRider(delta);
+    }
+    else if (context_.selectedEntry == kCircuitEntry)
+    {
+        circuitPage_.StepCircuit(delta);
+    }
+}
+
+void MainMenu::NextClass()
+{
+    const uint32_t oldClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
+    const uint32_t newClass = (oldClass + 1) % 3;
+    riderPage_.KeepRiderOfClass();
+    g_menuState.SetU32At(MenuState::kBikeClassOffset, newClass);
+    LoadClassSetups();
+    header_.StartClassSlide();
+    const int32_t rider = std::min(riderPage_.RiderOfClass(newClass), RidersOfClass() - 1);
+    g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
+    riderPage_.ShowRider();
+    UpdateElement(kRiderPage);
 }

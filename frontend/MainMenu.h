@@ -27,12 +27,13 @@
 #include "frontend/mainmenu/OptionTrees.h"
 #include "frontend/mainmenu/PageHeader.h"
 #include "frontend/mainmenu/RiderPage.h"
+#include "frontend/mainmenu/SetupScreenVisit.h"
+#include "frontend/mainmenu/StartPanels.h"
 #include "frontend/netlobby/NetLobbyPages.h"
 #include "toolkit/Gadget.h"
 #include "toolkit/MenuPointer.h"
 
 class NetSession;
-class SetupScreen;
 struct Texture;
 
 class MainMenu
@@ -92,12 +93,12 @@ public:
     int32_t CurrentPage() const { return page_; }
     int32_t SelectedEntry() const { return context_.selectedEntry; }
     int32_t Result() const { return result_; }
-    bool IsModePanelOpen() const { return modePanel_.frame.open; }
-    bool IsLevelPanelOpen() const { return levelPanel_.frame.open; }
-    bool IsQuitPanelOpen() const { return quitPanel_.frame.open; }
-    bool IsInfoPanelOpen() const { return infoPanel_.frame.open; }
+    bool IsModePanelOpen() const { return panels_.ModePanel().frame.open; }
+    bool IsLevelPanelOpen() const { return panels_.LevelPanel().frame.open; }
+    bool IsQuitPanelOpen() const { return panels_.QuitPanel().frame.open; }
+    bool IsInfoPanelOpen() const { return panels_.InfoPanel().frame.open; }
     bool IsPreviewShown() const { return preview_.Shown(); }
-    bool IsSetupScreenOpen() const { return setup_ != nullptr; }
+    bool IsSetupScreenOpen() const { return setupVisit_.IsOpen(); }
     bool IsTransitionRunning() const { return transition_.IsRunning(); }
     bool IsOptionPanelOpen(OptionPanelId id) const { return trees_.IsOpen(id); }
     bool IsOnLobbyPage() const { return page_ >= NetLobbyPages::kServerPage; }
@@ -108,8 +109,6 @@ public:
     static void ResetFirstVisit();
 
 private:
-    using Panel = MenuPanel;
-
     int32_t UpdateFrame(float frameSeconds);
     void HandleInput();
     void Dispatch(Gadget& gadget);
@@ -120,10 +119,6 @@ private:
     void DrawStartNumber() const;
     void DrawSelectionMarker() const;
     void LoadMarker();
-    void DrawRowPanel(const Panel& panel, const Gadget* rows, size_t count,
-                      const char* const* texts, int32_t current) const;
-    void DrawQuitPanel() const;
-    void DrawInfoPanel() const;
     // The menu flag and the bike preview, over the buffer being drawn now (drawnNow: the
     // list drawn is that buffer's).
     void DrawScene(bool drawnNow) const;
@@ -146,12 +141,8 @@ private:
     // Esc: closes what is open over the page, else acts as the page's back button.
     void OnEscape();
     void CloseInfoPanel();
-    // The set-up screen in the menu's place until the player leaves it.
-    void StepSetupScreen(float frameSeconds);
-    void CloseSetupScreen();
     void ChooseGameMode(int32_t mode);
     void ChooseLevel(int32_t level);
-    void OpenPanel(Panel& panel, MenuFrame* linked);
     void CloseOpenPanel();
     void LeaveToStartPage();
     void StepChoice(int32_t delta);
@@ -189,26 +180,17 @@ private:
     Texture* oval_ = nullptr;
     PageHeader header_{context_};
 
-    Panel mainPanel_;
-    Panel bottomBar_;
-    Panel modePanel_;
-    Panel levelPanel_;
-    Panel quitPanel_;
-    Panel infoPagePanel_;  // the circuit information page's OK button
+    MenuPanel mainPanel_;
+    MenuPanel bottomBar_;
+    MenuPanel infoPagePanel_;  // the circuit information page's OK button
+    StartPanels panels_{context_};
     ChoiceOverviews overviews_{context_};
     std::array<Gadget, kMainButtonCount> mainButtons_{};
     std::array<Gadget, kBottomButtonCount> bottomButtons_{};
-    std::array<Gadget, 6> modeRows_{};
-    std::array<Gadget, 3> levelRows_{};
-    Gadget quitYes_{};
-    Gadget quitNo_{};
-    Panel infoPanel_;  // tells of a network error
-    Gadget infoOk_{};
     BikePreview preview_;
     RiderPage riderPage_{context_, preview_};
     CircuitPage circuitPage_{context_};
-    std::unique_ptr<SetupScreen> setup_;
-    bool setupRequested_ = false;
+    SetupScreenVisit setupVisit_{context_};
 
     int32_t page_ = kStartPage;
     bool startLayout_ = true;

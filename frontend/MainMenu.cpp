@@ -44,10 +44,6 @@
 
 namespace
 {
-constexpr int32_t kMarkerSlot = 101;
-constexpr int32_t kMarkerSize = 32;
-constexpr float kMarkerPulse = 48.0f;
-
 constexpr int32_t kOvalX = 22;
 constexpr int32_t kOvalY = 113;
 constexpr int32_t kOvalWidth = 56;
@@ -152,7 +148,7 @@ bool MainMenu::Enter()
     page_ = kStartPage;
     startLayout_ = true;
     mainPanel_.shown = mainPanel_.active = true;
-    bottomBar_.shown = bottomBar_.active = true;
+    bottomBar_.Panel().shown = bottomBar_.Panel().active = true;
     drawPointer_ = true;
     screenActive_ = g_renderDevice.IsGlideActive() != 0;
     animation_.Open();
@@ -200,7 +196,7 @@ void MainMenu::ResetToStartScreen()
     g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, 0);
     page_ = kStartPage;
     startLayout_ = true;
-    UpdateElement(kStartPage);
+    bottomBar_.UpdateElement(kStartPage);
     context_.marks.MarkAll();
 }
 
@@ -253,7 +249,7 @@ void MainMenu::LoadPictures()
     context_.ghostHeadlines = load("MainMenu/Ueberschrift.bmp");
     oval_ = load("MainMenu/oval.bmp");
     circuitPage_.LoadPicture();
-    LoadMarker();
+    marker_.LoadMarker();
 }
 
 void MainMenu::FreePictures()
@@ -279,7 +275,7 @@ void MainMenu::FreePictures()
 void MainMenu::BuildGadgets()
 {
     mainPanel_ = {};
-    bottomBar_ = {};
+    bottomBar_.Panel() = {};
     infoPagePanel_ = {};
     for (size_t entry = 0; entry < kMainButtonCount; ++entry)
     {
@@ -290,8 +286,8 @@ void MainMenu::BuildGadgets()
     trees_.BuildOptionPanels();
     overviews_.BuildOverviewTiles();
     // The hit test walks the panels in this order.
-    mainPanel_.frame.next = &bottomBar_.frame;
-    bottomBar_.frame.next = &panels_.ModePanel().frame;
+    mainPanel_.frame.next = &bottomBar_.Panel().frame;
+    bottomBar_.Panel().frame.next = &panels_.ModePanel().frame;
     panels_.ModePanel().frame.next = &panels_.LevelPanel().frame;
     MenuFrame* last = &panels_.LevelPanel().frame;
     for (const OptionPanelId id :
@@ -312,44 +308,6 @@ void MainMenu::BuildGadgets()
         last->next = frame;
         last = frame;
     }
-}
-
-void MainMenu::UpdateElement(int32_t page)
-{
-    bottomBar_.frame.gadgets.head = nullptr;
-    if (page != 0)
-    {
-        const bool riderChoice = page == kRiderPage && ChoiceAllowed(2);
-        const bool circuitChoice = page == kCircuitPage && ChoiceAllowed(3);
-        const uint32_t bikeClass = std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2);
-        for (size_t button = 0; button < kBottomButtonCount; ++button)
-        {
-            bool shown = button == kBack || button == kGo;
-            if (button == kPrevious || button == kNext || button == kAccept || button == kOverview)
-            {
-                shown = riderChoice || circuitChoice;
-            }
-            if (button >= kClass125 && button <= kClass500)
-            {
-                shown = riderChoice && button - kClass125 == bikeClass;
-            }
-            if (button == kCircuitInfo || button == kSetup)
-            {
-                shown = page == kCircuitPage;
-            }
-            if (button >= kWeatherSunny && button <= kWeatherRainy)
-            {
-                shown = circuitChoice &&
-                        button - kWeatherSunny == g_menuState.U8At(MenuState::kWeatherOffset);
-            }
-            if (shown)
-            {
-                bottomButtons_[button] = BottomButtonGadget(button);
-                AddGadget(bottomBar_.frame.gadgets, bottomButtons_[button], kGadgetHighlight);
-            }
-        }
-    }
-    context_.marks.Mark(0, 356, kScreenWidth, kScreenHeight);
 }
 
 const DirtyRectList& MainMenu::DrawnList()
@@ -406,7 +364,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
             g_renderDevice.SaveScreenshot();
         }
     }
-    animationTime_ += frameSeconds;
+    marker_.Animate(frameSeconds);
     if (startLayout_)
     {
         animation_.Step(static_cast<uint32_t>(frameSeconds * 1000.0f), context_.marks.First(),
@@ -446,16 +404,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
         return kStay;
     }
     header_.StepHeadlineFade(frameSeconds);
-    // The marker pulses every frame; a marker that moved leaves its old place to repaint.
-    for (const int32_t entry : {markedEntry_, context_.selectedEntry})
-    {
-        if (entry >= 0 && entry < static_cast<int32_t>(kMainButtonCount))
-        {
-            const MarkerPosition marker = SelectionMarker(entry);
-            context_.marks.Mark(marker.x, marker.y, marker.x + 32, marker.y + 32);
-        }
-    }
-    markedEntry_ = context_.selectedEntry;
+    marker_.MarkForRepaint();
     header_.SlideClassPicture(static_cast<uint32_t>(frameSeconds * 1000.0f));
     if (preview_.Shown())
     {
@@ -509,7 +458,7 @@ void MainMenu::HandleInput()
     };
     const Owner owners[] = {
         panel(mainPanel_),
-        panel(bottomBar_),
+        panel(bottomBar_.Panel()),
         panel(panels_.ModePanel()),
         panel(panels_.LevelPanel()),
         options(OptionPanelId::RideAids),
@@ -567,13 +516,10 @@ void MainMenu::Dispatch(Gadget& gadget)
             return;
         }
     }
-    for (size_t button = 0; button < kBottomButtonCount; ++button)
+    if (const size_t button = bottomBar_.ButtonOf(gadget); button != BottomBar::kButtonCount)
     {
-        if (&gadget == &bottomButtons_[button])
-        {
-            OnBottomButton(button);
-            return;
-        }
+        OnBottomButton(button);
+        return;
     }
     if (const int32_t mode = panels_.ModeOfRow(gadget); mode != StartPanels::kNoRow)
     {
@@ -698,9 +644,9 @@ void MainMenu::DrawBasePage(bool drawnNow)
     }
     header_.DrawHeadline(drawnNow);
     DrawGadgetList(mainPanel_.frame.gadgets, context_.pictures);
-    DrawGadgetList(bottomBar_.frame.gadgets, context_.pictures);
+    bottomBar_.Draw();
     DrawChosenRiderName();
-    DrawSelectionMarker();
+    marker_.DrawSelectionMarker();
     DrawStartNumber();
 }
 
@@ -710,29 +656,6 @@ void MainMenu::DrawStartNumber() const
     SetTextFont(GetRaceFont(RaceFont::BigDigits));
     const std::string number = std::to_string(g_menuState.U32At(MenuState::kRiderNumberOffset) + 1);
     DrawColorTextClipped(kNumberX, kNumberY, kNumberColour, number.c_str(), kAlignCentre);
-}
-
-void MainMenu::DrawSelectionMarker() const
-{
-    if (context_.selectedEntry < 0 ||
-        context_.selectedEntry >= static_cast<int32_t>(kMainButtonCount))
-    {
-        return;
-    }
-    const MarkerPosition marker = SelectionMarker(context_.selectedEntry);
-    const int32_t alpha =
-        192 - static_cast<int32_t>(std::sin(5.0f * animationTime_) * kMarkerPulse);
-    DrawTextureRectClipped(kMarkerSlot,
-                           {marker.x, marker.y, marker.x + kMarkerSize, marker.y + kMarkerSize},
-                           TextureArea{}, alpha, 0.0f);
-}
-
-void MainMenu::LoadMarker()
-{
-    if (g_renderDevice.GetTexture(kMarkerSlot) == nullptr)
-    {
-        g_renderDevice.LoadTexture("MainMenu/glow3.tga", kMarkerSlot, 0, 0);
-    }
 }
 
 void MainMenu::DrawScene(bool drawnNow) const
@@ -760,7 +683,7 @@ void MainMenu::DrawPointer(bool drawnNow) const
 void MainMenu::CloseInfoPanel()
 {
     panels_.ClosePanel(panels_.InfoPanel());
-    bottomBar_.shown = true;
+    bottomBar_.Panel().shown = true;
 }
 
 void MainMenu::CloseOpenPanel()
@@ -782,7 +705,7 @@ void MainMenu::OnMainButton(int32_t entry)
             {
                 CloseOpenPanel();
                 context_.selectedEntry = kModeEntry;
-                panels_.OpenModePanel(&bottomBar_.frame);
+                panels_.OpenModePanel(&bottomBar_.Panel().frame);
             }
             break;
         case kLevelEntry:
@@ -803,7 +726,7 @@ void MainMenu::OnMainButton(int32_t entry)
                 context_.kept = g_menuState;
                 riderPage_.ShowRider();
                 context_.marks.MarkAll();
-                UpdateElement(kRiderPage);
+                bottomBar_.UpdateElement(kRiderPage);
                 page_ = kRiderPage;
                 startLayout_ = false;
                 preview_.Show(true);
@@ -821,7 +744,7 @@ void MainMenu::OnMainButton(int32_t entry)
                 SetMenuBackground(kCircuitScreen);
                 circuitPage_.ShowCircuit();
                 context_.marks.MarkAll();
-                UpdateElement(kCircuitPage);
+                bottomBar_.UpdateElement(kCircuitPage);
                 page_ = kCircuitPage;
                 startLayout_ = false;
             }
@@ -848,10 +771,10 @@ void MainMenu::OnBottomButton(size_t button)
 {
     switch (button)
     {
-        case kBack:
+        case BottomBar::kBack:
             OnBack();
             break;
-        case kGo:
+        case BottomBar::kGo:
             if (page_ != kStartPage)
             {
                 LeaveToStartPage();
@@ -860,19 +783,19 @@ void MainMenu::OnBottomButton(size_t button)
             }
             StartChosenSession();
             break;
-        case kAccept:
+        case BottomBar::kAccept:
             LeaveToStartPage();
             break;
-        case kPrevious:
+        case BottomBar::kPrevious:
             StepChoice(-1);
             break;
-        case kNext:
+        case BottomBar::kNext:
             StepChoice(1);
             break;
-        case kCircuitInfo:
+        case BottomBar::kCircuitInfo:
             OpenCircuitInfo();
             break;
-        case kOverview:
+        case BottomBar::kOverview:
             if (context_.selectedEntry == kRiderEntry)
             {
                 OpenRiderOverview();
@@ -882,17 +805,17 @@ void MainMenu::OnBottomButton(size_t button)
                 OpenCircuitOverview();
             }
             break;
-        case kWeatherSunny:
-        case kWeatherCloudy:
-        case kWeatherRainy:
+        case BottomBar::kWeatherSunny:
+        case BottomBar::kWeatherCloudy:
+        case BottomBar::kWeatherRainy:
             CycleWeather();
             break;
-        case kClass125:
-        case kClass250:
-        case kClass500:
+        case BottomBar::kClass125:
+        case BottomBar::kClass250:
+        case BottomBar::kClass500:
             NextClass();
             break;
-        case kSetup:
+        case BottomBar::kSetup:
             setupVisit_.Request();
             break;
         default:
@@ -908,7 +831,7 @@ void MainMenu::OpenRealismPanel()
     }
     CloseOpenPanel();
     context_.selectedEntry = kRealismEntry;
-    trees_.OpenRealismPanel(&bottomBar_.frame);
+    trees_.OpenRealismPanel(&bottomBar_.Panel().frame);
 }
 
 void MainMenu::OpenOptionsPanel()
@@ -926,14 +849,14 @@ void MainMenu::OpenNetworkPanel()
 {
     trees_.OpenNetworkPanel(&mainPanel_.frame);
     mainPanel_.shown = false;
-    bottomBar_.shown = false;
+    bottomBar_.Panel().shown = false;
 }
 
 void MainMenu::OnNetworkPanel(int32_t input)
 {
     // The main buttons answer again as well as the bottom bar, also once the lobby is left.
     mainPanel_.shown = true;
-    bottomBar_.shown = true;
+    bottomBar_.Panel().shown = true;
     if (input >= 0 && lobbyPages_.has_value())
     {
         if (input == 0)
@@ -1067,7 +990,7 @@ void MainMenu::OnBack()
     {
         panels_.OpenPanel(panels_.QuitPanel(), nullptr);
         mainPanel_.active = false;
-        bottomBar_.active = false;
+        bottomBar_.Panel().active = false;
     }
     else
     {
@@ -1095,12 +1018,12 @@ void MainMenu::FollowLobby()
         return;
     }
     mainPanel_.shown = true;
-    bottomBar_.shown = true;
+    bottomBar_.Panel().shown = true;
     SetMenuBackground(kStartScreen);
     context_.selectedEntry = kNoEntry;
     startLayout_ = true;
     page_ = kStartPage;
-    UpdateElement(kStartPage);
+    bottomBar_.UpdateElement(kStartPage);
     context_.marks.MarkAll();
 }
 
@@ -1119,7 +1042,7 @@ void MainMenu::LeaveToStartPage()
     context_.selectedEntry = kNoEntry;
     startLayout_ = true;
     page_ = kStartPage;
-    UpdateElement(kStartPage);
+    bottomBar_.UpdateElement(kStartPage);
     context_.marks.MarkAll();
 }
 
@@ -1164,7 +1087,7 @@ void MainMenu::ChooseLevel(int32_t level)
 void MainMenu::AnswerQuit(bool yes)
 {
     mainPanel_.active = true;
-    bottomBar_.active = true;
+    bottomBar_.Panel().active = true;
     panels_.ClosePanel(panels_.QuitPanel());
     context_.selectedEntry = kNoEntry;
     page_ = kStartPage;
@@ -1202,7 +1125,7 @@ void MainMenu::OpenLoadGame()
     g_fileRequester.SetTitle(Texts().loadGameTitle);
     context_.marks.MarkAll();
     mainPanel_.active = false;
-    bottomBar_.active = false;
+    bottomBar_.Panel().active = false;
 }
 
 void MainMenu::LoadChampionshipFile(int32_t requesterResult)
@@ -1221,7 +1144,7 @@ void MainMenu::LoadChampionshipFile(int32_t requesterResult)
     riderPage_.KeepRiderOfClass();
     context_.selectedEntry = kNoEntry;
     mainPanel_.active = true;
-    bottomBar_.active = true;
+    bottomBar_.Panel().active = true;
     g_fileRequester.Close();
     context_.marks.MarkAll();
     if (!loaded)
@@ -1250,14 +1173,14 @@ void MainMenu::CycleWeather()
     }
     g_menuState.SetU32At(MenuState::kSessionOffset, 0);
     RollWeatherConditions(g_menuState);
-    UpdateElement(kCircuitPage);
+    bottomBar_.UpdateElement(kCircuitPage);
     context_.marks.Mark(300, 252, 500, 288);
 }
 
 void MainMenu::OpenCircuitInfo()
 {
     page_ = kCircuitInfoPage;
-    bottomBar_.active = false;
+    bottomBar_.Panel().active = false;
     g_menuState.SetU32At(MenuState::kSessionOffset, 0);
     infoPagePanel_.frame.gadgets.head = nullptr;
     CircuitInfoScreen::Open(infoPagePanel_.frame.gadgets, g_menuState, 0);
@@ -1270,9 +1193,9 @@ void MainMenu::CloseCircuitInfo()
     SetMenuBackground(kCircuitScreen);
     infoPagePanel_.shown = infoPagePanel_.active = false;
     g_menuFlag.ShowNationOf(Offset(MenuState::kCircuitOffset));
-    UpdateElement(kCircuitPage);
+    bottomBar_.UpdateElement(kCircuitPage);
     page_ = kCircuitPage;
-    bottomBar_.active = true;
+    bottomBar_.Panel().active = true;
     context_.marks.MarkAll();
 }
 
@@ -1283,7 +1206,7 @@ void MainMenu::OpenRiderOverview()
         std::min<uint32_t>(context_.kept.U32At(MenuState::kBikeClassOffset), 2));
     page_ = kRiderOverviewPage;
     preview_.Show(false);
-    UpdateElement(0);
+    bottomBar_.UpdateElement(0);
     context_.marks.MarkAll();
 }
 
@@ -1291,7 +1214,7 @@ void MainMenu::OpenCircuitOverview()
 {
     overviews_.OpenCircuitOverview();
     page_ = kCircuitOverviewPage;
-    UpdateElement(0);
+    bottomBar_.UpdateElement(0);
     mainPanel_.shown = mainPanel_.active = false;
     context_.marks.MarkAll();
 }
@@ -1309,7 +1232,7 @@ void MainMenu::ReturnToRiderPage()
     mainPanel_.shown = mainPanel_.active = true;
     preview_.Show(true);
     riderPage_.ShowRider();
-    UpdateElement(kRiderPage);
+    bottomBar_.UpdateElement(kRiderPage);
     page_ = kRiderPage;
     context_.marks.MarkAll();
 }
@@ -1327,7 +1250,7 @@ void MainMenu::ReturnToCircuitPage()
     overviews_.CloseCircuitOverview();
     circuitPage_.ShowCircuit();
     SetMenuBackground(kCircuitScreen);
-    UpdateElement(kCircuitPage);
+    bottomBar_.UpdateElement(kCircuitPage);
     page_ = kCircuitPage;
     mainPanel_.shown = mainPanel_.active = true;
     context_.marks.MarkAll();
@@ -1363,5 +1286,5 @@ void MainMenu::NextClass()
     const int32_t rider = std::min(riderPage_.RiderOfClass(newClass), RidersOfClass() - 1);
     g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
     riderPage_.ShowRider();
-    UpdateElement(kRiderPage);
+    bottomBar_.UpdateElement(kRiderPage);
 }

@@ -19,8 +19,10 @@
 #include "framework/MenuFrame.h"
 #include "framework/ScreenTransition.h"
 #include "frontend/mainmenu/BikePreview.h"
+#include "frontend/mainmenu/BottomBar.h"
 #include "frontend/mainmenu/ChoiceOverviews.h"
 #include "frontend/mainmenu/CircuitPage.h"
+#include "frontend/mainmenu/EntryMarker.h"
 #include "frontend/mainmenu/MainMenuContext.h"
 #include "frontend/mainmenu/MenuAnimation.h"
 #include "frontend/mainmenu/MenuPanel.h"
@@ -44,35 +46,8 @@ public:
     static constexpr int32_t kSessionChosen = 1;
     static constexpr int32_t kQuit = 2;
 
-    enum Page : int32_t
-    {
-        kStartPage = 1,
-        kRiderPage = 2,
-        kCircuitPage = 3,
-        kRiderOverviewPage = 4,
-        kCircuitOverviewPage = 5,
-        kCircuitInfoPage = 6,
-    };
+    using enum MainMenuPage;
     using enum MainMenuEntry;
-    enum BottomButton : size_t
-    {
-        kBack,
-        kPrevious,
-        kNext,
-        kAccept,
-        kGo,
-        kClass125,
-        kClass250,
-        kClass500,
-        kCircuitInfo,
-        kWeatherSunny,
-        kWeatherCloudy,
-        kWeatherRainy,
-        kOverview,
-        kSetup,
-        kBottomButtonCount,
-    };
-    static constexpr size_t kMainButtonCount = 8;
 
     MainMenu() = default;
     // A menu whose network panel opens the lobby pages on this session.
@@ -117,15 +92,12 @@ private:
     // What every page below the circuit information shows.
     void DrawBasePage(bool drawnNow);
     void DrawStartNumber() const;
-    void DrawSelectionMarker() const;
-    void LoadMarker();
     // The menu flag and the bike preview, over the buffer being drawn now (drawnNow: the
     // list drawn is that buffer's).
     void DrawScene(bool drawnNow) const;
     void DrawPointer(bool drawnNow) const;
 
     void BuildGadgets();
-    void UpdateElement(int32_t page);
     const DirtyRectList& DrawnList();
     void LoadPictures();
     void FreePictures();
@@ -179,14 +151,14 @@ private:
 
     Texture* oval_ = nullptr;
     PageHeader header_{context_};
+    EntryMarker marker_{context_};
 
     MenuPanel mainPanel_;
-    MenuPanel bottomBar_;
+    BottomBar bottomBar_{context_};
     MenuPanel infoPagePanel_;  // the circuit information page's OK button
     StartPanels panels_{context_};
     ChoiceOverviews overviews_{context_};
     std::array<Gadget, kMainButtonCount> mainButtons_{};
-    std::array<Gadget, kBottomButtonCount> bottomButtons_{};
     BikePreview preview_;
     RiderPage riderPage_{context_, preview_};
     CircuitPage circuitPage_{context_};
@@ -195,12 +167,10 @@ private:
     int32_t page_ = kStartPage;
     bool startLayout_ = true;
     int32_t result_ = kStay;
-    int32_t markedEntry_ = kNoEntry;  // where the marker was drawn
     int32_t redrawCount_ = 2;
     bool screenActive_ = false;
     bool drawPointer_ = true;
     bool entered_ = false;
-    float animationTime_ = 0.0f;
 
     OptionTrees trees_{context_, [this](int32_t input) { OnNetworkPanel(input); }};
 

@@ -14,6 +14,16 @@
 
 struct Texture;
 
+enum MainMenuPage : int32_t
+{
+    kStartPage = 1,
+    kRiderPage = 2,
+    kCircuitPage = 3,
+    kRiderOverviewPage = 4,
+    kCircuitOverviewPage = 5,
+    kCircuitInfoPage = 6,
+};
+
 // The main buttons, which are also the selected main entries.
 enum MainMenuEntry : int32_t
 {
@@ -27,6 +37,7 @@ enum MainMenuEntry : int32_t
     kLoadGameEntry,
     kObserveEntry,
 };
+inline constexpr size_t kMainButtonCount = 8;
 
 struct MainMenuContext
 {

@@ -1,7 +1,6 @@
 #include "frontend/MainMenu.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,7 +21,6 @@
 #include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
-#include "frontend/mainmenu/MainMenuTexts.h"
 #include "frontend/season/ChampionshipSave.h"
 #include "frontend/season/SessionScoring.h"
 #include "frontend/season/SessionWeather.h"
@@ -30,7 +28,6 @@
 #include "net/NetSession.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
-#include "render/RenderApi.h"
 #include "setup/PlayerSetupFile.h"
 #include "sound/CdMusic.h"
 #include "toolkit/CircuitInfoScreen.h"
@@ -313,11 +310,6 @@ void MainMenu::BuildGadgets()
 const DirtyRectList& MainMenu::DrawnList()
 {
     return drawnList_ == 0 ? context_.marks.First() : context_.marks.Second();
-}
-
-int32_t MainMenu::RidersOfClass() const
-{
-    return RiderCountOfClass(std::min<uint32_t>(Offset(MenuState::kBikeClassOffset), 2));
 }
 
 int32_t MainMenu::Step(float frameSeconds)
@@ -1283,7 +1275,8 @@ void MainMenu::NextClass()
     g_menuState.SetU32At(MenuState::kBikeClassOffset, newClass);
     LoadClassSetups();
     header_.StartClassSlide();
-    const int32_t rider = std::min(riderPage_.RiderOfClass(newClass), RidersOfClass() - 1);
+    const int32_t rider =
+        std::min(riderPage_.RiderOfClass(newClass), RiderCountOfClass(newClass) - 1);
     g_menuState.SetU32At(MenuState::kPlayerRiderOffset, static_cast<uint32_t>(rider));
     riderPage_.ShowRider();
     bottomBar_.UpdateElement(kRiderPage);

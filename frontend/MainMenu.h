@@ -125,14 +125,11 @@ private:
     void OpenLoadGame();
     void LoadChampionshipFile(int32_t requesterResult);
     void CloseCircuitInfo();
-    int32_t RidersOfClass() const;
-
     void OpenRealismPanel();
     void OpenOptionsPanel();
     void OpenNetworkPanel();
     // Follows the network panel as it closes: into the lobby pages, or back to the menu.
     void OnNetworkPanel(int32_t input);
-
     // The class's riders and their machines' set-ups, the player's own from "setup.tmp".
     void LoadClassSetups();
     void OpenRiderOverview();

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "setup/RepaintMarks.h"
+#include "framework/RepaintMarks.h"
 #include "setup/SetupScreenLayout.h"
 
 struct Texture;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "framework/RepaintMarks.h"
 #include "setup/OwnMenuScene.h"
-#include "setup/RepaintMarks.h"
 #include "setup/SetupIconBar.h"
 #include "setup/SetupPageView.h"
 #include "setup/SetupPages.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "setup/RepaintMarks.h"
+#include "framework/RepaintMarks.h"
 #include "setup/SetupPages.h"
 #include "toolkit/Gadget.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "app/settings/MenuState.h"
-#include "setup/RepaintMarks.h"
+#include "framework/RepaintMarks.h"
 
 struct Texture;
 

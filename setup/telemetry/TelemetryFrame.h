@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "app/device/DirtyRectList.h"
-#include "setup/RepaintMarks.h"
+#include "framework/RepaintMarks.h"
 #include "setup/telemetry/TelemetryControls.h"
 #include "toolkit/MenuBackground.h"
 

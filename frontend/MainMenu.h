@@ -24,27 +24,28 @@
 #include "frontend/mainmenu/CircuitPage.h"
 #include "frontend/mainmenu/EntryMarker.h"
 #include "frontend/mainmenu/MainMenuContext.h"
+#include "frontend/mainmenu/MainMenuFlow.h"
 #include "frontend/mainmenu/MenuAnimation.h"
 #include "frontend/mainmenu/MenuPanel.h"
 #include "frontend/mainmenu/OptionTrees.h"
 #include "frontend/mainmenu/PageHeader.h"
 #include "frontend/mainmenu/RiderPage.h"
 #include "frontend/mainmenu/SetupScreenVisit.h"
+#include "frontend/mainmenu/StartNumber.h"
 #include "frontend/mainmenu/StartPanels.h"
 #include "frontend/netlobby/NetLobbyPages.h"
 #include "toolkit/Gadget.h"
 #include "toolkit/MenuPointer.h"
 
 class NetSession;
-struct Texture;
 
 class MainMenu
 {
 public:
     // Step results: the main routine's session-loop codes.
-    static constexpr int32_t kStay = 0;
-    static constexpr int32_t kSessionChosen = 1;
-    static constexpr int32_t kQuit = 2;
+    static constexpr int32_t kStay = MainMenuFlow::kStay;
+    static constexpr int32_t kSessionChosen = MainMenuFlow::kSessionChosen;
+    static constexpr int32_t kQuit = MainMenuFlow::kQuit;
 
     using enum MainMenuPage;
     using enum MainMenuEntry;
@@ -65,9 +66,9 @@ public:
     // Back to the start page after a session or a cancelled session menu.
     void ResetToStartScreen();
 
-    int32_t CurrentPage() const { return page_; }
+    int32_t CurrentPage() const { return flow_.Page(); }
     int32_t SelectedEntry() const { return context_.selectedEntry; }
-    int32_t Result() const { return result_; }
+    int32_t Result() const { return flow_.Result(); }
     bool IsModePanelOpen() const { return panels_.ModePanel().frame.open; }
     bool IsLevelPanelOpen() const { return panels_.LevelPanel().frame.open; }
     bool IsQuitPanelOpen() const { return panels_.QuitPanel().frame.open; }
@@ -76,7 +77,7 @@ public:
     bool IsSetupScreenOpen() const { return setupVisit_.IsOpen(); }
     bool IsTransitionRunning() const { return transition_.IsRunning(); }
     bool IsOptionPanelOpen(OptionPanelId id) const { return trees_.IsOpen(id); }
-    bool IsOnLobbyPage() const { return page_ >= NetLobbyPages::kServerPage; }
+    bool IsOnLobbyPage() const { return flow_.IsOnLobbyPage(); }
 
     // The key listener while a menu runs: a key for the waiting control row.
     static int32_t OnKey(uint32_t kind, uint32_t virtualKey);
@@ -91,7 +92,6 @@ private:
     void DrawPage(const DirtyRectList& list);
     // What every page below the circuit information shows.
     void DrawBasePage(bool drawnNow);
-    void DrawStartNumber() const;
     // The menu flag and the bike preview, over the buffer being drawn now (drawnNow: the
     // list drawn is that buffer's).
     void DrawScene(bool drawnNow) const;
@@ -102,57 +102,17 @@ private:
     void LoadPictures();
     void FreePictures();
 
-    // The state table's actions.
-    void OnMainButton(int32_t entry);
-    void OnBottomButton(size_t button);
-    void StartChosenSession();
-    void LeaveForSession();
-    // Follows the lobby pages to another page, back to the start page, or into the race.
-    void FollowLobby();
-    void OnBack();
-    // Esc: closes what is open over the page, else acts as the page's back button.
-    void OnEscape();
-    void CloseInfoPanel();
-    void ChooseGameMode(int32_t mode);
-    void ChooseLevel(int32_t level);
-    void CloseOpenPanel();
-    void LeaveToStartPage();
-    void StepChoice(int32_t delta);
-    void NextClass();
-    void CycleWeather();
-    void AnswerQuit(bool yes);
-    void OpenCircuitInfo();
-    void OpenLoadGame();
-    void LoadChampionshipFile(int32_t requesterResult);
-    void CloseCircuitInfo();
-    void OpenRealismPanel();
-    void OpenOptionsPanel();
-    void OpenNetworkPanel();
-    // Follows the network panel as it closes: into the lobby pages, or back to the menu.
-    void OnNetworkPanel(int32_t input);
-    // The class's riders and their machines' set-ups, the player's own from "setup.tmp".
-    void LoadClassSetups();
-    void OpenRiderOverview();
-    void OpenCircuitOverview();
-    void PickRiderTile(int32_t rider);
-    void PickCircuitTile(int32_t circuit);
-    // From an overview to its page, the choice as it stands.
-    void ReturnToRiderPage();
-    void ReturnToCircuitPage();
-
     MainMenuContext context_;
     size_t drawnList_ = 0;  // the list of the buffer being drawn now
     MenuPointer pointer_;
     ScreenTransition transition_;
     MenuAnimation animation_;
 
-    Texture* oval_ = nullptr;
+    StartNumber startNumber_;
     PageHeader header_{context_};
     EntryMarker marker_{context_};
 
-    MenuPanel mainPanel_;
     BottomBar bottomBar_{context_};
-    MenuPanel infoPagePanel_;  // the circuit information page's OK button
     StartPanels panels_{context_};
     ChoiceOverviews overviews_{context_};
     std::array<Gadget, kMainButtonCount> mainButtons_{};
@@ -161,21 +121,20 @@ private:
     CircuitPage circuitPage_{context_};
     SetupScreenVisit setupVisit_{context_};
 
-    int32_t page_ = kStartPage;
-    bool startLayout_ = true;
-    int32_t result_ = kStay;
     int32_t redrawCount_ = 2;
     bool screenActive_ = false;
-    bool drawPointer_ = true;
     bool entered_ = false;
 
-    OptionTrees trees_{context_, [this](int32_t input) { OnNetworkPanel(input); }};
+    OptionTrees trees_{context_, [this](int32_t input) { flow_.OnNetworkPanel(input); }};
 
     static bool s_firstVisit;
 
     std::optional<NetLobbyPages> lobbyPages_;
     NetSession* session_ = nullptr;
     uint32_t frameCounter_ = 0;
+
+    MainMenuFlow flow_{{context_, header_, bottomBar_, panels_, trees_, overviews_, preview_,
+                        riderPage_, circuitPage_, setupVisit_, transition_, lobbyPages_}};
 };
 
 // The running main menu, for its key listener.

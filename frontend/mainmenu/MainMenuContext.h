@@ -43,6 +43,10 @@ struct MainMenuContext
 {
     static constexpr size_t kPictureCount = 23;
 
+    // The button sheets, the main buttons' labels and the headlines.
+    void LoadPictures();
+    void FreePictures();
+
     RepaintMarks marks;
     // The gadgets' picture table: the button sheets and the main buttons' labels.
     std::array<Texture*, kPictureCount> pictures{};

@@ -531,7 +531,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
         panels_.DrawInfoPanel();
     }
     header_.DrawCircuitNameBox();
-    trees_.DrawOptionPanels();
+    treesView_.DrawOptionPanels();
     DrawPointer(drawnNow);
 }
 

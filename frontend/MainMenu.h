@@ -28,6 +28,7 @@
 #include "frontend/mainmenu/MenuAnimation.h"
 #include "frontend/mainmenu/MenuPanel.h"
 #include "frontend/mainmenu/OptionTrees.h"
+#include "frontend/mainmenu/OptionTreesView.h"
 #include "frontend/mainmenu/PageHeader.h"
 #include "frontend/mainmenu/RiderPage.h"
 #include "frontend/mainmenu/SetupScreenVisit.h"
@@ -126,6 +127,7 @@ private:
     bool entered_ = false;
 
     OptionTrees trees_{context_, [this](int32_t input) { flow_.OnNetworkPanel(input); }};
+    OptionTreesView treesView_{context_, trees_};
 
     static bool s_firstVisit;
 

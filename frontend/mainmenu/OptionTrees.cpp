@@ -1,7 +1,6 @@
 #include "frontend/mainmenu/OptionTrees.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <utility>
 
@@ -13,23 +12,12 @@
 #include "frontend/mainmenu/OptionTexts.h"
 #include "sound/CdMusic.h"
 #include "sound/SoundManager.h"
-#include "toolkit/ClippedDrawing.h"
-#include "toolkit/GadgetDrawing.h"
-#include "toolkit/MenuFonts.h"
 
 namespace
 {
-constexpr uint32_t kTextColour = 0xF0F0F0;
-constexpr uint32_t kHighlightColour = 0x40D0F8;
-constexpr uint32_t kDimColour = 0x808080;
-constexpr uint32_t kTrackColour = 0xA0A0A0;
 constexpr float kSubPanelSpeed = 1.0f;
-constexpr uint16_t kKnobSheetX = 1216;
 constexpr uint32_t kBlinkBit = 0x100;  // 256 ms on, 256 ms off
 
-constexpr std::array<OptionPanelId, 5> kRealismSubPanels = {
-    OptionPanelId::RideAids, OptionPanelId::Weather, OptionPanelId::Opposition,
-    OptionPanelId::Damage, OptionPanelId::Settings};
 constexpr std::array<OptionPanelId, 3> kOptionsSubPanels = {
     OptionPanelId::Graphics, OptionPanelId::Sound, OptionPanelId::Controls};
 // The panels with sliders, in the order the drag looks for an open one.
@@ -39,21 +27,6 @@ constexpr std::array<OptionPanelId, 4> kSliderPanels = {
 
 constexpr size_t kOpponentsRow = 1;
 constexpr size_t kStartRow = 2;
-constexpr size_t kFirstSensitivityRow = 9;
-constexpr size_t kSensitivityOffset = MenuState::kControlMapOffset + kControlRows;
-
-template <size_t N>
-const char* Pick(const std::array<const char*, N>& texts, uint32_t value)
-{
-    return texts[std::min<size_t>(value, N - 1)];
-}
-
-std::string Number(int64_t value, const char* format = "%lld")
-{
-    char text[24];
-    std::snprintf(text, sizeof(text), format, static_cast<long long>(value));
-    return text;
-}
 
 ControlCodes ControlCodesOf(MenuState& settings)
 {
@@ -693,6 +666,11 @@ void OptionTrees::Blink(uint32_t nowMs)
     blinkPhase_ = nowMs;
 }
 
+bool OptionTrees::IsBlinkedOut(size_t row) const
+{
+    return static_cast<int32_t>(row) == waitingControl_ && (blinkPhase_ & kBlinkBit) != 0;
+}
+
 void OptionTrees::EndControlWaiting()
 {
     if (waitingControl_ >= 0)
@@ -734,167 +712,4 @@ void OptionTrees::TakeKey(uint32_t virtualKey)
         controlMapChanged_ = true;
         EndControlWaiting();
     }
-}
-
-std::string OptionTrees::OptionValue(OptionPanelId id, size_t row) const
-{
-    const OptionValueTexts& texts = OptionValueTextsFor(g_language);
-    const auto onOff = [&texts](const MenuState& settings, size_t offset)
-    { return std::string(Pick(texts.onOff, settings.U8At(offset) != 0 ? 1 : 0)); };
-    switch (id)
-    {
-        case OptionPanelId::RideAids:
-            return row < kRideAidOptionRows ? onOff(working_, RideAidOffset(row)) : "";
-        case OptionPanelId::Damage:
-            return row < kDamageAllRow ? onOff(working_, MenuState::kDamageOffset + row) : "";
-        case OptionPanelId::Weather:
-            return row == 0 ? Pick(texts.weather, working_.U8At(MenuState::kWeatherOffset))
-                            : Pick(texts.persistency,
-                                   working_.U8At(MenuState::kWeatherPersistencyOffset));
-        case OptionPanelId::Opposition:
-            return row == 0
-                       ? Pick(texts.opponentLevel, working_.U8At(MenuState::kOpponentLevelOffset))
-                       : Pick(texts.opponentBehaviour,
-                              working_.U8At(MenuState::kOpponentBehaviourOffset));
-        case OptionPanelId::Settings:
-            switch (row)
-            {
-                case 0:
-                {
-                    const uint32_t laps = working_.U32At(MenuState::kRaceLapsOffset);
-                    return laps >= 21 ? texts.realDistance : Number(laps);
-                }
-                case 1:
-                    return Number(working_.U32At(MenuState::kOpponentsOffset));
-                case 2:
-                    return Number(working_.U32At(MenuState::kGridPositionOffset));
-                case 3:
-                    return Pick(texts.training,
-                                working_.U32At(MenuState::kTrainingLengthOffset) != 0 ? 1 : 0);
-                case 4:
-                    return Pick(texts.startPoint, working_.U8At(MenuState::kStartPointOffset));
-                case 5:
-                    return onOff(working_, MenuState::kEngineFailureOffset);
-                case 6:
-                    return onOff(working_, MenuState::kEngineTuningOffset);
-                default:
-                    return onOff(working_, MenuState::kTimePenaltyOffset);
-            }
-        case OptionPanelId::Options:
-            return row == 3 ? onOff(context_.kept, MenuState::kIntroOffset) : "";
-        case OptionPanelId::Graphics:
-            if (row == 0)
-            {
-                return Number(working_.U32At(MenuState::kViewDistanceOffset), "%lldm");
-            }
-            return row == 1 ? Pick(texts.detail, working_.U8At(MenuState::kModelDetailOffset))
-                            : onOff(working_, MenuState::kTransparencyOffset);
-        case OptionPanelId::Sound:
-            switch (row)
-            {
-                case 0:
-                    return Number(
-                        static_cast<int64_t>(working_.F32At(MenuState::kVolumeOffset) * 100.0f),
-                        "%lld%%");
-                case 1:
-                    return onOff(working_, MenuState::kMenuMusicOffOffset);
-                case 2:
-                    return onOff(working_, MenuState::kRaceMusicOffOffset);
-                case 3:
-                    return Number(SampleRateOf(workingConfig_));
-                case 4:
-                    return Number(BufferSizeOf(workingConfig_));
-                case 5:
-                    return Number(VoicesShownOf(workingConfig_));
-                default:
-                    // The flag set means interpolated: "on".
-                    return Pick(texts.onOff,
-                                workingConfig_.U8At(ConfigBlock::kSampleOptionOffset) != 0 ? 0 : 1);
-            }
-        case OptionPanelId::Controls:
-            if (row < kControlRows)
-            {
-                const bool blinkedOut =
-                    static_cast<int32_t>(row) == waitingControl_ && (blinkPhase_ & kBlinkBit) != 0;
-                return blinkedOut
-                           ? ""
-                           : ControlCodeName(working_.U8At(MenuState::kControlMapOffset + row),
-                                             g_language);
-            }
-            return Number(working_.U8At(kSensitivityOffset + row - kFirstSensitivityRow));
-        default:
-            return "";
-    }
-}
-
-void OptionTrees::DrawOptionPanels() const
-{
-    for (const OptionPanelId id :
-         {OptionPanelId::Network, OptionPanelId::Realism, OptionPanelId::Options,
-          OptionPanelId::Graphics, OptionPanelId::Sound, OptionPanelId::Controls})
-    {
-        DrawOptionPanel(id);
-    }
-    // One sub-panel of the realism tree is open at a time; it lies on top.
-    for (const OptionPanelId id : kRealismSubPanels)
-    {
-        if (Panel(id).frame.visible)
-        {
-            DrawOptionPanel(id);
-            return;
-        }
-    }
-}
-
-void OptionTrees::DrawOptionPanel(OptionPanelId id) const
-{
-    const OptionPanel& panel = Panel(id);
-    if (!panel.frame.visible)
-    {
-        return;
-    }
-    MenuFrame::Draw(panel.frame);
-    if (!panel.frame.fullyOpen)
-    {
-        return;
-    }
-    const OptionPanelTexts& texts = OptionPanelTextsFor(id, g_language);
-    SetTextFont(GetMenuFont(MenuFont::Menu16));
-    for (size_t row = 0; row < panel.rowCount; ++row)
-    {
-        const Gadget& gadget = panel.rows[row];
-        // A slider's gadget follows the slider; its caption stays at the row's place.
-        const bool slider =
-            row >= panel.firstSliderRow && row < panel.firstSliderRow + panel.sliderCount;
-        const Gadget place =
-            slider ? PanelRowGadget(panel.frame, static_cast<int32_t>(row)) : gadget;
-        const bool dim = gadget.visible == 0 || gadget.kind == 0;
-        const uint32_t colour =
-            dim ? kDimColour : (gadget.hover != 0 ? kHighlightColour : kTextColour);
-        DrawColorTextClipped(place.screenX + 4, place.screenY + 2, colour, texts.captions[row],
-                             kAlignLeft);
-        const ValueArea value = RowValueArea(panel, row);
-        DrawColorTextClipped(value.right - 8, place.screenY + 2, colour,
-                             OptionValue(id, row).c_str(), kAlignRight);
-    }
-    for (size_t index = 0; index < panel.sliderCount; ++index)
-    {
-        const Slider& slider = panel.sliders[index];
-        const int32_t middle = slider.y + slider.height / 2;
-        FillRectClipped(slider.x, middle - 1, slider.x + slider.width, middle + 1, kTrackColour);
-        DrawBitmapClipped(context_.pictures[kButtonSheetPicture], kKnobSheetX, 0,
-                          slider.knobPosition, middle - slider.knobHeight / 2, slider.knobWidth,
-                          slider.knobHeight, 1);
-    }
-    if (id != OptionPanelId::Network)
-    {
-        DrawBitmapClipped(
-            context_.pictures[panel.ok.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
-            panel.ok.sourceX, 0, panel.ok.screenX, panel.ok.screenY, panel.ok.width,
-            panel.ok.height, 1);
-    }
-    DrawBitmapClipped(
-        context_.pictures[panel.cancel.hover != 0 ? kLitButtonSheetPicture : kButtonSheetPicture],
-        panel.cancel.sourceX, 0, panel.cancel.screenX, panel.cancel.screenY, panel.cancel.width,
-        panel.cancel.height, 1);
 }

@@ -3,12 +3,13 @@
 // The main menu's option trees: realism (riding aids, weather, opposition, damage, race
 // settings) and options (graphics, sound, controls), and the network panel beside them. Rows
 // edit the working copy of the settings, a sub-panel's OK takes it into the kept copy, and the
-// tree's OK commits the kept copy; cancel drops what the panel changed. Main thread only.
+// tree's OK commits the kept copy; cancel drops what the panel changed. OptionTreesView shows
+// them. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "app/config/ConfigBlock.h"
 #include "app/settings/MenuState.h"
@@ -23,6 +24,13 @@ public:
     // A handler takes the clicked row, or kPanelOk or kPanelCancel.
     static constexpr int32_t kPanelOk = -1;
     static constexpr int32_t kPanelCancel = -2;
+    // The realism tree's sub-panels; one of them is open at a time.
+    static constexpr std::array<OptionPanelId, 5> kRealismSubPanels = {
+        OptionPanelId::RideAids, OptionPanelId::Weather, OptionPanelId::Opposition,
+        OptionPanelId::Damage, OptionPanelId::Settings};
+    // The controls panel's sensitivity sliders follow its control rows.
+    static constexpr size_t kFirstSensitivityRow = 9;
+    static constexpr size_t kSensitivityOffset = MenuState::kControlMapOffset + kControlRows;
 
     // networkClosed hears the network panel close, with the row chosen or kPanelCancel.
     OptionTrees(MainMenuContext& context, std::function<void(int32_t)> networkClosed);
@@ -58,7 +66,11 @@ public:
     // The waiting control row blinks.
     void Blink(uint32_t nowMs);
 
-    void DrawOptionPanels() const;
+    // What the view shows: the working copies the open panels edit, and whether the waiting
+    // control row's value is blinked out.
+    const MenuState& Working() const { return working_; }
+    const ConfigBlock& WorkingConfig() const { return workingConfig_; }
+    bool IsBlinkedOut(size_t row) const;
 
 private:
     void OnOptionPanel(OptionPanelId id, int32_t input);
@@ -82,8 +94,6 @@ private:
     bool ConditionsChangeable() const;
     void SetSliderValues(OptionPanelId id);
     void RepaintValue(OptionPanelId id, size_t row);
-    void DrawOptionPanel(OptionPanelId id) const;
-    std::string OptionValue(OptionPanelId id, size_t row) const;
 
     MainMenuContext& context_;
     std::function<void(int32_t)> networkClosed_;

@@ -1,32 +1,33 @@
-// The race exchange around each race: the host's line-up, the bike set-ups, a player's
-// retirement and the results.
+#include "net/NetRaceExchange.h"
 
 #include <algorithm>
 
 #include "core/util/RuntimeRandom.h"
 #include "net/NetLineup.h"
-#include "net/NetSession.h"
 #include "net/NetSettings.h"
 #include "race/RandomTable.h"
 
-bool NetSession::SendRaceLineup(uint32_t raceStartTick)
+using Lock = NetSessionLink::Lock;
+
+bool NetRaceExchange::SendRaceLineup(uint32_t raceStartTick)
 {
     FinishSendingResult();
     {
-        const Lock lock(mutex_);
-        const MenuState& record = machine_->Settings();
-        riderChoices_[ownSlot_] = record.U32At(MenuState::kNetworkRiderChoiceOffset);
-        rideAids_[ownSlot_] = RideAidsOn(record);
+        const Lock lock = link_.Locked();
+        const MenuState& record = link_.Machine().Settings();
+        link_.riderChoices[link_.ownSlot] = record.U32At(MenuState::kNetworkRiderChoiceOffset);
+        link_.rideAids[link_.ownSlot] = RideAidsOn(record);
         LineupSlots slots;
         for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
         {
-            slots.states[slot] = peers_[slot].state;
-            slots.addresses[slot] = peers_[slot].address;
+            slots.states[slot] = link_.peers[slot].state;
+            slots.addresses[slot] = link_.peers[slot].address;
         }
-        slots.riderChoices = riderChoices_;
-        slots.rideAids = rideAids_;
-        const bool randomGrid = settings_.gridOrder == 1;
-        RaceLineup lineup = BuildRaceLineup(slots, settings_.bikeClass, settings_.riderCount,
+        slots.riderChoices = link_.riderChoices;
+        slots.rideAids = link_.rideAids;
+        const NetSessionSettings& settings = link_.settings;
+        const bool randomGrid = settings.gridOrder == 1;
+        RaceLineup lineup = BuildRaceLineup(slots, settings.bikeClass, settings.riderCount,
                                             [&](uint32_t slot) {
                                                 return randomGrid
                                                            ? static_cast<uint32_t>(RuntimeRand())
@@ -34,7 +35,7 @@ bool NetSession::SendRaceLineup(uint32_t raceStartTick)
                                             });
         for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
         {
-            peers_[slot].state = slots.states[slot];
+            link_.peers[slot].state = slots.states[slot];
         }
         lineup.raceStartTick = raceStartTick;
         // 256 words and a copy of the first four, so that a step's second word never wraps.
@@ -45,75 +46,69 @@ bool NetSession::SendRaceLineup(uint32_t raceStartTick)
         std::copy_n(lineup.randomTable.begin(), RandomTable::kStoredWords - RandomTable::kWords,
                     lineup.randomTable.begin() + RandomTable::kWords);
         raceGrid_ = lineup.gridPlusOne;
-        ClearFlag(&NetPeer::exchangeAcked);
-        peers_[ownSlot_].exchangeAcked = true;
-        race_->TakeLineup(lineup);
-        if (CountActivePeers() <= 1)
+        link_.ClearFlag(&NetPeer::exchangeAcked);
+        link_.peers[link_.ownSlot].exchangeAcked = true;
+        link_.Race().TakeLineup(lineup);
+        if (link_.CountActivePeers() <= 1)
         {
             return true;
         }
-        WriteRaceLineup(BufferOf(NetMsgType::MsgRaceLineup).bytes,
-                        HeaderFor(NetMsgType::MsgRaceLineup), lineup);
-        StartRequest(NetMsgType::MsgRaceLineup, kRequestRetries);
+        WriteRaceLineup(link_.BufferOf(NetMsgType::MsgRaceLineup).bytes,
+                        link_.HeaderFor(NetMsgType::MsgRaceLineup), lineup);
+        link_.StartRequest(NetMsgType::MsgRaceLineup, NetSessionLink::kRequestRetries);
     }
-    const WaitEnd end = Wait([this] { return AllActive(&NetPeer::exchangeAcked); }, false);
-    const Lock lock(mutex_);
-    ClearPending(NetMsgType::MsgRaceLineup);
+    const WaitEnd end =
+        link_.Wait([this] { return link_.AllActive(&NetPeer::exchangeAcked); }, false);
+    const Lock lock = link_.Locked();
+    link_.ClearPending(NetMsgType::MsgRaceLineup);
     return end == WaitEnd::Done;
 }
 
-void NetSession::FinishSendingResult()
+void NetRaceExchange::FinishSendingResult()
 {
-    const auto resultPending = [this]
-    { return pendingType_ == static_cast<uint32_t>(NetMsgType::MsgRaceResult); };
+    const auto resultPending = [this] { return link_.IsPending(NetMsgType::MsgRaceResult); };
     bool pending = false;
     {
-        const Lock lock(mutex_);
+        const Lock lock = link_.Locked();
         pending = resultPending();
     }
     if (pending)
     {
-        Wait([&] { return !resultPending(); }, false);
+        link_.Wait([&] { return !resultPending(); }, false);
     }
 }
 
-bool NetSession::WaitForRaceLineup()
+NetRaceExchange::WaitEnd NetRaceExchange::WaitForRaceLineup()
 {
-    const WaitEnd end = Wait([this] { return lineupReceived_; }, true);
-    if (end == WaitEnd::Escaped)
-    {
-        Leave();
-        const Lock lock(mutex_);
-        aborted_ = true;
-    }
-    return end == WaitEnd::Done;
+    return link_.Wait([this] { return lineupReceived_; }, true);
 }
 
-bool NetSession::CollectBikeSetups()
+bool NetRaceExchange::CollectBikeSetups()
 {
     {
-        const Lock lock(mutex_);
-        ClearFlag(&NetPeer::exchangeAcked);
-        ClearFlag(&NetPeer::setupReceived);
-        peers_[ownSlot_].exchangeAcked = true;
-        peers_[ownSlot_].setupReceived = true;
+        const Lock lock = link_.Locked();
+        link_.ClearFlag(&NetPeer::exchangeAcked);
+        link_.ClearFlag(&NetPeer::setupReceived);
+        link_.peers[link_.ownSlot].exchangeAcked = true;
+        link_.peers[link_.ownSlot].setupReceived = true;
         allSetupsReceived_ = false;
-        if (CountActivePeers() <= 1)
+        if (link_.CountActivePeers() <= 1)
         {
             return true;
         }
-        BuildHeaderOnly(NetMsgType::MsgSetupRequest, kNetAllSlots);
-        StartRequest(NetMsgType::MsgSetupRequest, kRequestRetries);
+        link_.BuildHeaderOnly(NetMsgType::MsgSetupRequest, kNetAllSlots);
+        link_.StartRequest(NetMsgType::MsgSetupRequest, NetSessionLink::kRequestRetries);
     }
-    const WaitEnd asked = Wait([this] { return AllActive(&NetPeer::exchangeAcked); }, false);
+    const WaitEnd asked =
+        link_.Wait([this] { return link_.AllActive(&NetPeer::exchangeAcked); }, false);
     {
-        const Lock lock(mutex_);
-        ClearPending(NetMsgType::MsgSetupRequest);
+        const Lock lock = link_.Locked();
+        link_.ClearPending(NetMsgType::MsgSetupRequest);
         // A player who vanished after the line-up leaves the request unanswered long before
         // the watch drops him: the others race on, and he is waited for no longer once dropped.
         if (asked == WaitEnd::Failed)
         {
-            failedType_ = 0;
+            link_.ForgetFailure();
         }
     }
     if (asked == WaitEnd::Stopped)
@@ -121,108 +116,378 @@ bool NetSession::CollectBikeSetups()
         return false;
     }
     // Esc ends only the wait: the set-ups that came go out.
-    const WaitEnd collected = Wait([this] { return AllActive(&NetPeer::setupReceived); }, true);
+    const WaitEnd collected =
+        link_.Wait([this] { return link_.AllActive(&NetPeer::setupReceived); }, true);
     if (collected != WaitEnd::Done && collected != WaitEnd::Escaped)
     {
         return false;
     }
-    const Lock lock(mutex_);
-    ClearFlag(&NetPeer::exchangeAcked);
-    peers_[ownSlot_].exchangeAcked = true;
-    SendBuffer& buffer = BufferOf(NetMsgType::MsgAllBikeSetups);
+    const Lock lock = link_.Locked();
+    link_.ClearFlag(&NetPeer::exchangeAcked);
+    link_.peers[link_.ownSlot].exchangeAcked = true;
+    NetSessionLink::SendBuffer& buffer = link_.BufferOf(NetMsgType::MsgAllBikeSetups);
     uint32_t count = 0;
     std::array<uint8_t, kBikeSetupBytes> setup{};
     for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
     {
         if (raceGrid_[slot] != 0)
         {
-            race_->GiveBikeSetup(slot, setup);
+            link_.Race().GiveBikeSetup(slot, setup);
             WriteAllBikeSetupsBlock(buffer.bytes, count++, slot, setup);
         }
     }
-    WriteAllBikeSetupsHead(buffer.bytes, HeaderFor(NetMsgType::MsgAllBikeSetups), count);
+    WriteAllBikeSetupsHead(buffer.bytes, link_.HeaderFor(NetMsgType::MsgAllBikeSetups), count);
     buffer.length = AllBikeSetupsLength(count);
-    StartRequest(NetMsgType::MsgAllBikeSetups, kRequestRetries);
+    link_.StartRequest(NetMsgType::MsgAllBikeSetups, NetSessionLink::kRequestRetries);
     return true;
 }
 
-bool NetSession::SendBikeSetup()
+NetRaceExchange::WaitEnd NetRaceExchange::SendBikeSetup()
 {
-    const auto backedOut = [this]
-    {
-        Leave();
-        const Lock lock(mutex_);
-        aborted_ = true;
-        return false;
-    };
-    const WaitEnd asked = Wait([this] { return setupRequested_; }, true);
-    if (asked == WaitEnd::Escaped)
-    {
-        return backedOut();
-    }
+    const WaitEnd asked = link_.Wait([this] { return setupRequested_; }, true);
     if (asked != WaitEnd::Done)
     {
-        return false;
+        return asked;
     }
     {
-        const Lock lock(mutex_);
+        const Lock lock = link_.Locked();
         setupRequested_ = false;
         std::array<uint8_t, kBikeSetupBytes> setup{};
-        race_->GiveBikeSetup(ownSlot_, setup);
-        BufferOf(NetMsgType::MsgBikeSetup).length = WriteBikeSetup(
-            BufferOf(NetMsgType::MsgBikeSetup).bytes, HeaderFor(NetMsgType::MsgBikeSetup), setup);
+        link_.Race().GiveBikeSetup(link_.ownSlot, setup);
+        NetSessionLink::SendBuffer& buffer = link_.BufferOf(NetMsgType::MsgBikeSetup);
+        buffer.length =
+            WriteBikeSetup(buffer.bytes, link_.HeaderFor(NetMsgType::MsgBikeSetup), setup);
         allSetupsReceived_ = false;
-        StartRequest(NetMsgType::MsgBikeSetup, kRequestRetries);
+        link_.StartRequest(NetMsgType::MsgBikeSetup, NetSessionLink::kRequestRetries);
     }
-    const WaitEnd all = Wait([this] { return allSetupsReceived_; }, true);
-    if (all == WaitEnd::Escaped)
+    return link_.Wait([this] { return allSetupsReceived_; }, true);
+}
+
+NetRaceExchange::WaitEnd NetRaceExchange::StartRaceAsHost()
+{
     {
-        return backedOut();
+        const Lock lock = link_.Locked();
+        if (link_.CountActivePeers() <= 1)
+        {
+            allReady_ = true;
+            lockstep_.SetRaceStarted(true);
+            return WaitEnd::Done;
+        }
     }
-    return all == WaitEnd::Done;
+    const WaitEnd end = link_.Wait([this] { return link_.AllActive(&NetPeer::ready); }, true);
+    if (end != WaitEnd::Done)
+    {
+        return end;
+    }
+    link_.Machine().ResetRaceClock(0);
+    const Lock lock = link_.Locked();
+    allReady_ = true;
+    link_.ClearFlag(&NetPeer::ready);
+    link_.peers[link_.ownSlot].ready = true;
+    const NetPacketHeader header = link_.HeaderFor(NetMsgType::MsgRaceStart);
+    WriteRaceStart(link_.BufferOf(NetMsgType::MsgRaceStart).bytes, header, 0);
+    link_.StartRequest(NetMsgType::MsgRaceStart, NetSessionLink::kRequestRetries);
+    lockstep_.SetRaceStarted(true);
+    return WaitEnd::Done;
 }
 
-void NetSession::RetireRider()
+NetRaceExchange::WaitEnd NetRaceExchange::WaitForRaceStart()
 {
-    const Lock lock(mutex_);
+    {
+        const Lock lock = link_.Locked();
+        readyAcknowledged_ = false;
+        link_.BuildHeaderOnly(NetMsgType::MsgReadyToStart, kNetAllSlots);
+        link_.StartRequest(NetMsgType::MsgReadyToStart, NetSessionLink::kRequestRetries);
+    }
+    const WaitEnd ready = link_.Wait([this] { return readyAcknowledged_; }, false);
+    if (ready != WaitEnd::Done)
+    {
+        return ready;
+    }
+    return link_.Wait([this] { return lockstep_.RaceStarted(); }, true);
+}
+
+void NetRaceExchange::RetireRider()
+{
+    const Lock lock = link_.Locked();
     allRetiresAcknowledged_ = false;
-    ClearFlag(&NetPeer::departureAcked);
-    peers_[ownSlot_].departureAcked = true;
-    race_->RetireRider(ownSlot_);
-    peers_[ownSlot_].retired = true;
-    ReevaluateClockHold();
-    BuildHeaderOnly(NetMsgType::MsgRiderRetire, kNetAllSlots);
-    StartRequest(NetMsgType::MsgRiderRetire, kRequestRetries);
+    link_.ClearFlag(&NetPeer::departureAcked);
+    link_.peers[link_.ownSlot].departureAcked = true;
+    link_.Race().RetireRider(link_.ownSlot);
+    link_.peers[link_.ownSlot].retired = true;
+    lockstep_.ReevaluateClockHold();
+    link_.BuildHeaderOnly(NetMsgType::MsgRiderRetire, kNetAllSlots);
+    link_.StartRequest(NetMsgType::MsgRiderRetire, NetSessionLink::kRequestRetries);
 }
 
-void NetSession::SendRaceResult(const RaceResult& result)
+void NetRaceExchange::SendRaceResult(const RaceResult& result)
 {
-    const Lock lock(mutex_);
-    ClearFlag(&NetPeer::resultAcked);
-    peers_[ownSlot_].resultAcked = true;
-    if (CountActivePeers() <= 1)
+    const Lock lock = link_.Locked();
+    link_.ClearFlag(&NetPeer::resultAcked);
+    link_.peers[link_.ownSlot].resultAcked = true;
+    if (link_.CountActivePeers() <= 1)
     {
         return;
     }
-    WriteRaceResult(BufferOf(NetMsgType::MsgRaceResult).bytes, HeaderFor(NetMsgType::MsgRaceResult),
-                    result);
-    StartRequest(NetMsgType::MsgRaceResult, kRequestRetries);
+    WriteRaceResult(link_.BufferOf(NetMsgType::MsgRaceResult).bytes,
+                    link_.HeaderFor(NetMsgType::MsgRaceResult), result);
+    link_.StartRequest(NetMsgType::MsgRaceResult, NetSessionLink::kRequestRetries);
 }
 
-std::optional<RaceResult> NetSession::ReceiveRaceResult()
+NetRaceExchange::WaitEnd NetRaceExchange::WaitForRaceResult()
 {
-    const WaitEnd end = Wait([this] { return raceResultReceived_; }, true);
-    if (end == WaitEnd::Escaped)
-    {
-        Leave();
-        const Lock lock(mutex_);
-        aborted_ = true;
-    }
-    if (end != WaitEnd::Done)
-    {
-        return std::nullopt;
-    }
-    const Lock lock(mutex_);
+    return link_.Wait([this] { return raceResultReceived_; }, true);
+}
+
+RaceResult NetRaceExchange::TakeRaceResult()
+{
+    const Lock lock = link_.Locked();
     raceResultReceived_ = false;
     return raceResult_;
+}
+
+void NetRaceExchange::ResetInputRings()
+{
+    const Lock lock = link_.Locked();
+    link_.PrimeInputRings();
+    for (NetPeer& peer : link_.peers)
+    {
+        peer.retired = false;
+    }
+    lockstep_.SetRaceStarted(false);
+    raceStartTaken_ = false;
+}
+
+uint32_t NetRaceExchange::RaceStartClockMs() const
+{
+    const Lock lock = link_.Locked();
+    return raceStartClockMs_;
+}
+
+void NetRaceExchange::Reset()
+{
+    allReady_ = false;
+    lockstep_.SetRaceStarted(false);
+    lineupReceived_ = false;
+    allSetupsReceived_ = false;
+    setupRequested_ = false;
+}
+
+void NetRaceExchange::Snap(NetSessionSnapshot& snapshot) const
+{
+    snapshot.waitFlags = {allReady_, lockstep_.RaceStarted(), lineupReceived_, allSetupsReceived_,
+                          setupRequested_};
+    snapshot.replyFlags[6] = readyAcknowledged_;
+    snapshot.replyFlags[7] = raceResultReceived_;
+    snapshot.replyFlags[8] = allRetiresAcknowledged_;
+}
+
+bool NetRaceExchange::Dispatch(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    switch (static_cast<NetMsgType>(header.type))
+    {
+        case NetMsgType::MsgRaceLineup:
+            OnRaceLineup(header, datagram);
+            return true;
+        case NetMsgType::MsgBikeSetup:
+            OnBikeSetup(header, datagram);
+            return true;
+        case NetMsgType::MsgBikeSetupAck:
+            link_.TakeAnswer(header, datagram, NetMsgType::MsgBikeSetup);
+            return true;
+        case NetMsgType::MsgAllBikeSetups:
+            OnAllBikeSetups(header, datagram);
+            return true;
+        case NetMsgType::MsgSetupRequest:
+            OnSetupRequest(header, datagram);
+            return true;
+        case NetMsgType::MsgReadyToStart:
+            OnReadyToStart(header, datagram);
+            return true;
+        case NetMsgType::MsgReadyToStartAck:
+            if (link_.TakeAnswer(header, datagram, NetMsgType::MsgReadyToStart))
+            {
+                readyAcknowledged_ = true;
+            }
+            return true;
+        case NetMsgType::MsgRaceStart:
+            OnRaceStart(header, datagram);
+            return true;
+        case NetMsgType::MsgRaceResult:
+            OnRaceResult(header, datagram);
+            return true;
+        case NetMsgType::MsgRiderRetire:
+            OnRiderRetire(header, datagram);
+            return true;
+        default:
+            return TakeAcknowledgement(header, datagram);
+    }
+}
+
+// The players' acknowledgements. The exchange before a race shares one flag among three
+// requests; their acknowledgements count only while their own request is under way, so that a
+// late answer to the line-up cannot stand for an answer to the set-up request that follows it.
+bool NetRaceExchange::TakeAcknowledgement(const NetPacketHeader& header,
+                                          std::span<const uint8_t> datagram)
+{
+    using T = NetMsgType;
+    using Acknowledgement = NetSessionLink::Acknowledgement;
+    switch (static_cast<NetMsgType>(header.type))
+    {
+        case T::MsgRaceLineupAck:
+            link_.TakeAcknowledgement(
+                header, datagram, Acknowledgement{&NetPeer::exchangeAcked, T::MsgRaceLineup, true});
+            return true;
+        case T::MsgSetupRequestAck:
+            link_.TakeAcknowledgement(
+                header, datagram,
+                Acknowledgement{&NetPeer::exchangeAcked, T::MsgSetupRequest, true});
+            return true;
+        case T::MsgAllBikeSetupsAck:
+            link_.TakeAcknowledgement(
+                header, datagram,
+                Acknowledgement{&NetPeer::exchangeAcked, T::MsgAllBikeSetups, true});
+            return true;
+        case T::MsgRaceResultAck:
+            link_.TakeAcknowledgement(header, datagram,
+                                      Acknowledgement{&NetPeer::resultAcked, T::MsgRaceResult});
+            return true;
+        case T::MsgPeerReady:
+            link_.TakeAcknowledgement(header, datagram, Acknowledgement{&NetPeer::ready});
+            return true;
+        case T::MsgRiderRetireAck:
+            if (link_.TakeAcknowledgement(
+                    header, datagram, Acknowledgement{&NetPeer::departureAcked, T::MsgRiderRetire}))
+            {
+                allRetiresAcknowledged_ = true;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void NetRaceExchange::OnRaceLineup(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    const std::optional<RaceLineup> lineup = ParseRaceLineup(datagram);
+    if (!lineup || !link_.FromHost(header))
+    {
+        return;
+    }
+    if (!lineupReceived_)
+    {
+        for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+        {
+            link_.peers[slot].address = lineup->peers[slot].address;
+            link_.peers[slot].state = static_cast<NetPeerState>(lineup->peers[slot].state);
+        }
+        link_.Race().TakeLineup(*lineup);
+        lineupReceived_ = true;
+    }
+    // Answered again when it comes twice: the first answer may have been lost.
+    NetSessionLink::SendBuffer& buffer = link_.BufferOf(NetMsgType::MsgRaceLineupAck);
+    buffer.length = WriteAddressMessage(buffer.bytes, link_.HeaderFor(NetMsgType::MsgRaceLineupAck),
+                                        link_.ownAddress);
+    link_.Send(NetMsgType::MsgRaceLineupAck);
+}
+
+void NetRaceExchange::OnBikeSetup(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    const auto setup = ParseBikeSetup(datagram);
+    NetPeer* sender = link_.ActiveSender(header);
+    if (!setup || sender == nullptr)
+    {
+        return;
+    }
+    link_.Race().TakeBikeSetup(header.sender, *setup);
+    sender->setupReceived = true;
+    link_.Answer(NetMsgType::MsgBikeSetupAck, header.sender);
+}
+
+void NetRaceExchange::OnAllBikeSetups(const NetPacketHeader& header,
+                                      std::span<const uint8_t> datagram)
+{
+    const std::optional<AllBikeSetupsView> setups = AllBikeSetupsView::Parse(datagram);
+    if (!setups || !link_.FromHost(header))
+    {
+        return;
+    }
+    for (size_t block = 0; block < setups->Count(); ++block)
+    {
+        link_.Race().TakeBikeSetup(setups->Slot(block), setups->Setup(block));
+    }
+    allSetupsReceived_ = true;
+    link_.Answer(NetMsgType::MsgAllBikeSetupsAck, kNetAllSlots);
+}
+
+void NetRaceExchange::OnSetupRequest(const NetPacketHeader& header,
+                                     std::span<const uint8_t> datagram)
+{
+    if (HasFixedLength(datagram, NetMsgType::MsgSetupRequest) && link_.FromHost(header))
+    {
+        setupRequested_ = true;
+        link_.Answer(NetMsgType::MsgSetupRequestAck, kNetAllSlots);
+    }
+}
+
+void NetRaceExchange::OnReadyToStart(const NetPacketHeader& header,
+                                     std::span<const uint8_t> datagram)
+{
+    NetPeer* sender = link_.ActiveSender(header);
+    if (sender != nullptr && HasFixedLength(datagram, NetMsgType::MsgReadyToStart))
+    {
+        sender->ready = true;
+        link_.Answer(NetMsgType::MsgReadyToStartAck, header.sender);
+    }
+}
+
+void NetRaceExchange::OnRaceStart(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    // Only the first start of a race counts: a repeated one carries a later clock.
+    const std::optional<uint32_t> clockMs = ParseRaceStart(datagram);
+    if (clockMs && link_.FromHost(header) && !raceStartTaken_)
+    {
+        raceStartTaken_ = true;
+        lockstep_.SetRaceStarted(true);
+        raceResultReceived_ = false;
+        raceStartClockMs_ = *clockMs;
+    }
+}
+
+void NetRaceExchange::OnRaceResult(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    const std::optional<RaceResult> result = ParseRaceResult(datagram);
+    if (!result || !link_.FromHost(header))
+    {
+        return;
+    }
+    raceResult_ = *result;
+    link_.Race().TakeRaceResult(*result);
+    raceResultReceived_ = true;
+    // The race is over: what comes next belongs to the next race. The host sends its line-up
+    // only once every player has this result, and none of the old race's is re-sent by then.
+    lineupReceived_ = false;
+    setupRequested_ = false;
+    link_.Answer(NetMsgType::MsgRaceResultAck, kNetAllSlots);
+}
+
+void NetRaceExchange::OnRiderRetire(const NetPacketHeader& header,
+                                    std::span<const uint8_t> datagram)
+{
+    NetPeer* sender = link_.AnySender(header);
+    if (sender == nullptr || !HasFixedLength(datagram, NetMsgType::MsgRiderRetire))
+    {
+        return;
+    }
+    if (sender->IsActive() && link_.Race().IsRiderRacing(header.sender))
+    {
+        link_.Race().RetireRider(header.sender);
+    }
+    if (sender->IsActive() && !sender->retired)
+    {
+        sender->retired = true;
+        lockstep_.ReevaluateClockHold();
+    }
+    // Answered also when the rider is out already: the first answer may have been lost.
+    link_.Answer(NetMsgType::MsgRiderRetireAck, header.sender);
 }

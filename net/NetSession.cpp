@@ -1,35 +1,12 @@
 #include "net/NetSession.h"
 
 #include <algorithm>
-#include <cassert>
-#include <limits>
 #include <utility>
 
 NetSession g_net;
 
-namespace
+NetSession::NetSession()
 {
-size_t IndexOf(NetMsgType type)
-{
-    const NetMsgInfo* info = FindNetMsg(static_cast<uint8_t>(type));
-    assert(info != nullptr);
-    return static_cast<size_t>(info - kNetMessages.data());
-}
-
-// A countdown stops counting far below zero instead of wrapping.
-int32_t CountedDown(int32_t value, int32_t ms)
-{
-    constexpr int32_t kFloor = std::numeric_limits<int32_t>::min() / 2;
-    return value > kFloor + ms ? value - ms : kFloor;
-}
-}  // namespace
-
-NetSession::NetSession() : receiveBuffer_(kNetReceiveBufferSize)
-{
-    for (size_t type = 0; type < kNetMsgTypeCount; ++type)
-    {
-        sendBuffers_[type].bytes.resize(MaxNetMsgLength(kNetMessages[type]));
-    }
     ResetPeersLocked();
 }
 
@@ -37,218 +14,186 @@ NetSession::~NetSession() = default;
 
 void NetSession::Attach(NetMachine& machine, NetRace& race, DatagramNetwork& network)
 {
-    const Lock lock(mutex_);
-    machine_ = &machine;
-    race_ = &race;
-    network_ = &network;
+    link_.Attach(machine, race, network);
 }
 
 void NetSession::Detach()
 {
-    const Lock lock(mutex_);
-    socket_.reset();
-    machine_ = nullptr;
-    race_ = nullptr;
-    network_ = nullptr;
+    link_.Detach();
     active_.store(false, std::memory_order_relaxed);
 }
 
 void NetSession::SetHost(bool host)
 {
-    const Lock lock(mutex_);
-    isHost_ = host;
+    const Lock lock = link_.Locked();
+    link_.isHost = host;
 }
 
 bool NetSession::IsHost() const
 {
-    const Lock lock(mutex_);
-    return isHost_;
+    const Lock lock = link_.Locked();
+    return link_.isHost;
 }
 
 void NetSession::SetInputDelay(uint32_t frames)
 {
-    const Lock lock(mutex_);
-    inputDelay_ = std::clamp<uint32_t>(frames, 1, kMaxNetInputDelay);
-    PrimeInputRings();
+    const Lock lock = link_.Locked();
+    link_.inputDelay = std::clamp<uint32_t>(frames, 1, kMaxNetInputDelay);
+    link_.PrimeInputRings();
 }
 
 uint32_t NetSession::InputDelay() const
 {
-    const Lock lock(mutex_);
-    return inputDelay_;
+    const Lock lock = link_.Locked();
+    return link_.inputDelay;
 }
 
 void NetSession::SetPort(uint16_t portValue)
 {
-    const Lock lock(mutex_);
-    port_ = portValue;
+    const Lock lock = link_.Locked();
+    link_.port = portValue;
 }
 
 uint16_t NetSession::Port() const
 {
-    const Lock lock(mutex_);
-    return port_;
+    const Lock lock = link_.Locked();
+    return link_.port;
 }
 
 bool NetSession::Startup()
 {
-    const Lock lock(mutex_);
-    if (network_ == nullptr)
+    const Lock lock = link_.Locked();
+    if (link_.Network() == nullptr)
     {
         return false;
     }
-    const std::optional<uint32_t> own = network_->OwnAddress();
+    const std::optional<uint32_t> own = link_.Network()->OwnAddress();
     if (!own || *own == kIpv4None || *own == kIpv4Broadcast)
     {
         return false;
     }
-    ownAddress_ = *own;
-    settings_ = ReadNetSessionSettings(machine_->Settings());
-    ownSlot_ = std::min<uint32_t>(machine_->PlayerRider(), kNetSlotCount - 1);
+    NetMachine& machine = link_.Machine();
+    link_.ownAddress = *own;
+    link_.settings = ReadNetSessionSettings(machine.Settings());
+    link_.ownSlot = std::min<uint32_t>(machine.PlayerRider(), kNetSlotCount - 1);
     ResetPeersLocked();
     for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
     {
-        riderNames_[slot] = DefaultNameOf(slot);
+        link_.riderNames[slot] = link_.DefaultNameOf(slot);
     }
-    if (isHost_)
+    if (link_.isHost)
     {
-        peers_[ownSlot_].address = ownAddress_;
-        peers_[ownSlot_].state = NetPeerState::Player;
+        link_.peers[link_.ownSlot].address = link_.ownAddress;
+        link_.peers[link_.ownSlot].state = NetPeerState::Player;
     }
-    sessionState_ = NetSessionState::None;
-    sessionsClosed_ = 0;
-    hostSlot_ = 0;
+    link_.sessionState = NetSessionState::None;
+    link_.sessionsClosed = 0;
+    link_.hostSlot = 0;
     return true;
 }
 
 bool NetSession::OpenSocket()
 {
-    const Lock lock(mutex_);
-    return OpenSocketLocked();
-}
-
-bool NetSession::OpenSocketLocked()
-{
-    socket_.reset();
-    if (network_ != nullptr)
-    {
-        socket_ = network_->OpenBroadcastSocket(UdpPortOf(port_));
-    }
-    return socket_ != nullptr;
+    const Lock lock = link_.Locked();
+    return link_.OpenSocket();
 }
 
 void NetSession::Shutdown()
 {
-    const Lock lock(mutex_);
+    const Lock lock = link_.Locked();
     active_.store(false, std::memory_order_relaxed);
-    sessionsClosed_ = 0;
-    sessionState_ = NetSessionState::None;
-    socket_.reset();
+    link_.sessionsClosed = 0;
+    link_.sessionState = NetSessionState::None;
+    link_.CloseSocket();
 }
 
 void NetSession::ResetPeers()
 {
-    const Lock lock(mutex_);
+    const Lock lock = link_.Locked();
     ResetPeersLocked();
 }
 
 void NetSession::ResetPeersLocked()
 {
-    allReady_ = false;
-    raceStarted_.store(false, std::memory_order_relaxed);
-    lineupReceived_ = false;
-    allSetupsReceived_ = false;
-    setupRequested_ = false;
-    lobbyRoster_.count = 0;
-    for (NetPeer& peer : peers_)
-    {
-        // The set-up and result flags are cleared by whatever uses them.
-        peer.address = 0;
-        peer.state = NetPeerState::Empty;
-        peer.exchangeAcked = false;
-        peer.ready = false;
-        peer.departureAcked = false;
-        peer.reserved = 0;
-        peer.lastHeardMs = 0;
-    }
+    races_.Reset();
+    lobby_.Reset();
+    link_.ResetPeers();
     hostStatus_.silent.fill(-1);
     hostStatus_.droppedAtFrame.fill(-1);
-    PrimeInputRings();
 }
 
 void NetSession::ResetInputRings()
 {
-    const Lock lock(mutex_);
-    PrimeInputRings();
-    for (NetPeer& peer : peers_)
-    {
-        peer.retired = false;
-    }
-    raceStarted_.store(false, std::memory_order_relaxed);
-    raceStartTaken_ = false;
+    races_.ResetInputRings();
 }
 
-void NetSession::PrimeInputRings()
+void NetSession::Receive()
 {
-    for (NetPeer& peer : peers_)
+    const Lock lock = link_.Locked();
+    link_.Receive([this](const NetPacketHeader& header, std::span<const uint8_t> datagram)
+                  { Dispatch(header, datagram); });
+}
+
+// A datagram is checked completely before anything is done with it: a malformed one, one from
+// this machine, one not meant for it or one it may not handle now is dropped and changes
+// nothing but its sender's last-heard time.
+void NetSession::Dispatch(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    if (!lobby_.Dispatch(header, datagram) && !races_.Dispatch(header, datagram) &&
+        !lockstep_.Dispatch(header, datagram))
     {
-        peer.inputRing.Clear();
-        for (uint32_t frame = 0; frame < inputDelay_; ++frame)
-        {
-            peer.inputRing.Publish(frame, InputFrame{});
-        }
+        DispatchControl(header, datagram);
+    }
+}
+
+void NetSession::DispatchControl(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    switch (static_cast<NetMsgType>(header.type))
+    {
+        case NetMsgType::MsgHostStatus:
+            return OnHostStatus(header, datagram);
+        case NetMsgType::MsgClientLeave:
+            return OnClientLeave(header, datagram);
+        case NetMsgType::MsgSessionClose:
+            return OnSessionClose(header, datagram);
+        case NetMsgType::MsgClientLeaveAck:
+        case NetMsgType::MsgSessionCloseAck:
+            link_.TakeAcknowledgement(header, datagram,
+                                      NetSessionLink::Acknowledgement{&NetPeer::departureAcked});
+            return;
+        default:
+            return;  // no handler: the arrival alone told that the sender is alive
     }
 }
 
 void NetSession::CountDownTimers(int32_t ms)
 {
-    const Lock lock(mutex_);
-    resendCountdownMs_ = CountedDown(resendCountdownMs_, ms);
-    statusCountdownMs_ = CountedDown(statusCountdownMs_, ms);
+    const Lock lock = link_.Locked();
+    link_.CountDownTimers(ms);
 }
 
 void NetSession::ResendPending()
 {
-    const Lock lock(mutex_);
-    if (resendCountdownMs_ >= 0 || pendingType_ == 0)
-    {
-        return;
-    }
-    if (--retriesLeft_ < 0)
-    {
-        failedType_ = pendingType_;
-        pendingType_ = 0;
-        return;
-    }
-    const NetMsgInfo* info = FindNetMsg(static_cast<uint8_t>(pendingType_));
-    if (info == nullptr || info->resendMs == 0)
-    {
-        return;
-    }
-    if (info->type == NetMsgType::MsgRaceStart)
-    {
-        WriteRaceStart(BufferOf(info->type).bytes, HeaderFor(info->type), machine_->RaceClockMs());
-    }
-    Send(info->type);
-    resendCountdownMs_ = info->resendMs;
+    const Lock lock = link_.Locked();
+    link_.ResendPending();
 }
 
 void NetSession::CheckTimeouts()
 {
-    const Lock lock(mutex_);
-    if (sessionState_ == NetSessionState::None || machine_ == nullptr)
+    const Lock lock = link_.Locked();
+    if (link_.sessionState == NetSessionState::None || !link_.IsAttached())
     {
         return;
     }
-    const uint32_t nowMs = machine_->TimerMs();
-    if (isHost_)
+    const uint32_t nowMs = link_.Machine().TimerMs();
+    if (link_.isHost)
     {
         WatchPeersAsHost(nowMs);
     }
-    else if (nowMs - peers_[hostSlot_].lastHeardMs > kDropMs)
+    else if (nowMs - link_.peers[link_.hostSlot].lastHeardMs > kDropMs)
     {
-        aborted_ = true;
-        errorCode_ = kNetErrorHostLost;
+        link_.aborted = true;
+        link_.errorCode = kNetErrorHostLost;
     }
 }
 
@@ -258,8 +203,8 @@ void NetSession::WatchPeersAsHost(uint32_t nowMs)
     hostStatus_.silent.fill(-1);
     for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
     {
-        NetPeer& peer = peers_[slot];
-        if (slot == ownSlot_ || !peer.IsActive())
+        NetPeer& peer = link_.peers[slot];
+        if (slot == link_.ownSlot || !peer.IsActive())
         {
             continue;
         }
@@ -272,430 +217,468 @@ void NetSession::WatchPeersAsHost(uint32_t nowMs)
         if (silentMs > kDropMs)
         {
             DropPeer(slot);
-            hostStatus_.droppedAtFrame[slot] = static_cast<int32_t>(machine_->TicksDone());
-            if (sessionState_ == NetSessionState::Lobby)
+            hostStatus_.droppedAtFrame[slot] = static_cast<int32_t>(link_.Machine().TicksDone());
+            if (link_.sessionState == NetSessionState::Lobby)
             {
-                riderNames_[slot] = DefaultNameOf(slot);
-                SendPlayerRosterLocked();
+                link_.riderNames[slot] = link_.DefaultNameOf(slot);
+                lobby_.SendPlayerRosterLocked();
             }
             dropped = true;
         }
     }
-    if (statusCountdownMs_ < 0 || dropped)
+    if (link_.statusCountdownMs < 0 || dropped)
     {
-        statusCountdownMs_ = kStatusIntervalMs;
-        WriteHostStatus(BufferOf(NetMsgType::MsgHostStatus).bytes,
-                        HeaderFor(NetMsgType::MsgHostStatus), hostStatus_);
-        Send(NetMsgType::MsgHostStatus);
+        link_.statusCountdownMs = kStatusIntervalMs;
+        WriteHostStatus(link_.BufferOf(NetMsgType::MsgHostStatus).bytes,
+                        link_.HeaderFor(NetMsgType::MsgHostStatus), hostStatus_);
+        link_.Send(NetMsgType::MsgHostStatus);
     }
 }
 
 void NetSession::DropPeer(uint32_t slot)
 {
-    peers_[slot].Drop();
-    race_->RetireRider(slot);
-    ReevaluateClockHold();
+    link_.peers[slot].Drop();
+    link_.Race().RetireRider(slot);
+    lockstep_.ReevaluateClockHold();
 }
 
 void NetSession::GiveSlotToComputer(uint32_t slot)
 {
-    peers_[slot].state = NetPeerState::Empty;
-    rideAids_[slot][0] = false;
-    riderNames_[slot] = DefaultNameOf(slot);
+    link_.peers[slot].state = NetPeerState::Empty;
+    link_.rideAids[slot][0] = false;
+    link_.riderNames[slot] = link_.DefaultNameOf(slot);
 }
 
-NetName NetSession::DefaultNameOf(uint32_t slot) const
+void NetSession::OnHostStatus(const NetPacketHeader& header, std::span<const uint8_t> datagram)
 {
-    return race_ != nullptr ? race_->DefaultRiderName(slot, settings_.bikeClass) : NetName();
-}
-
-void NetSession::MoveRecord(uint32_t from, uint32_t to)
-{
-    NetPeer& source = peers_[from];
-    NetPeer& target = peers_[to];
-    target.state = NetPeerState::Player;
-    target.address = source.address;
-    target.exchangeAcked = source.exchangeAcked;
-    target.ready = source.ready;
-    target.departureAcked = source.departureAcked;
-    target.reserved = source.reserved;
-    target.lastHeardMs = machine_->TimerMs();
-    riderNames_[to] = riderNames_[from];
-    riderChoices_[to] = riderChoices_[from];
-    rideAids_[to] = rideAids_[from];
-    source.address = kIpv4Broadcast;
-    source.state = NetPeerState::Empty;
-    source.exchangeAcked = false;
-    source.ready = false;
-    source.departureAcked = false;
-    source.reserved = 0;
-    riderNames_[from] = DefaultNameOf(from);
-}
-
-void NetSession::BuildHeaderOnly(NetMsgType type, uint8_t target)
-{
-    BufferOf(type).length = WriteHeaderOnly(BufferOf(type).bytes, HeaderFor(type, target));
-}
-
-void NetSession::ReevaluateClockHold()
-{
-    // The hold belongs to a running race; before the start nothing is awaited.
-    if (!RaceStarted())
+    const std::optional<HostStatus> status = ParseHostStatus(datagram);
+    if (!status || !link_.FromHost(header))
     {
         return;
     }
-    machine_->SetClockHold(inputs_.AwaitedMissing());
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        if (status->droppedAtFrame[slot] == -1 || slot == link_.hostSlot)
+        {
+            continue;
+        }
+        if (slot == link_.ownSlot)
+        {
+            link_.sessionsClosed = 1;
+            link_.aborted = true;
+            link_.errorCode = kNetErrorDropped;
+        }
+        // Every later status lists the slot again; it is dropped once.
+        if (link_.peers[slot].IsActive())
+        {
+            DropPeer(slot);
+        }
+    }
+    if (status->silent[link_.ownSlot] == static_cast<int32_t>(link_.ownSlot))
+    {
+        link_.Answer(NetMsgType::MsgAliveReply, kNetAllSlots);
+    }
+}
+
+void NetSession::OnClientLeave(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    NetPeer* sender = link_.AnySender(header);
+    if (sender == nullptr || !HasFixedLength(datagram, NetMsgType::MsgClientLeave))
+    {
+        return;
+    }
+    if (sender->IsActive())
+    {
+        DropPeer(header.sender);
+        if (link_.isHost && link_.sessionState == NetSessionState::Lobby)
+        {
+            GiveSlotToComputer(header.sender);
+            lobby_.SendPlayerRosterLocked();
+        }
+    }
+    link_.Answer(NetMsgType::MsgClientLeaveAck, header.sender);
+}
+
+void NetSession::OnSessionClose(const NetPacketHeader& header, std::span<const uint8_t> datagram)
+{
+    if (HasFixedLength(datagram, NetMsgType::MsgSessionClose) && link_.FromHost(header))
+    {
+        link_.sessionsClosed = 1;
+        link_.aborted = true;
+        link_.Answer(NetMsgType::MsgSessionCloseAck, header.sender);
+    }
 }
 
 void NetSession::SendInputFrames()
 {
-    const Lock lock(mutex_);
-    if (!RaceStarted())
-    {
-        return;
-    }
-    SendOwnInputs(machine_->InputTick() + inputDelay_ - 1);
+    lockstep_.SendInputFrames();
 }
 
 void NetSession::RequestMissingInputs()
 {
-    const Lock lock(mutex_);
-    if (!RaceStarted())
-    {
-        return;
-    }
-    const uint32_t next = machine_->InputTick() + 1;
-    inputs_.Await(next);
-    machine_->SetClockHold(RequestFrameFromMissing(next));
+    lockstep_.RequestMissingInputs();
 }
 
 void NetSession::RepeatInputRequests(uint32_t frame)
 {
-    const Lock lock(mutex_);
-    if (!RaceStarted())
-    {
-        return;
-    }
-    machine_->SetClockHold(RequestFrameFromMissing(frame));
-}
-
-void NetSession::SendOwnInputs(uint32_t newest)
-{
-    const std::span<const uint8_t> inputs =
-        inputs_.OwnInputs(HeaderFor(NetMsgType::MsgInputFrames), ownSlot_, newest);
-    if (!inputs.empty())
-    {
-        Broadcast(inputs);
-    }
-}
-
-bool NetSession::RequestFrameFromMissing(uint32_t frame)
-{
-    const RiderSet missing = inputs_.MissingFrame(frame);
-    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
-    {
-        if ((missing & RiderBit(slot)) == 0)
-        {
-            continue;
-        }
-        WriteInputResendRequest(
-            BufferOf(NetMsgType::MsgInputResendRequest).bytes,
-            HeaderFor(NetMsgType::MsgInputResendRequest, static_cast<uint8_t>(slot)), frame);
-        Send(NetMsgType::MsgInputResendRequest);
-    }
-    return missing != 0;
-}
-
-NetSession::SendBuffer& NetSession::BufferOf(NetMsgType type)
-{
-    return sendBuffers_[IndexOf(type)];
-}
-
-uint8_t NetSession::SenderSlot() const
-{
-    // Outside a session this machine has no slot yet; a slot byte would make its datagrams
-    // look like another machine's own.
-    return sessionState_ == NetSessionState::None ? kNetNoSlot : static_cast<uint8_t>(ownSlot_);
-}
-
-NetPacketHeader NetSession::HeaderFor(NetMsgType type, uint8_t target) const
-{
-    return {static_cast<uint8_t>(type), target, SenderSlot()};
-}
-
-void NetSession::Send(NetMsgType type)
-{
-    SendBuffer& buffer = BufferOf(type);
-    if (buffer.length == 0)
-    {
-        buffer.length = NetMsg(type).length;
-    }
-    Broadcast(std::span(buffer.bytes).first(buffer.length));
-}
-
-void NetSession::Broadcast(std::span<const uint8_t> datagram)
-{
-    if (socket_ != nullptr)
-    {
-        // A failed send is not reported: a pending request goes out again anyway.
-        socket_->Broadcast(datagram);
-    }
+    lockstep_.RepeatInputRequests(frame);
 }
 
 void NetSession::AddStateCheckRider(uint32_t tick, uint32_t rider, uint32_t index,
                                     std::span<const uint8_t, kStateBlockBytes> block)
 {
-    const Lock lock(mutex_);
-    stateCheck_.Add(tick, rider, index, block);
+    lockstep_.AddStateCheckRider(tick, rider, index, block);
 }
 
 void NetSession::SendStateCheck()
 {
-    const Lock lock(mutex_);
-    const std::span<const uint8_t> check = stateCheck_.Take(HeaderFor(NetMsgType::MsgStateCheck));
-    if (!check.empty())
-    {
-        Broadcast(check);
-    }
+    lockstep_.SendStateCheck();
 }
 
-void NetSession::StartRequest(NetMsgType type, uint32_t retries)
+bool NetSession::Join()
 {
-    retriesLeft_ = static_cast<int32_t>(retries);
-    failedType_ = 0;
-    errorCode_ = 0;
-    pendingType_ = static_cast<uint32_t>(type);
-    resendCountdownMs_ = NetMsg(type).resendMs;
-    Send(type);
+    return lobby_.Join();
 }
 
-void NetSession::ClearPending(NetMsgType answered)
+uint32_t NetSession::SearchServers(uint32_t portCount)
 {
-    // An answer ends only the request it answers; any other pending one goes on.
-    if (pendingType_ == static_cast<uint32_t>(answered))
-    {
-        pendingType_ = 0;
-    }
+    return lobby_.SearchServers(portCount);
 }
 
-NetSession::WaitEnd NetSession::Wait(const std::function<bool()>& done, bool escapable)
+bool NetSession::FindFreePort(uint32_t portCount)
 {
-    if (escapable)
+    return lobby_.FindFreePort(portCount);
+}
+
+void NetSession::OpenLobby()
+{
+    lobby_.OpenLobby();
+}
+
+void NetSession::SendPlayerName()
+{
+    lobby_.SendPlayerName();
+}
+
+std::optional<uint32_t> NetSession::RequestSlotChange(uint32_t slot)
+{
+    return lobby_.RequestSlotChange(slot);
+}
+
+bool NetSession::MoveToSlot(uint32_t slot)
+{
+    return lobby_.MoveToSlot(slot);
+}
+
+bool NetSession::SendRiderChoice()
+{
+    return lobby_.SendRiderChoice();
+}
+
+std::optional<bool> NetSession::QuerySessionOpen()
+{
+    return lobby_.QuerySessionOpen();
+}
+
+void NetSession::SetOwnReady(bool ready)
+{
+    lobby_.SetOwnReady(ready);
+}
+
+bool NetSession::StartSession()
+{
+    return lobby_.StartSession();
+}
+
+void NetSession::SendPlayerRoster()
+{
+    lobby_.SendPlayerRoster();
+}
+
+void NetSession::SendRiderRoster()
+{
+    lobby_.SendRiderRoster();
+}
+
+void NetSession::SetRiderName(uint32_t slot, std::string_view name)
+{
+    lobby_.SetRiderName(slot, name);
+}
+
+bool NetSession::SendRaceLineup(uint32_t raceStartTick)
+{
+    return races_.SendRaceLineup(raceStartTick);
+}
+
+bool NetSession::WaitForRaceLineup()
+{
+    return EndOfClientWait(races_.WaitForRaceLineup());
+}
+
+void NetSession::RetireRider()
+{
+    races_.RetireRider();
+}
+
+bool NetSession::CollectBikeSetups()
+{
+    return races_.CollectBikeSetups();
+}
+
+bool NetSession::SendBikeSetup()
+{
+    return EndOfClientWait(races_.SendBikeSetup());
+}
+
+void NetSession::SendRaceResult(const RaceResult& result)
+{
+    races_.SendRaceResult(result);
+}
+
+std::optional<RaceResult> NetSession::ReceiveRaceResult()
+{
+    if (!EndOfClientWait(races_.WaitForRaceResult()))
     {
-        machine_->ClearEscape();
+        return std::nullopt;
     }
-    for (;;)
+    return races_.TakeRaceResult();
+}
+
+bool NetSession::StartRaceAsHost()
+{
+    const WaitEnd end = races_.StartRaceAsHost();
+    if (end == WaitEnd::Escaped)
     {
-        machine_->PumpMessages();
+        CloseSession();
+        const Lock lock = link_.Locked();
+        link_.aborted = true;
+    }
+    return end == WaitEnd::Done;
+}
+
+bool NetSession::WaitForRaceStart()
+{
+    return EndOfClientWait(races_.WaitForRaceStart());
+}
+
+bool NetSession::EndOfClientWait(WaitEnd end)
+{
+    if (end == WaitEnd::Escaped)
+    {
+        Leave();
+        const Lock lock = link_.Locked();
+        link_.aborted = true;
+    }
+    return end == WaitEnd::Done;
+}
+
+bool NetSession::Leave()
+{
+    {
+        const Lock lock = link_.Locked();
+        link_.ClearFlag(&NetPeer::departureAcked);
+        link_.peers[link_.ownSlot].departureAcked = true;
+        link_.BuildHeaderOnly(NetMsgType::MsgClientLeave, kNetAllSlots);
+        link_.StartRequest(NetMsgType::MsgClientLeave, kRequestRetries);
+    }
+    return link_.Wait([this] { return link_.AllActive(&NetPeer::departureAcked); }, false) !=
+           WaitEnd::Failed;
+}
+
+bool NetSession::CloseSession()
+{
+    races_.FinishSendingResult();
+    {
+        const Lock lock = link_.Locked();
+        link_.ClearFlag(&NetPeer::departureAcked);
+        link_.peers[link_.ownSlot].departureAcked = true;
+        const bool alone =
+            link_.CountActivePeers() - (link_.peers[link_.ownSlot].IsActive() ? 1 : 0) == 0;
+        if (!alone)
         {
-            const Lock lock(mutex_);
-            if (done())
-            {
-                return WaitEnd::Done;
-            }
-            if (machine_->IsQuitting() || aborted_)
-            {
-                return WaitEnd::Stopped;
-            }
-            if (failedType_ != 0)
-            {
-                return WaitEnd::Failed;
-            }
+            // Built while the session still runs, so that the clients know the sender.
+            link_.BuildHeaderOnly(NetMsgType::MsgSessionClose, kNetAllSlots);
+            link_.StartRequest(NetMsgType::MsgSessionClose, kRequestRetries);
         }
-        if (escapable && machine_->TakeEscape())
+        link_.sessionState = NetSessionState::None;
+        if (alone)
         {
-            return WaitEnd::Escaped;
+            return true;
         }
     }
+    const WaitEnd end =
+        link_.Wait([this] { return link_.AllActive(&NetPeer::departureAcked); }, false);
+    const Lock lock = link_.Locked();
+    link_.ClearPending(NetMsgType::MsgSessionClose);
+    return end != WaitEnd::Failed;
 }
 
-uint32_t NetSession::CountActivePeers() const
+void NetSession::EndSession()
 {
-    return static_cast<uint32_t>(
-        std::count_if(peers_.begin(), peers_.end(), [](const NetPeer& p) { return p.IsActive(); }));
-}
-
-bool NetSession::AllActive(bool NetPeer::*flag) const
-{
-    return std::all_of(peers_.begin(), peers_.end(),
-                       [flag](const NetPeer& peer) { return !peer.IsActive() || peer.*flag; });
-}
-
-void NetSession::ClearFlag(bool NetPeer::*flag)
-{
-    for (NetPeer& peer : peers_)
+    if (IsHost())
     {
-        peer.*flag = false;
+        CloseSession();
+    }
+    else
+    {
+        Leave();
     }
 }
 
 NetSessionState NetSession::SessionState() const
 {
-    const Lock lock(mutex_);
-    return sessionState_;
+    const Lock lock = link_.Locked();
+    return link_.sessionState;
 }
 
 bool NetSession::IsAborted() const
 {
-    const Lock lock(mutex_);
-    return aborted_;
+    const Lock lock = link_.Locked();
+    return link_.aborted;
 }
 
 void NetSession::ClearAborted()
 {
-    const Lock lock(mutex_);
-    aborted_ = false;
+    const Lock lock = link_.Locked();
+    link_.aborted = false;
 }
 
 uint32_t NetSession::ErrorCode() const
 {
-    const Lock lock(mutex_);
-    return errorCode_;
+    const Lock lock = link_.Locked();
+    return link_.errorCode;
 }
 
 uint32_t NetSession::TakeErrorCode()
 {
-    const Lock lock(mutex_);
-    return std::exchange(errorCode_, 0u);
+    const Lock lock = link_.Locked();
+    return std::exchange(link_.errorCode, 0u);
 }
 
 uint32_t NetSession::FailedType() const
 {
-    const Lock lock(mutex_);
-    return failedType_;
+    const Lock lock = link_.Locked();
+    return link_.FailedType();
 }
 
 uint32_t NetSession::PendingType() const
 {
-    const Lock lock(mutex_);
-    return pendingType_;
+    const Lock lock = link_.Locked();
+    return link_.PendingType();
 }
 
 uint32_t NetSession::OwnSlot() const
 {
-    const Lock lock(mutex_);
-    return ownSlot_;
+    const Lock lock = link_.Locked();
+    return link_.ownSlot;
 }
 
 uint32_t NetSession::OwnAddress() const
 {
-    const Lock lock(mutex_);
-    return ownAddress_;
+    const Lock lock = link_.Locked();
+    return link_.ownAddress;
 }
 
 uint32_t NetSession::HostSlot() const
 {
-    const Lock lock(mutex_);
-    return hostSlot_;
+    const Lock lock = link_.Locked();
+    return link_.hostSlot;
 }
 
 uint32_t NetSession::ActivePeerCount() const
 {
-    const Lock lock(mutex_);
-    return CountActivePeers();
+    const Lock lock = link_.Locked();
+    return link_.CountActivePeers();
 }
 
 NetPeerState NetSession::PeerState(uint32_t slot) const
 {
-    const Lock lock(mutex_);
-    return slot < kNetSlotCount ? peers_[slot].state : NetPeerState::Empty;
+    const Lock lock = link_.Locked();
+    return slot < kNetSlotCount ? link_.peers[slot].state : NetPeerState::Empty;
 }
 
 bool NetSession::IsPeerReady(uint32_t slot) const
 {
-    const Lock lock(mutex_);
-    return slot < kNetSlotCount && peers_[slot].ready;
+    const Lock lock = link_.Locked();
+    return slot < kNetSlotCount && link_.peers[slot].ready;
 }
 
 NetName NetSession::RiderName(uint32_t slot) const
 {
-    const Lock lock(mutex_);
-    return slot < kNetSlotCount ? riderNames_[slot] : NetName();
+    const Lock lock = link_.Locked();
+    return slot < kNetSlotCount ? link_.riderNames[slot] : NetName();
 }
 
 std::array<ServerListEntry, kNetProbePorts> NetSession::ServerList() const
 {
-    const Lock lock(mutex_);
-    return servers_.List();
+    return lobby_.ServerList();
 }
 
 LobbyRoster NetSession::CurrentLobbyRoster() const
 {
-    const Lock lock(mutex_);
-    return lobbyRoster_;
+    return lobby_.CurrentLobbyRoster();
 }
 
 uint32_t NetSession::RostersReceived() const
 {
-    const Lock lock(mutex_);
-    return rostersReceived_;
+    return lobby_.RostersReceived();
 }
 
 uint32_t NetSession::RiderListsReceived() const
 {
-    const Lock lock(mutex_);
-    return riderListsReceived_;
+    return lobby_.RiderListsReceived();
 }
 
 uint32_t NetSession::SessionsClosed() const
 {
-    const Lock lock(mutex_);
-    return sessionsClosed_;
+    const Lock lock = link_.Locked();
+    return link_.sessionsClosed;
 }
 
 void NetSession::ClearSessionsClosed()
 {
-    const Lock lock(mutex_);
-    sessionsClosed_ = 0;
+    const Lock lock = link_.Locked();
+    link_.sessionsClosed = 0;
 }
 
 uint32_t NetSession::ServersFound() const
 {
-    const Lock lock(mutex_);
-    return servers_.Found();
+    return lobby_.ServersFound();
 }
 
 uint32_t NetSession::RaceStartClockMs() const
 {
-    const Lock lock(mutex_);
-    return raceStartClockMs_;
+    return races_.RaceStartClockMs();
 }
 
 NetSessionSnapshot NetSession::Snapshot() const
 {
-    const Lock lock(mutex_);
+    const Lock lock = link_.Locked();
     NetSessionSnapshot snapshot{};
     for (size_t slot = 0; slot < kNetSlotCount; ++slot)
     {
-        const NetPeer& peer = peers_[slot];
+        const NetPeer& peer = link_.peers[slot];
         snapshot.peers[slot] = {peer.address,
                                 peer.state,
                                 {peer.exchangeAcked, peer.setupReceived, peer.ready,
                                  peer.departureAcked, peer.resultAcked},
                                 peer.reserved};
     }
-    snapshot.riderNames = riderNames_;
-    snapshot.riderChoices = riderChoices_;
-    snapshot.rideAids = rideAids_;
-    snapshot.waitFlags = {allReady_, RaceStarted(), lineupReceived_, allSetupsReceived_,
-                          setupRequested_};
-    snapshot.replyFlags = {joinAccepted_,      rejoinAccepted_,     slotChangeAnswered_,
-                           nameAcknowledged_,  choiceAcknowledged_, sessionReplied_,
-                           readyAcknowledged_, raceResultReceived_, allRetiresAcknowledged_};
-    snapshot.counters = {rostersReceived_, riderListsReceived_, sessionsClosed_, servers_.Found()};
-    snapshot.sessionState = sessionState_;
-    snapshot.aborted = aborted_;
-    snapshot.ownSlot = ownSlot_;
-    snapshot.hostSlot = hostSlot_;
-    snapshot.hostAddress = hostAddress_;
-    snapshot.inputDelay = inputDelay_;
-    snapshot.pendingType = pendingType_;
-    snapshot.failedType = failedType_;
-    snapshot.errorCode = errorCode_;
-    snapshot.retriesLeft = retriesLeft_;
-    snapshot.grantedSlot = grantedSlot_;
-    snapshot.lobbyRoster = lobbyRoster_;
-    snapshot.serverList = servers_.List();
+    snapshot.riderNames = link_.riderNames;
+    snapshot.riderChoices = link_.riderChoices;
+    snapshot.rideAids = link_.rideAids;
+    snapshot.counters[2] = link_.sessionsClosed;
+    snapshot.sessionState = link_.sessionState;
+    snapshot.aborted = link_.aborted;
+    snapshot.ownSlot = link_.ownSlot;
+    snapshot.hostSlot = link_.hostSlot;
+    snapshot.inputDelay = link_.inputDelay;
+    snapshot.pendingType = link_.PendingType();
+    snapshot.failedType = link_.FailedType();
+    snapshot.errorCode = link_.errorCode;
+    snapshot.retriesLeft = link_.RetriesLeft();
     snapshot.hostStatus = hostStatus_;
+    lobby_.Snap(snapshot);
+    races_.Snap(snapshot);
     return snapshot;
 }

@@ -15,78 +15,43 @@
 // them. It is never held across a pass of the message pump (the scripted machine runs the
 // timer tick inside it), nor while the machine resets the race clock; the timer tick may hold
 // the race clock's lock when it calls in.
+//
+// The session owns its parts and keeps the entry points: the link they share (the lock, the
+// socket, the pending request and its waits, the seat and the slots), the lobby, the race
+// exchange around each race and the running race's lock-step. It hands each datagram to its
+// part, watches the players (host) or the host (client), and leaves or closes the session,
+// also when a player backs out of a wait with Esc.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <vector>
+#include <span>
+#include <string_view>
 
-#include "net/HostStateCheck.h"
-#include "net/InputExchange.h"
 #include "net/NetLinks.h"
-#include "net/NetLobbyMessages.h"
-#include "net/NetPacket.h"
-#include "net/NetPeer.h"
-#include "net/NetRaceMessages.h"
-#include "net/NetSettings.h"
-#include "net/ServerSearch.h"
+#include "net/NetLockstep.h"
+#include "net/NetRaceExchange.h"
+#include "net/NetSessionLink.h"
+#include "net/NetSessionLobby.h"
+#include "net/NetSessionSnapshot.h"
 #include "platform/DatagramNetwork.h"
-
-enum class NetSessionState : int32_t
-{
-    None = -1,    // no session: only the join and the server search are heard
-    Lobby = 0,    // the host found a free port, or the client was accepted
-    Running = 1,  // the host started the session's races
-};
 
 // Why a session ended for this machine (besides a refused join's reason).
 inline constexpr uint32_t kNetErrorDropped = 400;   // the host dropped this machine
 inline constexpr uint32_t kNetErrorHostLost = 500;  // nothing heard from the host
-
-// What a test compares to see that a datagram changed nothing: every value of the session but
-// the last-heard times and the input rings.
-struct NetSessionSnapshot
-{
-    struct Peer
-    {
-        uint32_t address;
-        NetPeerState state;
-        std::array<bool, 5> flags;
-        uint32_t reserved;
-        bool operator==(const Peer&) const = default;
-    };
-    std::array<Peer, kNetSlotCount> peers;
-    std::array<NetName, kNetSlotCount> riderNames;
-    std::array<uint32_t, kNetSlotCount> riderChoices;
-    std::array<std::array<bool, 3>, kNetSlotCount> rideAids;
-    std::array<bool, 5> waitFlags;
-    std::array<bool, 9> replyFlags;
-    std::array<uint32_t, 4> counters;
-    NetSessionState sessionState;
-    bool aborted;
-    uint32_t ownSlot, hostSlot, hostAddress, inputDelay, pendingType, failedType, errorCode;
-    int32_t retriesLeft, grantedSlot;
-    LobbyRoster lobbyRoster;
-    std::array<ServerListEntry, kNetProbePorts> serverList;
-    HostStatus hostStatus;
-    bool operator==(const NetSessionSnapshot&) const = default;
-};
 
 class OutputWindow;
 
 class NetSession
 {
 public:
-    static constexpr uint32_t kRequestRetries = 10;
-    static constexpr uint32_t kSearchRetries = 3;
+    static constexpr uint32_t kRequestRetries = NetSessionLink::kRequestRetries;
+    static constexpr uint32_t kSearchRetries = NetSessionLobby::kSearchRetries;
     static constexpr uint32_t kSilentMs = 2000;
     static constexpr uint32_t kDropMs = 10000;
     static constexpr int32_t kStatusIntervalMs = 500;
-    static constexpr uint32_t kReceivesPerTick = 10;
+    static constexpr uint32_t kReceivesPerTick = NetSessionLink::kReceivesPerTick;
 
     NetSession();
     ~NetSession();
@@ -148,7 +113,7 @@ public:
     void RepeatInputRequests(uint32_t frame);
     // The input ring of a slot: the input step fills the own rider's, the receive loop the
     // others', the race reads them. Lock-free.
-    InputRing& InputRingOf(uint32_t slot) { return peers_[slot].inputRing; }
+    InputRing& InputRingOf(uint32_t slot) { return link_.peers[slot].inputRing; }
 
     // --- State check (host, main thread, after each simulation step) --------------------------
     // Adds a rider's state block, as entry `index` from 0, to the state check of the step; a
@@ -261,199 +226,39 @@ public:
     void ClearSessionsClosed();
     uint32_t ServersFound() const;
     // The race may start: the input steps run.
-    bool RaceStarted() const { return raceStarted_.load(std::memory_order_relaxed); }
+    bool RaceStarted() const { return lockstep_.RaceStarted(); }
     uint32_t RaceStartClockMs() const;
     // The input frame the race clock waits for.
-    uint32_t AwaitedFrame() const { return inputs_.AwaitedFrame(); }
+    uint32_t AwaitedFrame() const { return lockstep_.AwaitedFrame(); }
     NetSessionSnapshot Snapshot() const;
 
 private:
-    enum class WaitEnd
-    {
-        Done,     // the awaited condition holds
-        Stopped,  // the window quits or the session was aborted
-        Failed,   // the request's re-sends ran out, or the join was refused
-        Escaped,  // the player pressed Esc
-    };
-    struct SendBuffer
-    {
-        std::vector<uint8_t> bytes;
-        size_t length = 0;
-    };
-    using Lock = std::unique_lock<std::mutex>;
+    using WaitEnd = NetSessionLink::WaitEnd;
+    using Lock = NetSessionLink::Lock;
 
-    // NetSession.cpp: state, requests, waits and the timer steps.
-    SendBuffer& BufferOf(NetMsgType type);
-    NetPacketHeader HeaderFor(NetMsgType type, uint8_t target = kNetAllSlots) const;
-    uint8_t SenderSlot() const;
-    void Send(NetMsgType type);
-    void Broadcast(std::span<const uint8_t> datagram);
-    void StartRequest(NetMsgType type, uint32_t retries);
-    void ClearPending(NetMsgType answered);
-    // Runs the message pump until `done` (called under the lock) holds or the wait ends
-    // otherwise; Esc ends it only when escapable.
-    WaitEnd Wait(const std::function<bool()>& done, bool escapable);
+    // Empties the peer table, the wait flags and the lobby roster; primes every input ring.
     void ResetPeersLocked();
-    void PrimeInputRings();
-    uint32_t CountActivePeers() const;
-    bool AllActive(bool NetPeer::*flag) const;
-    void ClearFlag(bool NetPeer::*flag);
-    void ReevaluateClockHold();
-    void BuildHeaderOnly(NetMsgType type, uint8_t target);
-    // Waits while the race result is still being sent: a new request would replace it while
-    // a client waits for it.
-    void FinishSendingResult();
-    bool OpenSocketLocked();
-    // A player's record, name and choices go to another slot; the old slot is left empty
-    // with the computer's name.
-    void MoveRecord(uint32_t from, uint32_t to);
-    // Broadcasts the own inputs of frames newest-2 .. newest when the own ring holds them.
-    void SendOwnInputs(uint32_t newest);
-    // Asks every player whose ring lacks the frame for it; true when one lacks it.
-    bool RequestFrameFromMissing(uint32_t frame);
+    // The receive loop hands each datagram to the part of the session it belongs to.
+    void Dispatch(const NetPacketHeader& header, std::span<const uint8_t> datagram);
+    // The session's control messages: the host's status, leaving and closing.
+    void DispatchControl(const NetPacketHeader& header, std::span<const uint8_t> datagram);
+    void OnHostStatus(const NetPacketHeader& header, std::span<const uint8_t> datagram);
+    void OnClientLeave(const NetPacketHeader& header, std::span<const uint8_t> datagram);
+    void OnSessionClose(const NetPacketHeader& header, std::span<const uint8_t> datagram);
     void WatchPeersAsHost(uint32_t nowMs);
     void DropPeer(uint32_t slot);
     void GiveSlotToComputer(uint32_t slot);
-    NetName DefaultNameOf(uint32_t slot) const;
-
-    // NetReceive.cpp: the receive loop, its dispatch and the lobby's handlers.
-    void Handle(std::span<const uint8_t> datagram);
-    void Dispatch(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    bool TakeAcknowledgement(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    bool TakeAnswer(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void DispatchLobby(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void DispatchRace(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void DispatchControl(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    NetPeer* ActiveSender(const NetPacketHeader& header);
-    NetPeer* AnySender(const NetPacketHeader& header);
-    bool FromHost(const NetPacketHeader& header) const;
-    bool HostMovedTo(const NetPacketHeader& header, const PlayerRoster& roster) const;
-    void Answer(NetMsgType type, uint8_t target);
-    void OnJoinRequest(std::span<const uint8_t> datagram);
-    bool TakeJoiner(const JoinRequest& request, uint32_t& slot);
-    void SendJoinAccept(uint32_t requester, uint32_t slot);
-    void OnJoinAccept(std::span<const uint8_t> datagram);
-    void OnJoinReject(std::span<const uint8_t> datagram);
-    void OnRejoinRequest(std::span<const uint8_t> datagram);
-    void OnRejoinAnswer(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnPlayerRoster(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnPlayerName(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSlotChangeRequest(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSlotChangeReply(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnRiderChoice(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSessionQuery(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSessionReply(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnLobbyRoster(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnServerQuery(std::span<const uint8_t> datagram);
-    void OnServerInfo(std::span<const uint8_t> datagram);
-
-    // NetRaceHandlers.cpp: the race exchange, the input exchange and the control messages.
-    void OnRaceLineup(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnStateCheck(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnBikeSetup(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnAllBikeSetups(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSetupRequest(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnInputFrames(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnInputResendRequest(std::span<const uint8_t> datagram);
-    void OnReadyToStart(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnRaceStart(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnRaceResult(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnHostStatus(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnRiderRetire(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnClientLeave(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-    void OnSessionClose(const NetPacketHeader& header, std::span<const uint8_t> datagram);
-
-    // NetSessionLobby.cpp: the lobby's builders and the port probe.
-    enum class ProbeEnd
-    {
-        Answered,      // a host answered on the port
-        NoAnswer,      // the query's re-sends ran out
-        SocketFailed,  // no socket on the port
-        Stopped,       // the window quits or the session was aborted
-    };
-    ProbeEnd ProbePort(uint16_t port, uint32_t retries);
-    std::vector<uint16_t> PortsToProbe(uint32_t portCount);
-    void SendPlayerRosterLocked();
-    void SendRiderRosterLocked();
-    void BuildRiderRoster(NetMsgType type);
+    // A client's wait ended: Esc backs the player out of the session. True when it was done.
+    bool EndOfClientWait(WaitEnd end);
 
     OutputWindow* window_ = nullptr;
-    NetMachine* machine_ = nullptr;
-    NetRace* race_ = nullptr;
-    DatagramNetwork* network_ = nullptr;
-
-    mutable std::mutex mutex_;
     std::atomic<bool> active_{false};
-    std::atomic<bool> raceStarted_{false};
 
-    // Everything below is kept under mutex_.
-    std::unique_ptr<DatagramSocket> socket_;
-    bool isHost_ = false;
-    uint32_t ownAddress_ = 0;
-    uint32_t ownSlot_ = 0;
-    uint32_t inputDelay_ = 2;
-    uint16_t port_ = kNetDefaultPort;
-    NetSessionSettings settings_;
-    NetSessionState sessionState_ = NetSessionState::None;
-    bool aborted_ = false;
-    uint32_t hostSlot_ = 0;
-    uint32_t hostAddress_ = 0;
-
-    // The wait flags.
-    bool allReady_ = false;
-    bool lineupReceived_ = false;
-    bool allSetupsReceived_ = false;
-    bool setupRequested_ = false;
-    // The reply flags of the main thread's requests.
-    bool joinAccepted_ = false;
-    bool rejoinAccepted_ = false;
-    bool slotChangeAnswered_ = false;
-    int32_t grantedSlot_ = -1;
-    bool nameAcknowledged_ = false;
-    bool choiceAcknowledged_ = false;
-    bool sessionReplied_ = false;
-    bool sessionOpen_ = false;
-    bool readyAcknowledged_ = false;
-    bool raceResultReceived_ = false;
-    bool allRetiresAcknowledged_ = false;
-    bool raceStartTaken_ = false;  // the first MsgRaceStart of this race has come
-    uint32_t raceStartClockMs_ = 0;
-    RaceResult raceResult_{};
-
-    // The one pending request.
-    uint32_t pendingType_ = 0;
-    int32_t retriesLeft_ = 0;
-    uint32_t failedType_ = 0;
-    uint32_t errorCode_ = 0;
-    int32_t resendCountdownMs_ = -1;
-    int32_t statusCountdownMs_ = 0;
-
-    uint32_t rostersReceived_ = 0;
-    uint32_t riderListsReceived_ = 0;
-    uint32_t sessionsClosed_ = 0;
-
-    std::array<NetPeer, kNetSlotCount> peers_;
-    InputExchange inputs_{peers_};
-    std::array<NetName, kNetSlotCount> riderNames_;
-    std::array<uint32_t, kNetSlotCount> riderChoices_{};
-    std::array<std::array<bool, 3>, kNetSlotCount> rideAids_{};
-    ServerSearch servers_;
-    LobbyRoster lobbyRoster_;
-    HostStatus hostStatus_;
-    JoinAccept joined_;  // what the host announced when it took this machine in
-    struct SlotMove
-    {
-        uint32_t from = kNetSlotCount;
-        uint32_t to = kNetSlotCount;
-    };
-    SlotMove lastSlotMove_;  // the host's last granted slot change
-
-    // Grid place + 1 of every slot in the race the host lined up last (0: not racing).
-    std::array<uint8_t, kNetSlotCount> raceGrid_{};
-    HostStateCheck stateCheck_;
-
-    std::array<SendBuffer, kNetMsgTypeCount> sendBuffers_;
-    std::vector<uint8_t> receiveBuffer_;
+    NetSessionLink link_;
+    NetLockstep lockstep_{link_};
+    NetRaceExchange races_{link_, lockstep_};
+    NetSessionLobby lobby_{link_};
+    HostStatus hostStatus_;  // under the link's lock
 };
 
 extern NetSession g_net;

@@ -21,13 +21,22 @@ int32_t CountedDown(int32_t value, int32_t ms)
     constexpr int32_t kFloor = std::numeric_limits<int32_t>::min() / 2;
     return value > kFloor + ms ? value - ms : kFloor;
 }
+
+// The state check and the input frames are built in messages of their own.
+bool HasOwnBuilder(NetMsgType type)
+{
+    return type == NetMsgType::MsgStateCheck || type == NetMsgType::MsgInputFrames;
+}
 }  // namespace
 
 NetSessionLink::NetSessionLink() : receiveBuffer_(kNetReceiveBufferSize)
 {
     for (size_t type = 0; type < kNetMsgTypeCount; ++type)
     {
-        sendBuffers_[type].bytes.resize(MaxNetMsgLength(kNetMessages[type]));
+        if (!HasOwnBuilder(kNetMessages[type].type))
+        {
+            sendBuffers_[type].bytes.resize(MaxNetMsgLength(kNetMessages[type]));
+        }
     }
 }
 

@@ -13,11 +13,10 @@
 #include <cstdint>
 #include <span>
 
+#include "race/BikeRecord.h"
 #include "race/RaceEvents.h"
 #include "race/collision/CollisionModel.h"
 #include "race/ground/GroundQuery.h"
-
-struct BikeRecord;
 
 class CollisionWorld
 {

@@ -4,9 +4,9 @@ option(ZARVO_WERROR "Treat warnings as errors" OFF)
 set(ZARVO_SANITIZE "" CACHE STRING "Sanitizers to build with: address, thread, or empty")
 option(ZARVO_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 # A precompiled header differs from build to build, so that nothing compiled with it is ever
-# found in a shared compiler cache: worth it for a build from scratch only, and with clang
-# (GCC's loses the system-header status of what it holds, and warns inside the standard library).
-option(ZARVO_PRECOMPILED_HEADERS "Precompile the headers every test program reads (clang)" OFF)
+# found in a shared compiler cache; but it halves a build from scratch. With clang only: GCC's
+# loses the system-header status of what it holds, and warns inside the standard library.
+option(ZARVO_PRECOMPILED_HEADERS "Precompile the headers most sources and every test read (clang)" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -69,4 +69,22 @@ function(zarvo_render_library name exports)
         LINK_DEPENDS ${exports}
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# zarvo_precompile_libraries(DIR): every library built in DIR and the folders below it reads
+# the standard headers most sources include precompiled, which nearly halves their compile time.
+function(zarvo_precompile_libraries dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(STATIC|SHARED|MODULE)_LIBRARY$")
+            target_precompile_headers(${target} PRIVATE
+                <algorithm> <array> <cmath> <cstdint> <cstring> <memory> <optional> <span>
+                <string> <string_view> <vector>)
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(folder ${folders})
+        zarvo_precompile_libraries(${folder})
+    endforeach()
 endfunction()

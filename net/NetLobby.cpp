@@ -22,12 +22,12 @@ bool NetLobby::StartHosting()
     machine_.TakeSessionSettings(settings);
     session_.SetActive(true);
     session_.ClearSessionsClosed();
-    if (!session_.FindFreePort(PortCount()))
+    if (!session_.Lobby().FindFreePort(PortCount()))
     {
         session_.Shutdown();
         return false;
     }
-    session_.OpenLobby();
+    session_.Lobby().OpenLobby();
     return true;
 }
 
@@ -41,7 +41,7 @@ std::vector<LobbyServerRow> NetLobby::SearchServers()
         return rows;
     }
     session_.SetActive(true);
-    session_.SearchServers(PortCount());
+    session_.Lobby().SearchServers(PortCount());
     for (const ServerListEntry& entry : session_.ServerList())
     {
         if (entry.sessionState == 0 || entry.sessionState == 1)
@@ -69,7 +69,7 @@ bool NetLobby::JoinServer(const LobbyServerRow& server)
     session_.SetActive(true);
     session_.ClearSessionsClosed();
     session_.SetPort(server.port);
-    if (!session_.OpenSocket() || !session_.Join())
+    if (!session_.OpenSocket() || !session_.Lobby().Join())
     {
         session_.Shutdown();
         return false;
@@ -87,27 +87,27 @@ void NetLobby::SubmitPlayerName()
 {
     if (!session_.IsHost())
     {
-        session_.SendPlayerName();
+        session_.Lobby().SendPlayerName();
         return;
     }
     // Nobody would answer the host's own name: it names its rider and tells the clients.
-    session_.SetRiderName(session_.OwnSlot(), machine_.Settings().PlayerName());
-    session_.SendPlayerRoster();
+    session_.Lobby().SetRiderName(session_.OwnSlot(), machine_.Settings().PlayerName());
+    session_.Lobby().SendPlayerRoster();
 }
 
 bool NetLobby::ChangeSlot(uint32_t slot)
 {
-    return session_.MoveToSlot(slot);
+    return session_.Lobby().MoveToSlot(slot);
 }
 
 bool NetLobby::ConfirmRider()
 {
     if (!session_.IsHost())
     {
-        return session_.SendRiderChoice();
+        return session_.Lobby().SendRiderChoice();
     }
-    session_.SetOwnReady(true);
-    session_.SendRiderRoster();
+    session_.Lobby().SetOwnReady(true);
+    session_.Lobby().SendRiderRoster();
     return true;
 }
 
@@ -115,16 +115,16 @@ bool NetLobby::WithdrawRider()
 {
     if (!session_.IsHost())
     {
-        return session_.QuerySessionOpen().value_or(false);
+        return session_.Lobby().QuerySessionOpen().value_or(false);
     }
-    session_.SetOwnReady(false);
-    session_.SendRiderRoster();
+    session_.Lobby().SetOwnReady(false);
+    session_.Lobby().SendRiderRoster();
     return true;
 }
 
 bool NetLobby::StartSession()
 {
-    return session_.StartSession();
+    return session_.Lobby().StartSession();
 }
 
 void NetLobby::Leave()

@@ -124,38 +124,8 @@ public:
     void SendStateCheck();
 
     // --- Lobby (main thread; each waiting one runs the message pump until done) -----------
-    // Client: asks the host to take this machine in. True when accepted: the player's rider,
-    // the settings record and the race variables then follow the host.
-    bool Join();
-    // Client: probes the settings' port, or all eight probe ports, for servers; returns how
-    // many answered (at most one per port).
-    uint32_t SearchServers(uint32_t portCount);
-    // Host: the first of the settings' port, or of the eight probe ports, on which no host
-    // answers; the session's port stays there. False when all are taken or a socket failed.
-    bool FindFreePort(uint32_t portCount);
-    // Host: a session runs on its port from now on.
-    void OpenLobby();
-    // Sends the settings' player name to the host (re-sent until acknowledged).
-    void SendPlayerName();
-    // Client: asks for another slot; the granted slot, or nothing when refused or unanswered.
-    std::optional<uint32_t> RequestSlotChange(uint32_t slot);
-    // Moves this machine's player to another slot: a client asks the host, the host moves
-    // itself unless a player holds the slot. False when nothing changed.
-    bool MoveToSlot(uint32_t slot);
-    // Client: tells the host the rider and ride aids chosen; true once acknowledged.
-    bool SendRiderChoice();
-    // Client: whether the host's session is still open (it then forgets this machine's
-    // readiness); nothing when unanswered.
-    std::optional<bool> QuerySessionOpen();
-    // Host: its own readiness, as a client's rider choice sets it.
-    void SetOwnReady(bool ready);
-    // Host: starts the session's races once every player is ready; false (still in the
-    // lobby) while one is not.
-    bool StartSession();
-    // Host: the rosters to every client.
-    void SendPlayerRoster();
-    void SendRiderRoster();
-    void SetRiderName(uint32_t slot, std::string_view name);
+    // Joining, the server search, the slots, the riders chosen and the session's start.
+    NetSessionLobby& Lobby() { return lobby_; }
 
     // --- Race exchange (main thread) --------------------------------------------------------
     // Host: builds the race's line-up (grid by points or at random, the players' rider

@@ -49,7 +49,7 @@ protected:
             {
                 if ((waitedMs += 2) % 250 == 0)
                 {
-                    world_.At(0).session.SendPlayerRoster();
+                    world_.At(0).session.Lobby().SendPlayerRoster();
                 }
                 for (const size_t index : machines)
                 {
@@ -154,7 +154,7 @@ TEST_P(LobbyTest, HostAndThreeClientsJoinRenameChangeSlotsAndLeave)
     ASSERT_TRUE(world_.RunUntil(
         [&]
         {
-            world_.At(0).session.SendPlayerRoster();
+            world_.At(0).session.Lobby().SendPlayerRoster();
             return world_.At(1).session.PeerState(3) == NetPeerState::Dropped;
         },
         20000));
@@ -185,7 +185,7 @@ TEST_P(LobbyTest, AStartedSessionListsEveryRiderOfTheClass)
         Machine& client = world_.At(index);
         client.lobby.Update();
         EXPECT_EQ(client.lobby.Riders().count, 26u) << "every rider of the 250 class";
-        EXPECT_EQ(client.session.QuerySessionOpen(), false) << "the session runs";
+        EXPECT_EQ(client.session.Lobby().QuerySessionOpen(), false) << "the session runs";
     }
     EXPECT_FALSE(world_.At(1).lobby.ChangeSlot(9)) << "no slot changes once it runs";
 }
@@ -308,7 +308,7 @@ TEST(NetSession, ARunningSessionTakesNobodyIn)
     late.session.SetActive(true);
     late.session.SetPort(servers[0].port);
     ASSERT_TRUE(late.session.OpenSocket());
-    EXPECT_FALSE(late.session.Join());
+    EXPECT_FALSE(late.session.Lobby().Join());
     EXPECT_EQ(late.session.FailedType(), static_cast<uint32_t>(NetMsgType::MsgJoinReject));
     EXPECT_EQ(late.session.ErrorCode(), static_cast<uint32_t>(JoinRefusal::NotPossibleNow));
 }
@@ -415,7 +415,7 @@ TEST(NetSession, AHostAloneStartsAtOnceWithoutTraffic)
     ASSERT_TRUE(host.lobby.ConfirmRider());
     const uint64_t sent = world.Hub().DatagramsSent();
     const uint32_t now = world.NowMs();
-    ASSERT_TRUE(host.session.StartSession());
+    ASSERT_TRUE(host.session.Lobby().StartSession());
     ASSERT_TRUE(host.session.StartRaceAsHost());
     EXPECT_TRUE(host.session.RaceStarted());
     EXPECT_EQ(world.NowMs(), now) << "nothing waited";

@@ -182,7 +182,7 @@ TEST_F(TickTest, NetworkPlayKeepsTheSessionsTime)
     g_net.SetInputDelay(3);
     ASSERT_TRUE(g_net.Startup());
     ASSERT_TRUE(g_net.OpenSocket());
-    g_net.OpenLobby();
+    g_net.Lobby().OpenLobby();
 
     g_net.SetActive(true);
     RunInputSteps(2);

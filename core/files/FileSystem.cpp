@@ -405,6 +405,11 @@ std::vector<DirectoryEntry> List(std::string_view gamePath)
     return entries;
 }
 
+bool SameName(std::string_view a, std::string_view b)
+{
+    return FoldsEqual(a, b);
+}
+
 std::optional<std::vector<uint8_t>> ReadAll(std::string_view gamePath)
 {
     const std::unique_ptr<std::FILE, FileCloser> handle(

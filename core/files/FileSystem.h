@@ -37,6 +37,8 @@ struct DirectoryEntry
 };
 // Entries of a folder sorted by name, without "." and ".."; empty when it does not exist.
 std::vector<DirectoryEntry> List(std::string_view gamePath);
+// Whether two game names name the same entry of a folder: equal but for case.
+bool SameName(std::string_view a, std::string_view b);
 
 std::optional<std::vector<uint8_t>> ReadAll(std::string_view gamePath);
 

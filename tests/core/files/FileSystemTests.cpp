@@ -49,6 +49,14 @@ TEST_F(FileSystemTest, CaseAndSlashVariantsReachOneFile)
     EXPECT_FALSE(files::Exists("tempdaten/y"));
 }
 
+TEST(FileNames, SameNameIgnoresCaseOnly)
+{
+    EXPECT_TRUE(files::SameName("Daten_Runde1.fhr", "DATEN_RUNDE1.FHR"));
+    EXPECT_TRUE(files::SameName("\xD6l.dat", "\xF6L.DAT"));  // umlauts fold too
+    EXPECT_FALSE(files::SameName("Daten_Runde1.fhr", "Daten_Runde10.fhr"));
+    EXPECT_FALSE(files::SameName("a/b", "a\\b"));
+}
+
 TEST_F(FileSystemTest, MissingComponentKeepsItsSpellingAndSoDoesTheRest)
 {
     directory_.WriteFile("Save/readme", "");

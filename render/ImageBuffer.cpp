@@ -1,5 +1,6 @@
 #include "render/ImageBuffer.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -21,6 +22,53 @@ uint32_t ShiftOf(uint32_t mask)
 {
     const auto low = static_cast<uint16_t>(mask);
     return low == 0 || mask > 0xFFFF ? 0 : static_cast<uint32_t>(std::countl_zero(low));
+}
+
+// The masks and shifts of red, green, blue and alpha, copied out of the buffer so that the
+// loop over a picture keeps them in registers instead of reading them again for every pixel.
+struct ChannelPacking
+{
+    std::array<uint32_t, 4> masks;
+    std::array<uint32_t, 4> shifts;
+
+    uint32_t Channel(uint8_t value, size_t channel) const
+    {
+        return ((uint32_t{value} << 8) >> shifts[channel]) & masks[channel];
+    }
+};
+
+struct PackedPicture
+{
+    uint8_t* pixels;
+    int stride;
+    int width;
+    int height;
+};
+
+// Pixels of PixelBytes bytes (red, green, blue, then alpha when 4) packed into 16-bit words;
+// without alpha by request or in the source the alpha bits stay clear. Row padding is zeroed.
+template <int PixelBytes>
+void PackRows(const uint8_t* pixels, int sourceStride, const PackedPicture& target,
+              const ChannelPacking packing, bool withAlpha)
+{
+    for (int y = 0; y < target.height; ++y)
+    {
+        const uint8_t* source = pixels + static_cast<size_t>(y) * sourceStride;
+        uint8_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+        for (int x = 0; x < target.width; ++x, source += PixelBytes)
+        {
+            uint32_t pixel = packing.Channel(source[0], 0) | packing.Channel(source[1], 1) |
+                             packing.Channel(source[2], 2);
+            if (withAlpha)
+            {
+                pixel |= packing.Channel(PixelBytes == 4 ? source[3] : 0xFF, 3);
+            }
+            const auto word = static_cast<uint16_t>(pixel);
+            std::memcpy(row + 2 * x, &word, 2);
+        }
+        std::memset(row + 2 * target.width, 0,
+                    static_cast<size_t>(target.stride - 2 * target.width));
+    }
 }
 
 }  // namespace
@@ -103,20 +151,6 @@ void ImageBuffer::To4444()
     PackByMasks(ImageFormat::Argb4444, true);
 }
 
-uint16_t ImageBuffer::Pack(const uint8_t* rgb, uint8_t alpha, bool withAlpha) const
-{
-    uint32_t pixel = 0;
-    for (int channel = kRed; channel <= kBlue; ++channel)
-    {
-        pixel |= ((uint32_t{rgb[channel]} << 8) >> shifts_[channel]) & masks_[channel];
-    }
-    if (withAlpha)
-    {
-        pixel |= ((uint32_t{alpha} << 8) >> shifts_[kAlpha]) & masks_[kAlpha];
-    }
-    return static_cast<uint16_t>(pixel);
-}
-
 uint8_t ImageBuffer::Unpack(uint32_t pixel, Channel channel) const
 {
     return static_cast<uint8_t>(((pixel & masks_[channel]) << shifts_[channel]) >> 8);
@@ -132,20 +166,17 @@ void ImageBuffer::PackByMasks(ImageFormat result, bool withAlpha)
     {
         ToTrueColour();
     }
-    const int pixelBytes = format_ == ImageFormat::Rgb24 ? 3 : 4;
     const int stride = RoundUpTo4(2 * width_);
     uint8_t* const packed = RequestPictureWork(width_, height_).data();
-    for (int y = 0; y < height_; ++y)
+    const PackedPicture target{packed, stride, width_, height_};
+    const ChannelPacking packing{masks_, shifts_};
+    if (format_ == ImageFormat::Rgb24)
     {
-        const uint8_t* source = pixels_ + static_cast<size_t>(y) * stride_;
-        uint8_t* target = packed + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < width_; ++x, source += pixelBytes)
-        {
-            const uint8_t alpha = pixelBytes == 4 ? source[3] : 0xFF;
-            const uint16_t pixel = Pack(source, alpha, withAlpha);
-            std::memcpy(target + 2 * x, &pixel, 2);
-        }
-        std::memset(target + 2 * width_, 0, static_cast<size_t>(stride - 2 * width_));
+        PackRows<3>(pixels_, stride_, target, packing, withAlpha);
+    }
+    else
+    {
+        PackRows<4>(pixels_, stride_, target, packing, withAlpha);
     }
     SetPicture(result, width_, height_, stride, packed, nullptr);
 }

@@ -89,7 +89,6 @@ private:
     };
 
     void PackByMasks(ImageFormat result, bool withAlpha);
-    uint16_t Pack(const uint8_t* rgb, uint8_t alpha, bool withAlpha) const;
     uint8_t Unpack(uint32_t pixel, Channel channel) const;
 
     ImageFormat format_ = ImageFormat::None;

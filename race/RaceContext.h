@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "race/BikeRecord.h"
@@ -78,8 +79,14 @@ public:
     CurrentRace current;
     RaceAiSystem race;
     std::array<RiderProfile, kRiderCount> riderProfiles;
-    LapRecord lapRecord;    // the player's lap being recorded
-    LapHeader lapHeader{};  // the session the player's laps are filed under
+
+private:
+    // On the heap: in the game's static data its 637 kB would be cleared page by page at start.
+    std::unique_ptr<LapRecord> lapRecordBlock_ = std::make_unique<LapRecord>();
+
+public:
+    LapRecord& lapRecord = *lapRecordBlock_;  // the player's lap being recorded
+    LapHeader lapHeader{};                    // the session the player's laps are filed under
     RaceStandings standings;
     // The drop-out schedule and the computer riders' pace, driven by the standings; what it
     // asks of the computer riders it leaves in incidentRequests.

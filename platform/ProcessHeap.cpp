@@ -37,7 +37,8 @@ ProcessHeap::ProcessHeap()
     }
     const uintptr_t from = (top + kLargePage - 1) & ~(kLargePage - 1);
     const uintptr_t to = HeapEnd() & ~(kLargePage - 1);
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0 || from == top)
+    PreferLargePages(reinterpret_cast<void*>(from), to - from);
+    if (from == top)
     {
         return;
     }
@@ -47,4 +48,9 @@ ProcessHeap::ProcessHeap()
 ProcessHeap::~ProcessHeap()
 {
     std::free(belowLargePages_);
+}
+
+void PreferLargePages(void* begin, size_t bytes)
+{
+    madvise(begin, bytes, MADV_HUGEPAGE);
 }

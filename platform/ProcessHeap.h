@@ -5,6 +5,8 @@
 // are decoded), and the system hands in every fresh page with a fault of its own: microseconds
 // each, more than filling the page, and far more on a virtual machine.
 //
+#include <cstddef>
+
 // Made first thing in main and kept for the process: pictures read one after another through
 // large buffers reuse the heap's memory instead of mapping it afresh, and the heap grows in
 // large steps whose memory the system backs with large pages where it offers them, one fault
@@ -22,3 +24,6 @@ private:
     // one.
     void* belowLargePages_ = nullptr;
 };
+
+// Memory the caller reserved apart from the heap (whole large pages of it) backed the same way.
+void PreferLargePages(void* begin, size_t bytes);

@@ -10,6 +10,7 @@
 #include "core/world/VectorVars.h"
 #include "core/world/WorldObject.h"
 #include "platform/Platform.h"
+#include "platform/ProcessHeap.h"
 
 namespace
 {
@@ -38,6 +39,9 @@ float FloatOfBits(uint32_t bits)
 
 ObjectWorld::ObjectWorld()
 {
+    // Every scene's records live in the region: on large pages, its blocks come in 2 MB at a
+    // time, the engine's caches below among the first.
+    region::Reserve(PreferLargePages);
     vars_ = reinterpret_cast<VectorVars*>(region::Address(AllocateOrDie(sizeof(VectorVars))));
     std::memset(vars_, 0, sizeof(VectorVars));
     const uint32_t records[3] = {kVertexCacheRecords, kNormalCacheRecords, kThirdCacheRecords};

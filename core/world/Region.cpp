@@ -54,7 +54,7 @@ bool HoldsRegion(uint8_t* base)
 }
 }  // namespace
 
-bool Reserve()
+bool Reserve(MemoryPreparation prepare)
 {
     if (detail::g_base != nullptr)
     {
@@ -65,6 +65,10 @@ bool Reserve()
     if (base == nullptr)
     {
         return false;
+    }
+    if (prepare != nullptr)
+    {
+        prepare(base, kSize);
     }
     detail::g_base = base;
     Header() = {kMagic, kSize, kFirstUsableOffset, 0};

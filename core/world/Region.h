@@ -20,8 +20,10 @@ inline constexpr uint32_t kSize = 64u << 20;  // a power of two
 inline constexpr uint32_t kFirstUsableOffset = 4096;
 inline constexpr uint32_t kAlignment = 16;  // of every block handed out
 
-// The game side: reserves the region once per process; true when it exists.
-bool Reserve();
+// The game side: reserves the region once per process; true when it exists. A reservation
+// shows its memory to prepare, when given, before anything is written to it.
+using MemoryPreparation = void (*)(void* begin, size_t bytes);
+bool Reserve(MemoryPreparation prepare = nullptr);
 // The library side: takes the region that holds the address, which must be that of a view
 // block the game made. False, with nothing changed, when what lies there is no region or
 // another region was taken before.

@@ -4,13 +4,13 @@
 // fresh heap (the window's surface, the frame buffers, the race's tables, the pictures as they
 // are decoded), and the system hands in every fresh page with a fault of its own: microseconds
 // each, more than filling the page, and far more on a virtual machine.
-//
+
 #include <cstddef>
 
-// Made first thing in main and kept for the process: pictures read one after another through
-// large buffers reuse the heap's memory instead of mapping it afresh, and the heap grows in
-// large steps whose memory the system backs with large pages where it offers them, one fault
-// for 2 MB. Where it does not, nothing changes but the time.
+// Made before every other object of the program and kept for the process: pictures read one
+// after another through large buffers reuse the heap's memory instead of mapping it afresh,
+// and the heap grows in large steps whose memory the system backs with large pages where it
+// offers them, one fault for 2 MB. Where it does not, nothing changes but the time.
 class ProcessHeap
 {
 public:

@@ -84,21 +84,26 @@ install_packages() {
     fi
 }
 
-# configure DIR [cmake options...]
+# configure DIR [cmake options...]: every tree with clang, so that the game a player builds is
+# the one the tests ran, and with precompiled headers, which halve a build from scratch.
 configure() {
     local dir=$1
     shift
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S "$root" -B "$dir" -G Ninja -DZARVO_WERROR=$werror "$@" >/dev/null
+    # A tree configured with another compiler starts again: changing the compiler of a
+    # configured tree resets every other option.
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DZARVO_WERROR=$werror -DZARVO_PRECOMPILED_HEADERS=ON "$@" >/dev/null
 }
 
-# Sanitizer builds, with clang: line tables are all a report needs, less optimisation builds
-# faster, and each starts from scratch, where precompiled headers pay.
+# Sanitizer builds: line tables are all a report needs, and less optimisation builds faster.
 configure_sanitized() {
-    CC=clang CXX=clang++ configure "$@" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-        -DZARVO_PRECOMPILED_HEADERS=ON
+    configure "$@" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 }
 
 build() {

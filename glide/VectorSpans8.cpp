@@ -212,6 +212,8 @@ template <TexelKind kTexel>
         y256 = _mm256_sub_epi32(y256, _mm256_set1_epi32(128));
         alignas(32) int32_t slots[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(slots), TexelSlots(sampler, x256, y256));
+        // Read back from memory, not lane by lane out of the register, which is slower.
+        asm("" : "+m"(slots));
         // Transposed within each half into one vector per corner, lanes in order.
         const __m256i quads0 = QuadsOf(sampler, slots, 0);
         const __m256i quads1 = QuadsOf(sampler, slots, 1);

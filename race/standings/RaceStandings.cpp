@@ -7,10 +7,12 @@
 #include "race/RacingLine.h"
 #include "race/SimMath.h"
 #include "race/laps/LapRecord.h"
+#include "race/standings/StandingsOrder.h"
 
 namespace
 {
 constexpr uint32_t kStatusRetired = 7;
+constexpr uint32_t kStatusFinished = 10;
 constexpr int32_t kWrongWayLimit = 501;  // line units ridden backwards before a rider is out
 constexpr uint32_t kFirstPaceCounter = 14;
 
@@ -146,7 +148,7 @@ void RaceStandings::ResetForRace(const StandingsSession& session)
     difficulty = humanRides ? static_cast<uint16_t>(std::min(session.difficulty, 2u)) : 0;
     hooks_->SetUpAttrition();
 
-    TablePlaces();
+    standings_order::TablePlaces(gridOrder, positionTable);
     hooks_->RankStrengths();
     podiumRider.fill(kNoPodiumRider);
 }
@@ -282,4 +284,77 @@ void RaceStandings::AllFinishedCheck()
         }
     }
     allFinished = 1;
+}
+
+void RaceStandings::RankRiders()
+{
+    std::array<int32_t, kRiders> bestLaps{};
+    std::array<bool, kRiders> entered{};
+    for (size_t rider = 0; rider < kRiders; ++rider)
+    {
+        bestLaps[rider] = splitMs[rider][kLapRow][0];
+        entered[rider] = sessionRanks[rider] != session_rank::kNotEntered;
+    }
+    standings_order::PlaceByBestLap(bestLaps, entered, gridOrder);
+    standings_order::TablePlaces(gridOrder, positionTable);
+}
+
+void RaceStandings::Resort(bool force)
+{
+    if (!force && resortRequest == 0)
+    {
+        return;
+    }
+    resortRequest = 0;
+    const std::array<int32_t, kRiders> oldPositions = gridOrder;
+    // A rider that left the race keeps a place in the order, behind those still in it.
+    const size_t racing = std::min<size_t>(ridersEntered, kRiders);
+    standings_order::SortByKey(sortKey, racing, gridOrder, positionTable);
+
+    if (session_.noOvertakingEvents)
+    {
+        return;
+    }
+    for (size_t rider = 0; rider < kRiders; ++rider)
+    {
+        const int32_t now = gridOrder[rider];
+        if (!IsInRace(static_cast<uint32_t>(rider)) || now < 1 || now >= oldPositions[rider] ||
+            positionAtCrossing[rider] <= now)
+        {
+            continue;
+        }
+        const int32_t passed =
+            standings_order::PassedRider(rider, racing, gridOrder, positionTable, oldPositions);
+        if (passed >= 0)
+        {
+            hooks_->OnPositionGained(static_cast<uint32_t>(rider), static_cast<uint32_t>(passed));
+        }
+    }
+}
+
+uint32_t RaceStandings::ResolveFinishTies(uint32_t rider)
+{
+    const int16_t group = sessionRanks[rider];
+    if (group < 0 || bikes_[rider].raceStatus != kStatusFinished)
+    {
+        return 0;
+    }
+    std::array<size_t, kRiders> members{};
+    size_t count = 0;
+    for (size_t r = 0; r < std::min<size_t>(riderCount, kRiders); ++r)
+    {
+        if (bikes_[r].raceStatus == kStatusFinished && sessionRanks[r] == group)
+        {
+            members[count++] = r;
+        }
+    }
+    const int32_t groupKey =
+        static_cast<int32_t>(session_.laps + 1 - static_cast<uint32_t>(group)) * kLapKey;
+    standings_order::KeyFinishers(std::span(members).first(count), groupKey, sessionTimes, sortKey);
+    return 1;
+}
+
+void RaceStandings::BuildPositionTable()
+{
+    standings_order::TableRacingPlaces(gridOrder, session_.inRace, positionTable);
 }

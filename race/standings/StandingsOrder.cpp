@@ -1,42 +1,35 @@
-// The order of the riders in RaceStandings: by progress in a race, by best lap in the other
-// sessions, with the finishers of one lap group ordered by their times.
+#include "race/standings/StandingsOrder.h"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
-#include "race/BikeRecord.h"
-#include "race/standings/RaceStandings.h"
-
-namespace
+namespace standings_order
 {
-constexpr uint32_t kStatusFinished = 10;
-}  // namespace
-
-void RaceStandings::RankRiders()
+void PlaceByBestLap(std::span<const int32_t> bestLaps, std::span<const bool> entered,
+                    std::span<int32_t> positions)
 {
-    const auto bestLap = [this](size_t rider) { return splitMs[rider][kLapRow][0]; };
-    const auto entered = [this](size_t rider)
-    { return sessionRanks[rider] != session_rank::kNotEntered; };
+    const size_t riders = positions.size();
     int32_t timedRiders = 0;
-    for (size_t rider = 0; rider < kRiders; ++rider)
+    for (size_t rider = 0; rider < riders; ++rider)
     {
-        timedRiders += entered(rider) && bestLap(rider) > 0 ? 1 : 0;
+        timedRiders += entered[rider] && bestLaps[rider] > 0 ? 1 : 0;
     }
-    for (size_t rider = 0; rider < kRiders; ++rider)
+    for (size_t rider = 0; rider < riders; ++rider)
     {
-        if (!entered(rider))
+        if (!entered[rider])
         {
             continue;
         }
         int32_t ahead = 0;
-        const int32_t best = bestLap(rider);
-        for (size_t other = 0; other < kRiders; ++other)
+        const int32_t best = bestLaps[rider];
+        for (size_t other = 0; other < riders; ++other)
         {
-            if (other == rider || !entered(other))
+            if (other == rider || !entered[other])
             {
                 continue;
             }
-            const int32_t otherBest = bestLap(other);
+            const int32_t otherBest = bestLaps[other];
             if (best > 0)
             {
                 ahead +=
@@ -48,50 +41,65 @@ void RaceStandings::RankRiders()
                 ahead += otherBest <= 0 && other < rider;
             }
         }
-        gridOrder[rider] = 1 + ahead + (best > 0 ? 0 : timedRiders);
+        positions[rider] = 1 + ahead + (best > 0 ? 0 : timedRiders);
     }
-    TablePlaces();
 }
 
-void RaceStandings::Resort(bool force)
+void TablePlaces(std::span<const int32_t> positions, std::span<int32_t> table)
 {
-    if (!force && resortRequest == 0)
+    std::fill(table.begin(), table.end(), -1);
+    const auto places = static_cast<int32_t>(table.size());
+    for (size_t rider = 0; rider < positions.size(); ++rider)
     {
-        return;
-    }
-    resortRequest = 0;
-    const std::array<int32_t, kRiders> oldPositions = gridOrder;
-    // A rider that left the race keeps a place in the order, behind those still in it.
-    const size_t racing = std::min<size_t>(ridersEntered, kRiders);
-
-    // Positions follow the table as it stands; a table that names a rider twice, or no rider,
-    // is replaced by the riders in number order.
-    gridOrder.fill(-1);
-    for (size_t place = 0; place < racing; ++place)
-    {
-        const int32_t rider = positionTable[place];
-        if (rider < 0 || rider >= static_cast<int32_t>(kRiders) ||
-            gridOrder[static_cast<size_t>(rider)] != -1)
+        const int32_t position = positions[rider];
+        if (position >= 1 && position <= places && table[static_cast<size_t>(position - 1)] == -1)
         {
-            std::iota(positionTable.begin(), positionTable.end(), 0);
-            gridOrder.fill(-1);
-            for (size_t p = 0; p < racing; ++p)
+            table[static_cast<size_t>(position - 1)] = static_cast<int32_t>(rider);
+        }
+    }
+}
+
+void TableRacingPlaces(std::span<const int32_t> positions, std::span<const uint8_t> inRace,
+                       std::span<int32_t> table)
+{
+    std::fill(table.begin(), table.end(), -1);
+    const auto places = static_cast<int32_t>(table.size());
+    for (size_t rider = 0; rider < positions.size(); ++rider)
+    {
+        const int32_t position = positions[rider];
+        if (inRace[rider] != 0 && position > 0 && position <= places)
+        {
+            table[static_cast<size_t>(position - 1)] = static_cast<int32_t>(rider);
+        }
+    }
+}
+
+void SortByKey(std::span<const int32_t> keys, size_t count, std::span<int32_t> positions,
+               std::span<int32_t> table)
+{
+    const auto riders = static_cast<int32_t>(positions.size());
+    std::fill(positions.begin(), positions.end(), -1);
+    for (size_t place = 0; place < count; ++place)
+    {
+        const int32_t rider = table[place];
+        if (rider < 0 || rider >= riders || positions[static_cast<size_t>(rider)] != -1)
+        {
+            std::iota(table.begin(), table.end(), 0);
+            std::fill(positions.begin(), positions.end(), -1);
+            for (size_t p = 0; p < count; ++p)
             {
-                gridOrder[p] = static_cast<int32_t>(p + 1);
+                positions[p] = static_cast<int32_t>(p + 1);
             }
             break;
         }
-        gridOrder[static_cast<size_t>(rider)] = static_cast<int32_t>(place + 1);
+        positions[static_cast<size_t>(rider)] = static_cast<int32_t>(place + 1);
     }
 
-    // Highest key first, by a two-way bubble sort that keeps equal keys in their order.
-    const auto behind = [this](size_t a, size_t b)
-    {
-        return sortKey[static_cast<size_t>(positionTable[a])] <
-               sortKey[static_cast<size_t>(positionTable[b])];
-    };
+    // A two-way bubble sort, which keeps equal keys in their order.
+    const auto behind = [&](size_t a, size_t b)
+    { return keys[static_cast<size_t>(table[a])] < keys[static_cast<size_t>(table[b])]; };
     size_t low = 0;
-    size_t high = racing > 0 ? racing - 1 : 0;
+    size_t high = count > 0 ? count - 1 : 0;
     while (low < high)
     {
         size_t lastSwap = low;
@@ -99,7 +107,7 @@ void RaceStandings::Resort(bool force)
         {
             if (behind(i, i + 1))
             {
-                std::swap(positionTable[i], positionTable[i + 1]);
+                std::swap(table[i], table[i + 1]);
                 lastSwap = i;
             }
         }
@@ -109,95 +117,45 @@ void RaceStandings::Resort(bool force)
         {
             if (behind(i - 1, i))
             {
-                std::swap(positionTable[i - 1], positionTable[i]);
+                std::swap(table[i - 1], table[i]);
                 lastSwap = i;
             }
         }
         low = lastSwap;
     }
-
-    if (session_.noOvertakingEvents)
-    {
-        return;
-    }
-    for (size_t rider = 0; rider < kRiders; ++rider)
-    {
-        const int32_t now = gridOrder[rider];
-        if (!IsInRace(static_cast<uint32_t>(rider)) || now < 1 || now >= oldPositions[rider] ||
-            positionAtCrossing[rider] <= now)
-        {
-            continue;
-        }
-        // The first rider from the new place on that was not behind before has been passed.
-        for (size_t place = static_cast<size_t>(now); place < racing; ++place)
-        {
-            const int32_t other = positionTable[place];
-            if (other >= 0 && other != static_cast<int32_t>(rider) &&
-                oldPositions[static_cast<size_t>(other)] <= oldPositions[rider])
-            {
-                hooks_->OnPositionGained(static_cast<uint32_t>(rider),
-                                         static_cast<uint32_t>(other));
-                break;
-            }
-        }
-    }
 }
 
-uint32_t RaceStandings::ResolveFinishTies(uint32_t rider)
+int32_t PassedRider(size_t rider, size_t count, std::span<const int32_t> positions,
+                    std::span<const int32_t> table, std::span<const int32_t> oldPositions)
 {
-    const int16_t group = sessionRanks[rider];
-    if (group < 0 || bikes_[rider].raceStatus != kStatusFinished)
+    for (size_t place = static_cast<size_t>(positions[rider]); place < count; ++place)
     {
-        return 0;
-    }
-    std::array<size_t, kRiders> members{};
-    size_t count = 0;
-    for (size_t r = 0; r < std::min<size_t>(riderCount, kRiders); ++r)
-    {
-        if (bikes_[r].raceStatus == kStatusFinished && sessionRanks[r] == group)
+        const int32_t other = table[place];
+        if (other >= 0 && other != static_cast<int32_t>(rider) &&
+            oldPositions[static_cast<size_t>(other)] <= oldPositions[rider])
         {
-            members[count++] = r;
-            sortKey[r] =
-                static_cast<int32_t>(session_.laps + 1 - static_cast<uint32_t>(group)) * kLapKey;
+            return other;
         }
     }
-    for (size_t i = 0; i < count; ++i)
+    return -1;
+}
+
+void KeyFinishers(std::span<const size_t> members, int32_t groupKey,
+                  std::span<const float> finishTimes, std::span<int32_t> keys)
+{
+    for (const size_t member : members)
     {
-        for (size_t j = i + 1; j < count; ++j)
+        keys[member] = groupKey;
+    }
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        for (size_t j = i + 1; j < members.size(); ++j)
         {
             // The later finisher loses a point; on equal times the higher rider number.
             const size_t a = members[i];
             const size_t b = members[j];
-            --sortKey[sessionTimes[b] >= sessionTimes[a] ? b : a];
-        }
-    }
-    return 1;
-}
-
-void RaceStandings::TablePlaces()
-{
-    positionTable.fill(-1);
-    for (size_t rider = 0; rider < kRiders; ++rider)
-    {
-        const int32_t position = gridOrder[rider];
-        if (position >= 1 && position <= static_cast<int32_t>(kRiders) &&
-            positionTable[static_cast<size_t>(position - 1)] == -1)
-        {
-            positionTable[static_cast<size_t>(position - 1)] = static_cast<int32_t>(rider);
+            --keys[finishTimes[b] >= finishTimes[a] ? b : a];
         }
     }
 }
-
-void RaceStandings::BuildPositionTable()
-{
-    positionTable.fill(-1);
-    for (size_t rider = 0; rider < kRiders; ++rider)
-    {
-        const int32_t position = gridOrder[rider];
-        if (IsInRace(static_cast<uint32_t>(rider)) && position > 0 &&
-            position <= static_cast<int32_t>(kRiders))
-        {
-            positionTable[static_cast<size_t>(position - 1)] = static_cast<int32_t>(rider);
-        }
-    }
-}
+}  // namespace standings_order

@@ -546,7 +546,7 @@ void GameWindow::ResumePlayerRider()
     }
     if ((bike.flags & bike_flags::kFalling) != 0 && riderAnimation_ != nullptr)
     {
-        riderAnimation_->EndRiderFall(player);
+        riderAnimation_->Figure().EndRiderFall(player);
     }
     bike.flags = 0;
     g_raceCamera.ViewPlayerRider();

@@ -1,6 +1,5 @@
 #include "view/rider/RiderAnimation.h"
 
-#include "app/world/ObjectWorld.h"
 #include "core/world/WorldObject.h"
 #include "race/BikeRecord.h"
 #include "race/SimMath.h"
@@ -18,13 +17,8 @@ constexpr uint32_t kClipRunning = bike_flags::kDown | bike_flags::kFalling;
 
 RiderAnimation::RiderAnimation(ObjectWorld& world, RiderMotionSet& clips,
                                std::span<BikeRecord> bikes)
-    : world_(world), clips_(clips), bikes_(bikes)
+    : clips_(clips), bikes_(bikes), figure_(world, bikes, ground_), falls_(bikes, figure_, ground_)
 {
-}
-
-void RiderAnimation::SetServices(RiderFallServices* services)
-{
-    services_ = services != nullptr ? services : &defaultServices_;
 }
 
 MotionFile* RiderAnimation::ClipOf(const BikeRecord& bike) const
@@ -70,15 +64,15 @@ void RiderAnimation::AnimateRider(uint32_t rider, float step)
     if ((clip->Flags() & kClipFall) != 0 && bike.clipFrame == 0.0f && hip != nullptr &&
         hip->parent == bike.links.seat)
     {
-        DetachFallenRider(rider);
+        figure_.DetachFallenRider(rider);
     }
     if (bike.clipId == rider_clip::kBackwardFall)
     {
-        PlayBackwardFall(rider, *clip, step);
+        falls_.PlayBackwardFall(rider, *clip, step);
     }
     else if (bike.clipId == rider_clip::kOverBarFall)
     {
-        PlayOverBarFall(rider, *clip, step);
+        falls_.PlayOverBarFall(rider, *clip, step);
     }
     else if ((clip->Flags() & kClipDrivesBike) != 0)
     {
@@ -90,11 +84,11 @@ void RiderAnimation::AnimateRider(uint32_t rider, float step)
     }
     else if ((clip->Flags() & kClipRootScaledByRate) != 0)
     {
-        PlaySlideClip(rider, *clip, step);
+        falls_.PlaySlideClip(rider, *clip, step);
     }
     else if ((clip->Flags() & kClipFallPlayer) != 0)
     {
-        PlayFallClip(rider, *clip, step, 0.0f, 0.0f);
+        falls_.PlayFallClip(rider, *clip, step, 0.0f, 0.0f);
     }
 }
 
@@ -206,7 +200,7 @@ bool RiderAnimation::StartRiderClip(uint32_t rider, uint32_t clipId, float fallH
     bike.animFlags = 0;
     if ((clips_[clipId].Flags() & kClipFall) != 0)
     {
-        DetachFallenRider(rider);
+        figure_.DetachFallenRider(rider);
     }
     return true;
 }

@@ -1,6 +1,4 @@
-// The fall players: the body slides or tumbles over the ground by the clip's root motion,
-// turned into the world by the fall's heading, and holds still at the clip's end until its
-// hold time runs out. Their results go into the motion channels.
+#include "view/rider/RiderFalls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +10,9 @@
 #include "race/ChannelList.h"
 #include "race/SimMath.h"
 #include "race/ground/GroundMesh.h"
-#include "view/rider/RiderAnimation.h"
+#include "race/ground/GroundQuery.h"
+#include "view/motion/MotionFile.h"
+#include "view/rider/RiderFigure.h"
 #include "view/rider/RiderNodes.h"
 
 namespace
@@ -28,6 +28,11 @@ constexpr float kAcosGuard = 0.99999f;
 // Where the clip's fading push begins.
 constexpr float kPushFromFrame = 1.0f;
 }  // namespace
+
+RiderFalls::RiderFalls(std::span<BikeRecord> bikes, RiderFigure& figure, GroundQuery& ground)
+    : bikes_(bikes), figure_(figure), ground_(ground)
+{
+}
 
 SlideBounce BounceSlideOffEdge(float dx, float dz, float x0, float z0, float x1, float z1)
 {
@@ -59,7 +64,7 @@ SlideBounce BounceSlideOffEdge(float dx, float dz, float x0, float z0, float x1,
 
 // The root's move this step in clip space, with the frame before and after it. At the clip's
 // end the hold time runs down; when it runs out the fall ends and nothing more is played.
-bool RiderAnimation::MoveRoot(uint32_t rider, MotionFile& clip, float step, RootMove& move)
+bool RiderFalls::MoveRoot(uint32_t rider, MotionFile& clip, float step, RootMove& move)
 {
     BikeRecord& bike = bikes_[rider];
     const uint32_t mirror = bike.animFlags & anim_flags::kMirrored;
@@ -74,7 +79,7 @@ bool RiderAnimation::MoveRoot(uint32_t rider, MotionFile& clip, float step, Root
         bike.holdTime -= step;
         if (bike.holdTime < 0.0f)
         {
-            EndRiderFall(rider);
+            figure_.EndRiderFall(rider);
             return false;
         }
     }
@@ -85,7 +90,7 @@ bool RiderAnimation::MoveRoot(uint32_t rider, MotionFile& clip, float step, Root
     return true;
 }
 
-RiderAnimation::BodyWalk RiderAnimation::WalkBody(BikeRecord& bike, float dx, float dz)
+RiderFalls::BodyWalk RiderFalls::WalkBody(BikeRecord& bike, float dx, float dz)
 {
     const float heading = bike.fallHeading;
     const float cosine = sim::Cos(heading);
@@ -113,7 +118,7 @@ RiderAnimation::BodyWalk RiderAnimation::WalkBody(BikeRecord& bike, float dx, fl
     return {true, worldX, worldZ};
 }
 
-float RiderAnimation::GroundHeightUnderBody(BikeRecord& bike)
+float RiderFalls::GroundHeightUnderBody(BikeRecord& bike)
 {
     const GroundMesh* mesh = ground_.triangleList;
     if (mesh == nullptr)
@@ -134,14 +139,14 @@ float RiderAnimation::GroundHeightUnderBody(BikeRecord& bike)
     return mesh->Triangle(bike.fallTriangle).HeightAt(bike.fallX, bike.fallZ);
 }
 
-void RiderAnimation::SetFallChannels(BikeRecord& bike, MotionFile& clip, float height,
-                                     const float* hipPitch)
+void RiderFalls::SetFallChannels(BikeRecord& bike, MotionFile& clip, float height,
+                                 const float* hipPitch)
 {
     if (WorldObject* hip = bike.links.hip.get())
     {
-        SetChannel(ChannelKind::Value, hip->placement.x, bike.fallX);
-        SetChannel(ChannelKind::Value, hip->placement.y, height);
-        SetChannel(ChannelKind::Value, hip->placement.z, bike.fallZ);
+        figure_.SetChannel(ChannelKind::Value, hip->placement.x, bike.fallX);
+        figure_.SetChannel(ChannelKind::Value, hip->placement.y, height);
+        figure_.SetChannel(ChannelKind::Value, hip->placement.z, bike.fallZ);
     }
     for (int32_t part = 0; part < kMotionPartCount; ++part)
     {
@@ -162,14 +167,14 @@ void RiderAnimation::SetFallChannels(BikeRecord& bike, MotionFile& clip, float h
         }
         for (size_t k = 0; k < 3; ++k)
         {
-            SetChannel(ChannelKind::Angle, node->angles[k], angles[k]);
+            figure_.SetChannel(ChannelKind::Angle, node->angles[k], angles[k]);
         }
     }
 }
 
 // The slides move the body as fast as the rider went when he fell, and bounce off the edge
 // of the ground: a turn by the reflection and a fifth of the speed.
-void RiderAnimation::PlaySlideClip(uint32_t rider, MotionFile& clip, float step)
+void RiderFalls::PlaySlideClip(uint32_t rider, MotionFile& clip, float step)
 {
     BikeRecord& bike = bikes_[rider];
     RootMove move;
@@ -203,8 +208,8 @@ void RiderAnimation::PlaySlideClip(uint32_t rider, MotionFile& clip, float step)
     SetFallChannels(bike, clip, bike.fallY, nullptr);
 }
 
-void RiderAnimation::PlayFallClip(uint32_t rider, MotionFile& clip, float step, float extraX,
-                                  float extraZ)
+void RiderFalls::PlayFallClip(uint32_t rider, MotionFile& clip, float step, float extraX,
+                              float extraZ)
 {
     BikeRecord& bike = bikes_[rider];
     RootMove move;
@@ -219,21 +224,21 @@ void RiderAnimation::PlayFallClip(uint32_t rider, MotionFile& clip, float step, 
 
 // Falling off backwards: the body keeps some of the bike's speed for the first frames and
 // sinks from where it sat to the clip's height over the ground.
-void RiderAnimation::PlayBackwardFall(uint32_t rider, MotionFile& clip, float step)
+void RiderFalls::PlayBackwardFall(uint32_t rider, MotionFile& clip, float step)
 {
     PlayFadingFall(rider, clip, step, {kBackwardFadePerFrame, 1.0f, true});
 }
 
 // Thrown over the handlebar: pushed on a little further than the bike went.
-void RiderAnimation::PlayOverBarFall(uint32_t rider, MotionFile& clip, float step)
+void RiderFalls::PlayOverBarFall(uint32_t rider, MotionFile& clip, float step)
 {
     PlayFadingFall(rider, clip, step, {kOverBarFadePerFrame, kOverBarPush, false});
 }
 
 // The falls that begin with the rider's own motion: his speed pushes the body on and his hip's
 // pitch blends into the clip's over the first frames.
-void RiderAnimation::PlayFadingFall(uint32_t rider, MotionFile& clip, float step,
-                                    const FadingFall& fall)
+void RiderFalls::PlayFadingFall(uint32_t rider, MotionFile& clip, float step,
+                                const FadingFall& fall)
 {
     BikeRecord& bike = bikes_[rider];
     RootMove move;
@@ -262,23 +267,11 @@ void RiderAnimation::PlayFadingFall(uint32_t rider, MotionFile& clip, float step
 }
 
 // The hip's pitch when the fall began, blended out into the clip's.
-float RiderAnimation::BlendedHipPitch(const BikeRecord& bike, MotionFile& clip, float weight) const
+float RiderFalls::BlendedHipPitch(const BikeRecord& bike, MotionFile& clip, float weight) const
 {
     float pitch = 0.0f;
     float heading = 0.0f;
     float bank = 0.0f;
     clip.EvaluatePart(0, pitch, heading, bank);
     return bike.fallPitch * weight + pitch * (1.0f - weight);
-}
-
-void RiderAnimation::SetChannel(ChannelKind kind, float& target, float value)
-{
-    if (channels_ != nullptr)
-    {
-        channels_->Set(kind, &target, value);
-    }
-    else
-    {
-        target = value;
-    }
 }

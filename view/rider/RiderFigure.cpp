@@ -1,11 +1,10 @@
-// The rider's body leaving his bike at a fall and coming back to it: where it hangs in the
-// object world, what is shown, and what a fall's end sets right.
+#include "view/rider/RiderFigure.h"
 
 #include "app/world/ObjectWorld.h"
 #include "core/world/WorldObject.h"
 #include "race/BikeRecord.h"
-#include "race/ground/GroundMesh.h"
-#include "view/rider/RiderAnimation.h"
+#include "race/ground/GroundQuery.h"
+#include "view/rider/RiderMotionSet.h"
 #include "view/rider/RiderNodes.h"
 
 namespace
@@ -38,7 +37,17 @@ void SetHidden(WorldObject* node, bool hidden)
 }
 }  // namespace
 
-void RiderAnimation::DetachFallenRider(uint32_t rider)
+RiderFigure::RiderFigure(ObjectWorld& world, std::span<BikeRecord> bikes, GroundQuery& ground)
+    : world_(world), bikes_(bikes), ground_(ground)
+{
+}
+
+void RiderFigure::SetServices(RiderFallServices* services)
+{
+    services_ = services != nullptr ? services : &defaultServices_;
+}
+
+void RiderFigure::DetachFallenRider(uint32_t rider)
 {
     if (rider >= bikes_.size())
     {
@@ -93,7 +102,7 @@ void RiderAnimation::DetachFallenRider(uint32_t rider)
     seat->flags = kSeatFlags;
 }
 
-void RiderAnimation::EndRiderFall(uint32_t rider)
+void RiderFigure::EndRiderFall(uint32_t rider)
 {
     if (rider >= bikes_.size())
     {
@@ -135,7 +144,7 @@ void RiderAnimation::EndRiderFall(uint32_t rider)
 }
 
 // The bike's part and body nodes come back from the crash's tumble.
-void RiderAnimation::AddRestChannels(BikeRecord& bike)
+void RiderFigure::AddRestChannels(BikeRecord& bike)
 {
     if (WorldObject* part = bike.links.bikePart.get())
     {
@@ -158,7 +167,7 @@ void RiderAnimation::AddRestChannels(BikeRecord& bike)
     }
 }
 
-WorldObject* RiderAnimation::SeatRiderLow(uint32_t rider)
+WorldObject* RiderFigure::SeatRiderLow(uint32_t rider)
 {
     if (rider >= bikes_.size())
     {
@@ -185,7 +194,7 @@ WorldObject* RiderAnimation::SeatRiderLow(uint32_t rider)
     return hip;
 }
 
-void RiderAnimation::ShowBodyNodes(BikeRecord& bike, bool show)
+void RiderFigure::ShowBodyNodes(BikeRecord& bike, bool show)
 {
     for (int32_t part = 0; part < kMotionPartCount; ++part)
     {
@@ -193,7 +202,7 @@ void RiderAnimation::ShowBodyNodes(BikeRecord& bike, bool show)
     }
 }
 
-void RiderAnimation::ShowBikeNodes(BikeRecord& bike, bool show)
+void RiderFigure::ShowBikeNodes(BikeRecord& bike, bool show)
 {
     RiderObjectLinks& links = bike.links;
     for (RiderObjectLinks::Link* link :
@@ -201,5 +210,17 @@ void RiderAnimation::ShowBikeNodes(BikeRecord& bike, bool show)
           &links.furtherBikeNodes[0], &links.furtherBikeNodes[1], &links.furtherBikeNodes[2]})
     {
         SetHidden(link->get(), !show);
+    }
+}
+
+void RiderFigure::SetChannel(ChannelKind kind, float& target, float value)
+{
+    if (channels_ != nullptr)
+    {
+        channels_->Set(kind, &target, value);
+    }
+    else
+    {
+        target = value;
     }
 }

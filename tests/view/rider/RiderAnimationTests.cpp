@@ -392,7 +392,7 @@ TEST_F(RiderAnimationTest, TheViewTheCameraReturnsToKeepsWhatItHid)
         Part(0, 4)->flags |= object_flags::kNoOwnPolygons;
         bikes_[0].links.bikeBody->flags |= object_flags::kNoOwnPolygons;
     };
-    animation_.EndRiderFall(0);
+    animation_.Figure().EndRiderFall(0);
     EXPECT_NE(Part(0, 4)->flags & object_flags::kNoOwnPolygons, 0);
     EXPECT_NE(bikes_[0].links.bikeBody->flags & object_flags::kNoOwnPolygons, 0);
 }
@@ -403,7 +403,7 @@ TEST_F(RiderAnimationTest, PlayerOutOfTheSessionStaysDown)
     BuildRider(0, 0.0f, 0.0f);
     services_.racing = false;
     StartFall(0, 13, 0.0f, 0.0f);
-    animation_.EndRiderFall(0);
+    animation_.Figure().EndRiderFall(0);
     EXPECT_NE(bikes_[0].animFlags & anim_flags::kNotAnimated, 0u);
     EXPECT_TRUE(services_.backOnLine.empty());
 }
@@ -412,7 +412,7 @@ TEST_F(RiderAnimationTest, SeatRiderLowHangsTheHipLowOnTheSeat)
 {
     BuildRider(0, 0.0f, 0.0f);
     StartFall(0, 0, 0.0f, 10.0f);
-    WorldObject* hip = animation_.SeatRiderLow(0);
+    WorldObject* hip = animation_.Figure().SeatRiderLow(0);
     ASSERT_EQ(hip, Part(0, 0));
     EXPECT_EQ(hip->parent, bikes_[0].links.seat);
     EXPECT_FLOAT_EQ(hip->placement.y, 0.083f);

@@ -27,11 +27,6 @@ constexpr std::array<DeviceTexts, kLanguageCount> kTexts = {{
      "Off", "Cancel"},
 }};
 
-// Control ids of the sound labels, beside their lists.
-constexpr int32_t kFrequencyLabel = 2002;
-constexpr int32_t kBufferLabel = 2003;
-constexpr int32_t kVoicesLabel = 2004;
-
 std::string Formatted(const char* format, int a, int b = 0, int c = 0)
 {
     std::array<char, 64> text{};
@@ -95,6 +90,24 @@ void DeviceSetupDialog::OnInitDialog(ListDialogHost& host)
     host.SetCheck(kInterpolated, m_config.U8At(ConfigBlock::kSampleOptionOffset) != 0);
     host.SetCheck(kSoundOff, m_config.U8At(ConfigBlock::kSoundOffOffset) != 0);
     OnLibraryChanged(host);
+}
+
+void DeviceSetupDialog::OnSelChange(ListDialogHost& host, int32_t control)
+{
+    switch (control)
+    {
+        case kLibraries:
+            OnLibraryChanged(host);
+            break;
+        case kDevices:
+            OnDeviceChanged(host);
+            break;
+        case kModes:
+            OnModeChanged(host);
+            break;
+        default:
+            break;
+    }
 }
 
 void DeviceSetupDialog::OnLibraryChanged(ListDialogHost& host)

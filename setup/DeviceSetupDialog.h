@@ -13,7 +13,7 @@
 
 #include "app/config/ConfigBlock.h"
 #include "core/game/GameEnums.h"
-#include "setup/DialogHost.h"
+#include "setup/DeviceSetupTemplate.h"
 
 struct ScreenModeChoice
 {
@@ -41,24 +41,9 @@ public:
     virtual bool Bind(const std::string& library) = 0;
 };
 
-class DeviceSetupDialog
+class DeviceSetupDialog : public DeviceSetupControls, public DeviceSetupMessages
 {
 public:
-    static constexpr int32_t kLibraries = 1051;
-    static constexpr int32_t kDevices = 1052;
-    static constexpr int32_t kModes = 1053;
-    static constexpr int32_t kRefreshRates = 1054;
-    static constexpr int32_t kFullScreen = 1100;
-    static constexpr int32_t kSoundGroup = 1101;
-    static constexpr int32_t kFrequencies = 1002;
-    static constexpr int32_t kBufferSizes = 1003;
-    static constexpr int32_t kVoices = 1004;
-    static constexpr int32_t kSoundOff = 1005;
-    static constexpr int32_t kInterpolated = 1006;
-    static constexpr int32_t kTitle = 0;
-    static constexpr int32_t kOk = 1;
-    static constexpr int32_t kCancel = 2;
-
     static constexpr std::array<int32_t, 3> kFrequencyHz = {11000, 22050, 44100};
     static constexpr std::array<int32_t, 5> kBufferSizeChoices = {256, 512, 1024, 2048, 4096};
     static constexpr std::array<int32_t, 3> kVoiceChoices = {4, 8, 16};
@@ -67,12 +52,14 @@ public:
     DeviceSetupDialog(ConfigBlock& config, std::vector<std::string> libraries,
                       RenderLibraryProbe& probe, Language language);
 
-    void OnInitDialog(ListDialogHost& host);
+    void OnInitDialog(ListDialogHost& host) override;
+    // The message map: a new library, device or mode lists what it offers in the lists below.
+    void OnSelChange(ListDialogHost& host, int32_t control) override;
     void OnLibraryChanged(ListDialogHost& host);
     void OnDeviceChanged(ListDialogHost& host);
     void OnModeChanged(ListDialogHost& host);
-    void OnOK(ListDialogHost& host);
-    void OnCancel(ListDialogHost& host);
+    void OnOK(ListDialogHost& host) override;
+    void OnCancel(ListDialogHost& host) override;
 
 private:
     const ScreenModeChoice* SelectedMode(const ListDialogHost& host) const;

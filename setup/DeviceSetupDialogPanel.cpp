@@ -11,7 +11,7 @@
 
 namespace
 {
-using D = DeviceSetupDialog;
+using D = DeviceSetupControls;
 
 constexpr ScreenRect kPanel{40, 20, 600, 460};
 constexpr ScreenRect kSoundGroup{336, 84, 584, 396};
@@ -30,15 +30,14 @@ struct ListPlace
     int32_t labelControl;  // the text the dialog sets above the list; -1 none
 };
 
-// The sound labels' ids as the dialog sets them.
 constexpr std::array<ListPlace, 7> kListPlaces = {{
     {D::kLibraries, {56, 56, 316, 108}, -1},
     {D::kDevices, {56, 126, 316, 178}, -1},
     {D::kModes, {56, 196, 316, 300}, -1},
     {D::kRefreshRates, {56, 318, 316, 397}, -1},
-    {D::kFrequencies, {352, 126, 464, 166}, 2002},
-    {D::kBufferSizes, {352, 200, 464, 266}, 2003},
-    {D::kVoices, {352, 300, 464, 340}, 2004},
+    {D::kFrequencies, {352, 126, 464, 166}, D::kFrequencyLabel},
+    {D::kBufferSizes, {352, 200, 464, 266}, D::kBufferLabel},
+    {D::kVoices, {352, 300, 464, 340}, D::kVoicesLabel},
 }};
 constexpr int32_t kCheckX = 352;
 constexpr int32_t kFullScreenY = 56;
@@ -163,7 +162,6 @@ const std::vector<std::string>& DeviceSetupDialogPanel::Items(int32_t control) c
     return list == nullptr ? kNone : list->items;
 }
 
-// A choice in the library, device or mode list lists what it offers in the lists below it.
 void DeviceSetupDialogPanel::Choose(List& list, int32_t row)
 {
     if (row < 0 || row >= static_cast<int32_t>(list.items.size()) || row == list.selected)
@@ -171,20 +169,7 @@ void DeviceSetupDialogPanel::Choose(List& list, int32_t row)
         return;
     }
     list.selected = row;
-    switch (list.control)
-    {
-        case D::kLibraries:
-            m_dialog.OnLibraryChanged(*this);
-            break;
-        case D::kDevices:
-            m_dialog.OnDeviceChanged(*this);
-            break;
-        case D::kModes:
-            m_dialog.OnModeChanged(*this);
-            break;
-        default:
-            break;
-    }
+    m_dialog.OnSelChange(*this, list.control);
 }
 
 void DeviceSetupDialogPanel::Click(int32_t x, int32_t y)

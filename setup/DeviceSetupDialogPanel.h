@@ -2,9 +2,9 @@
 
 // The 3D-device dialog as a modal in-game panel, drawn with the menu toolkit: the lists of
 // render libraries, their devices, display modes and refresh rates on the left, the full-screen
-// box and the sound group on the right, OK and Cancel below. A choice in a list runs the
-// dialog's handler for it; Escape closes the panel as Cancel. The owner calls Enter, then Step
-// every frame until it returns a result. Main thread only.
+// box and the sound group on the right, OK and Cancel below. A choice in a list, a click on
+// OK or Cancel are messages to the dialog; Escape closes the panel as Cancel. The owner calls
+// Enter, then Step every frame until it returns a result. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/device/DirtyRectList.h"
-#include "setup/DeviceSetupDialog.h"
+#include "setup/DeviceSetupTemplate.h"
 #include "setup/DialogHost.h"
 
 class DeviceSetupDialogPanel : public ListDialogHost
 {
 public:
-    explicit DeviceSetupDialogPanel(DeviceSetupDialog& dialog) : m_dialog(dialog) {}
+    explicit DeviceSetupDialogPanel(DeviceSetupMessages& dialog) : m_dialog(dialog) {}
 
     void Enter();
     // One frame: the mouse and Escape, then the panel drawn into the list.
@@ -55,7 +55,7 @@ private:
     void Choose(List& list, int32_t row);
     void DrawList(const List& list) const;
 
-    DeviceSetupDialog& m_dialog;
+    DeviceSetupMessages& m_dialog;
     std::vector<List> m_lists;
     std::map<int32_t, bool> m_checks;
     std::map<int32_t, std::string> m_texts;

@@ -1,10 +1,7 @@
-// The effect voices of a race: road and wind loops that follow the viewed rider's effect
-// levels, and the impact and collision sounds the race step reports, each rider's at most once
-// a second.
+#include "sound/EffectSounds.h"
 
 #include <algorithm>
 
-#include "sound/SoundManager.h"
 #include "sound/SoundTables.h"
 
 namespace
@@ -40,40 +37,38 @@ int32_t AgeMs(uint32_t nowMs, uint32_t thenMs)
 }
 }  // namespace
 
-bool SoundManager::StartEventVoices()
+void EffectSounds::StartEventVoices()
 {
-    if (!IsEnabled())
-    {
-        return false;
-    }
+    recentEffects_.fill({});
+    recentEffectIndex_ = 0;
     bank_.eventSounds[1].SetLoop(kSquealLoopStart, 0);
     bank_.eventSounds[4].SetLoop(kScrapeLoopStart, 0);
     for (const LoopedEffect& effect : kLoopedEffects)
     {
-        effectSampler_.PlayLoopedSampleBuffer(bank_.eventSounds[effect.sound], 0.0f, 0.0f,
-                                              bank_.eventPitch[effect.pitchOf], effect.voice);
+        sampler_.PlayLoopedSampleBuffer(bank_.eventSounds[effect.sound], 0.0f, 0.0f,
+                                        bank_.eventPitch[effect.pitchOf], effect.voice);
     }
-    return true;
 }
 
-void SoundManager::UpdateEventVoices(const RaceSoundFrame& frame)
+void EffectSounds::UpdateEventVoices(const RaceSoundFrame& frame)
 {
-    if (!IsEnabled() || frame.viewedRider >= frame.riders.size() ||
-        frame.viewedRider >= static_cast<uint32_t>(kRiderCount))
+    frameClockMs_ = frame.raceClockMs;
+    playerRider_ = frame.playerRider;
+    if (frame.viewedRider >= frame.riders.size() || frame.viewedRider >= heard_.size())
     {
         return;
     }
     const RiderSoundInput& viewed = frame.riders[frame.viewedRider];
-    const float attenuation = riders_[frame.viewedRider].soundAttenuation;
+    const float attenuation = heard_[frame.viewedRider].soundAttenuation;
     UpdateRoadVoice(1, 2, Capped(viewed.effectLevel[0] * attenuation));
     UpdateRoadVoice(0, 1, Capped(viewed.effectLevel[1] * attenuation));
     const float playerSpeed =
         frame.playerRider < frame.riders.size() ? frame.riders[frame.playerRider].speed : 0.0f;
     const float speedPitch = 10000.0f + 285.7143f * playerSpeed;
-    effectSampler_.SetVolPitchPan(2, Capped(viewed.effectLevel[2] * attenuation), speedPitch, 0.0f);
-    effectSampler_.SetVolPitchPan(8, Capped(viewed.effectLevel[3] * attenuation), speedPitch, 0.0f);
-    effectSampler_.SetSingleEvent(3, kSamplerVolume,
-                                  FloatWord(Capped(viewed.effectLevel[4] * attenuation)));
+    sampler_.SetVolPitchPan(2, Capped(viewed.effectLevel[2] * attenuation), speedPitch, 0.0f);
+    sampler_.SetVolPitchPan(8, Capped(viewed.effectLevel[3] * attenuation), speedPitch, 0.0f);
+    sampler_.SetSingleEvent(3, kSamplerVolume,
+                            FloatWord(Capped(viewed.effectLevel[4] * attenuation)));
     for (int k = 0; k < kRecentEffects; ++k)
     {
         RecentEffect& effect = recentEffects_[k];
@@ -83,12 +78,12 @@ void SoundManager::UpdateEventVoices(const RaceSoundFrame& frame)
             continue;
         }
         const RiderSoundInput& rider = frame.riders[effect.rider];
-        const float level = Capped(rider.effectLevel[5] * riders_[effect.rider].soundAttenuation *
+        const float level = Capped(rider.effectLevel[5] * heard_[effect.rider].soundAttenuation *
                                    kImpactLevelScale);
         // A stopped rider's scrape ends; its loop would otherwise keep the last level.
         const bool stopped = rider.speed < kStoppedSpeed;
-        effectSampler_.SetSingleEvent(kImpactVoiceBase + k, kSamplerVolume,
-                                      FloatWord(stopped ? 0.0f : level));
+        sampler_.SetSingleEvent(kImpactVoiceBase + k, kSamplerVolume,
+                                FloatWord(stopped ? 0.0f : level));
         if (stopped)
         {
             effect.rider = -1;
@@ -98,32 +93,32 @@ void SoundManager::UpdateEventVoices(const RaceSoundFrame& frame)
 
 // Silenced once when the level falls to the threshold; started afresh from its first sample
 // when it rises above it again, then following the level.
-void SoundManager::UpdateRoadVoice(int voice, int effect, float level)
+void EffectSounds::UpdateRoadVoice(int voice, int effect, float level)
 {
     bool& on = roadVoiceOn_[voice];
     if (level <= kRoadVoiceThreshold)
     {
         if (on)
         {
-            effectSampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(0.0f));
+            sampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(0.0f));
             on = false;
         }
         return;
     }
     if (!on)
     {
-        effectSampler_.RestartSample(bank_.eventSounds[effect], 0, voice);
+        sampler_.RestartSample(bank_.eventSounds[effect], 0, voice);
         on = true;
         return;
     }
-    effectSampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(level));
+    sampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(level));
 }
 
 // The ring of the four latest effects gives each its voice. Nothing when the slot's effect is
 // not yet a second old, or the rider had an effect in the last second.
-bool SoundManager::TakeEffectSlot(int rider, uint32_t kind, int& voice)
+bool EffectSounds::TakeEffectSlot(int rider, uint32_t kind, int& voice)
 {
-    if (!IsEnabled() || !raceSoundsLoaded_ || rider < 0 || rider >= kRiderCount ||
+    if (rider < 0 || static_cast<size_t>(rider) >= heard_.size() ||
         AgeMs(frameClockMs_, recentEffects_[recentEffectIndex_].timeMs) < kEffectSlotBusyMs ||
         IsRiderEffectRecent(rider))
     {
@@ -135,7 +130,7 @@ bool SoundManager::TakeEffectSlot(int rider, uint32_t kind, int& voice)
     return true;
 }
 
-bool SoundManager::IsRiderEffectRecent(int rider) const
+bool EffectSounds::IsRiderEffectRecent(int rider) const
 {
     const RecentEffect* newest = nullptr;
     for (const RecentEffect& effect : recentEffects_)
@@ -149,17 +144,17 @@ bool SoundManager::IsRiderEffectRecent(int rider) const
     return newest != nullptr && AgeMs(frameClockMs_, newest->timeMs) < kRiderEffectGapMs;
 }
 
-void SoundManager::PlayImpactSound(int rider)
+void EffectSounds::PlayImpactSound(int rider)
 {
     int voice = 0;
     if (TakeEffectSlot(rider, kImpactKind, voice))
     {
-        effectSampler_.PlayLoopedSampleBuffer(bank_.eventSounds[4], 0.0f, 0.0f, bank_.eventPitch[4],
-                                              voice);
+        sampler_.PlayLoopedSampleBuffer(bank_.eventSounds[4], 0.0f, 0.0f, bank_.eventPitch[4],
+                                        voice);
     }
 }
 
-void SoundManager::PlayCollisionSound(int rider)
+void EffectSounds::PlayCollisionSound(int rider)
 {
     const uint32_t turn = collisionCounter_ % 3;
     int voice = 0;
@@ -167,14 +162,14 @@ void SoundManager::PlayCollisionSound(int rider)
     {
         return;
     }
-    const RiderSoundResult& heard = riders_[rider];
+    const RiderSoundResult& heard = heard_[rider];
     float volume =
         kCollisionGains[collisionCounter_ & 7] * heard.soundAttenuation * heard.soundAttenuation;
     if (static_cast<uint32_t>(rider) != playerRider_)
     {
         volume *= 0.5f;
     }
-    effectSampler_.PlaySampleBuffer(bank_.eventSounds[5 + turn], volume, heard.soundPan,
-                                    bank_.eventPitch[5 + turn] + heard.soundPitchOffset, voice);
+    sampler_.PlaySampleBuffer(bank_.eventSounds[5 + turn], volume, heard.soundPan,
+                              bank_.eventPitch[5 + turn] + heard.soundPitchOffset, voice);
     ++collisionCounter_;
 }

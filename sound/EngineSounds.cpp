@@ -110,8 +110,6 @@ void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
     {
         return;
     }
-    frameClockMs_ = frame.raceClockMs;
-    playerRider_ = frame.playerRider;
     const int riderCount = std::min<int>(static_cast<int>(frame.riders.size()), kRiderCount);
     std::array<ListedRider, kRiderCount> listed{};
     int listedCount = 0;
@@ -151,7 +149,7 @@ void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
     listenerSpeed_ = std::sqrt(listenerVelocity_.x * listenerVelocity_.x +
                                listenerVelocity_.y * listenerVelocity_.y +
                                listenerVelocity_.z * listenerVelocity_.z);
-    UpdateEventVoices(frame);
+    effects_.UpdateEventVoices(frame);
 }
 
 // A rider without a slot takes the lowest free one; a gear change starts the loops afresh, and

@@ -178,7 +178,7 @@ void SoundManager::LoadRaceSounds()
     ApplyVolume();
     const auto bikeClass = static_cast<size_t>(g_bikeClass);
     LoadEngineBank(kEngineBanks[std::min<size_t>(bikeClass, 2)]);
-    StartEventVoices();
+    effects_.StartEventVoices();
     for (int slot = 0; slot < EngineVoiceCount(); ++slot)
     {
         if (bankLoaded_)
@@ -187,8 +187,6 @@ void SoundManager::LoadRaceSounds()
         }
     }
     raceSoundsLoaded_ = true;
-    recentEffects_.fill({});
-    recentEffectIndex_ = 0;
 }
 
 void SoundManager::StartEngineLoops(int slot)
@@ -211,6 +209,22 @@ void SoundManager::ReleaseRaceSounds()
     effectSampler_.Close();
     StopAllSamples();
     raceSoundsLoaded_ = false;
+}
+
+void SoundManager::PlayImpactSound(int rider)
+{
+    if (IsEnabled() && raceSoundsLoaded_)
+    {
+        effects_.PlayImpactSound(rider);
+    }
+}
+
+void SoundManager::PlayCollisionSound(int rider)
+{
+    if (IsEnabled() && raceSoundsLoaded_)
+    {
+        effects_.PlayCollisionSound(rider);
+    }
 }
 
 void SoundManager::StopAllSamples()

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "sound/EchoNode.h"
+#include "sound/EffectSounds.h"
 #include "sound/MenuSoundTable.h"
 #include "sound/MusicVoice.h"
 #include "sound/PcmOutputNode.h"
+#include "sound/RaceSoundInput.h"
 #include "sound/Sampler.h"
 #include "sound/SoundBank.h"
 #include "sound/WaveOutput.h"
@@ -30,52 +32,6 @@
 // Sound is on: the set-up allows it and the output runs. Everything that would make a sound
 // tests it; it starts on, for what runs before the set-up is read.
 inline std::atomic<bool> g_soundEnabled{true};
-
-struct SoundVector
-{
-    float x = 0.0f;
-    float y = 0.0f;  // height
-    float z = 0.0f;
-};
-
-// What one rider's sounds are made from: the race view fills it from the rider's record after
-// each simulation step.
-struct RiderSoundInput
-{
-    static constexpr size_t kEffectLevels = 6;
-
-    bool inactive = false;     // out of the race
-    SoundVector position;      // in the world
-    SoundVector viewPosition;  // the rider's main object as the view transform places it:
-                               // x lateral (right), y height, z depth
-    SoundVector velocity;      // in the world, per second
-    float speed = 0.0f;
-    float throttle = 0.0f;  // 0..1
-    uint32_t gear = 0;
-    float engineRpm = 0.0f;
-    std::array<float, kEffectLevels> effectLevel{};  // the race simulation's effect loudness
-};
-
-// One race frame as the engine sounds see it.
-struct RaceSoundFrame
-{
-    std::span<const RiderSoundInput> riders;  // by rider number, g_riderCount of them
-    SoundVector cameraPosition;
-    float cameraHeadingRad = 0.0f;
-    uint32_t cameraMode = 0;  // 0 and 1 ride with the viewed rider
-    uint32_t viewedRider = 0;
-    uint32_t playerRider = 0;
-    uint32_t raceClockMs = 0;
-};
-
-// What the engine-voice step leaves for each rider.
-struct RiderSoundResult
-{
-    int32_t soundSlot = -1;         // engine slot, -1 = none
-    float soundAttenuation = 0.0f;  // 0..1
-    float soundPan = 0.0f;          // -1 left .. +1 right
-    float soundPitchOffset = 0.0f;  // Doppler, Hz
-};
 
 // The difference of the bearings atan(x/z) of two points, each pi/2 for |z| < 0.001 and moved
 // by pi for negative z, wrapped into -pi..pi.
@@ -97,7 +53,6 @@ public:
     static constexpr int kRiderCount = 26;
     static constexpr int kEngineSlots = 16;
     static constexpr int kEngineLoopsPlayed = 2;
-    static constexpr int kRecentEffects = 4;
     static constexpr const char* kMenuSoundFile = "sound/menusounds.dat";
 
     SoundManager();
@@ -124,13 +79,11 @@ public:
     void ReleaseMenuSounds();
     bool LoadEngineBank(std::string_view fileName);
 
-    bool StartEventVoices();
     // Once a race frame: engine slots to the nearest riders, their voices, the effect voices.
     void UpdateEngineSounds(const RaceSoundFrame& frame);
     void UpdateEngineVoices(int slot, int rider, float rpm, float volume,
                             const RaceSoundFrame& frame);
-    void UpdateEventVoices(const RaceSoundFrame& frame);
-    // Effects the race step reports; a rider's effects come at most once a second.
+    // Effects the race step reports, while the race set is loaded.
     void PlayImpactSound(int rider);
     void PlayCollisionSound(int rider);
 
@@ -150,8 +103,6 @@ public:
     // Loop 0 of the slot from its attack.
     void RetriggerEngine(int slot);
     void SilenceEngineSlot(int slot);
-    // The rider's newest effect is less than a second old.
-    bool IsRiderEffectRecent(int rider) const;
 
     // The bank's engine loop or effect sound i, freed or taken from a WAVE image (the loops
     // interleaved when the set-up asks for interpolation; an image that does not load leaves
@@ -170,6 +121,7 @@ public:
     MusicVoice& Music() { return music_; }
     Sampler& EngineSampler() { return engineSampler_; }
     Sampler& EffectSampler() { return effectSampler_; }
+    const EffectSounds& Effects() const { return effects_; }
     const RiderSoundResult& RiderResult(int rider) const { return riders_[rider]; }
     int32_t EngineSlotOwner(int slot) const { return engineSlotOwner_[slot]; }
     const MenuSoundTable& MenuSounds() const { return menuSounds_; }
@@ -177,22 +129,12 @@ public:
     bool HasMenuSample(uint32_t sound) const;
 
 private:
-    struct RecentEffect
-    {
-        uint32_t timeMs = 0;
-        int32_t rider = -1;
-        uint32_t kind = 0;  // 4 impact, 5..7 collision
-    };
-
     // Hz added to a loop's pitch: the Doppler shift, then the rider's own tuning.
     struct PitchShift
     {
         float doppler = 0.0f;
         float rider = 0.0f;
     };
-
-    static constexpr uint32_t kImpactKind = 4;
-    static constexpr uint32_t kCollisionKind = 5;
 
     int EngineVoiceCount() const;
     float SettingsGain() const;
@@ -202,8 +144,6 @@ private:
     void UpdateLoopVoice(int voice, int loop, float rpm, float volume, float attenuation,
                          PitchShift shift, float pan);
     void SilenceFreeSlots();
-    void UpdateRoadVoice(int voice, int effect, float level);
-    bool TakeEffectSlot(int rider, uint32_t kind, int& voice);
     void LoadMenuSample(uint32_t sound);
 
     float mixScale_ = 0.0f;
@@ -226,13 +166,7 @@ private:
     std::array<uint32_t, kRiderCount> riderGear_{};
     std::array<uint32_t, kRiderCount> riderAttackMs_{};
     std::array<RiderSoundResult, kRiderCount> riders_{};
-    std::array<RecentEffect, kRecentEffects> recentEffects_{};
-    int recentEffectIndex_ = 0;
-    uint32_t collisionCounter_ = 0;
-    std::array<bool, 2> roadVoiceOn_{};
-    // Of the latest race frame, for the effects the race step reports after it.
-    uint32_t frameClockMs_ = 0;
-    uint32_t playerRider_ = 0;
+    EffectSounds effects_{effectSampler_, bank_, riders_};
 
     MenuSoundTable menuSounds_;
     std::array<std::unique_ptr<SampleBuffer>, MenuSoundTable::kMaxSounds + 1> menuSamples_;

@@ -91,8 +91,9 @@ CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
     GameRun run;
     run.RideIntoTheEdge(accidentsInactive);
     CrashSounds sounds;
-    const auto heard = []
-    { return g_soundManager.IsRiderEffectRecent(static_cast<int>(g_playerRider.load())); };
+    const auto heard = [] {
+        return g_soundManager.Effects().IsRiderEffectRecent(static_cast<int>(g_playerRider.load()));
+    };
     run.CallAtRace(-2000, [&](GameWindow&) { sounds.heardOnTheGrid = heard(); });
     for (uint32_t ms = 2000; ms <= 16000; ms += GameRun::kRaceFrameMs)
     {

@@ -291,11 +291,11 @@ TEST_F(SoundManagerTest, EffectsComeOncePerSecondPerRiderAndFourAtATime)
 
     at(500);  // the ring starts young: nothing in the race's first second
     manager_->PlayCollisionSound(1);
-    EXPECT_FALSE(manager_->IsRiderEffectRecent(1));
+    EXPECT_FALSE(manager_->Effects().IsRiderEffectRecent(1));
 
     at(1500);
     manager_->PlayCollisionSound(1);  // voice 4
-    EXPECT_TRUE(manager_->IsRiderEffectRecent(1));
+    EXPECT_TRUE(manager_->Effects().IsRiderEffectRecent(1));
     at(1600);
     manager_->PlayCollisionSound(2);  // voice 5
     EXPECT_TRUE(effects.IsVoiceActive(5));
@@ -308,10 +308,10 @@ TEST_F(SoundManagerTest, EffectsComeOncePerSecondPerRiderAndFourAtATime)
     EXPECT_TRUE(effects.IsVoiceActive(7));
     at(2000);
     manager_->PlayCollisionSound(5);  // the fifth within a second: its slot is still young
-    EXPECT_FALSE(manager_->IsRiderEffectRecent(5));
+    EXPECT_FALSE(manager_->Effects().IsRiderEffectRecent(5));
     at(2600);
     manager_->PlayCollisionSound(5);
-    EXPECT_TRUE(manager_->IsRiderEffectRecent(5));
+    EXPECT_TRUE(manager_->Effects().IsRiderEffectRecent(5));
 }
 
 TEST_F(SoundManagerTest, WithSoundOffNothingHappens)

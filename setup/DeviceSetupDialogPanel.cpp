@@ -1,6 +1,8 @@
 #include "setup/DeviceSetupDialogPanel.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "app/device/RenderDevice.h"
 #include "app/input/KeyState.h"
@@ -67,132 +69,50 @@ ScreenRect CheckRect(int32_t y)
 
 void DeviceSetupDialogPanel::Enter()
 {
-    m_lists.clear();
-    for (const ListPlace& place : kListPlaces)
+    std::array<std::pair<int32_t, int32_t>, kListPlaces.size()> listRows{};
+    for (size_t i = 0; i < kListPlaces.size(); ++i)
     {
-        m_lists.push_back({place.control, place.box, {}, -1, 0});
+        listRows[i] = {kListPlaces[i].control, RowsShown(kListPlaces[i].box)};
     }
-    m_checks.clear();
-    m_result = DialogResult::Open;
-    m_dialog.OnInitDialog(*this);
+    m_controls.Open(listRows);
+    m_dialog.OnInitDialog(m_controls);
     ClearKey(vk::LeftButton);
     ClearKey(vk::Escape);
 }
 
-DeviceSetupDialogPanel::List* DeviceSetupDialogPanel::ListOf(int32_t control)
-{
-    const auto at = std::find_if(m_lists.begin(), m_lists.end(),
-                                 [control](const List& list) { return list.control == control; });
-    return at == m_lists.end() ? nullptr : &*at;
-}
-
-const DeviceSetupDialogPanel::List* DeviceSetupDialogPanel::ListOf(int32_t control) const
-{
-    return const_cast<DeviceSetupDialogPanel*>(this)->ListOf(control);
-}
-
-void DeviceSetupDialogPanel::SetText(int32_t control, std::string_view text)
-{
-    m_texts[control] = std::string(text);
-}
-
-std::string DeviceSetupDialogPanel::Text(int32_t control) const
-{
-    const auto at = m_texts.find(control);
-    return at == m_texts.end() ? std::string() : at->second;
-}
-
-void DeviceSetupDialogPanel::ClearItems(int32_t control)
-{
-    if (List* list = ListOf(control))
-    {
-        list->items.clear();
-        list->selected = -1;
-        list->first = 0;
-    }
-}
-
-void DeviceSetupDialogPanel::AddItem(int32_t control, std::string_view text)
-{
-    if (List* list = ListOf(control))
-    {
-        list->items.emplace_back(text);
-    }
-}
-
-// The chosen row is scrolled into view.
-void DeviceSetupDialogPanel::SetSel(int32_t control, int32_t index)
-{
-    List* list = ListOf(control);
-    if (list == nullptr)
-    {
-        return;
-    }
-    const auto count = static_cast<int32_t>(list->items.size());
-    list->selected = index >= 0 && index < count ? index : -1;
-    const int32_t rows = RowsShown(list->box);
-    if (list->selected >= 0 &&
-        (list->selected < list->first || list->selected >= list->first + rows))
-    {
-        list->first = std::clamp(list->selected - rows + 1, 0, std::max(count - rows, 0));
-    }
-}
-
-int32_t DeviceSetupDialogPanel::GetSel(int32_t control) const
-{
-    const List* list = ListOf(control);
-    return list == nullptr ? -1 : list->selected;
-}
-
-void DeviceSetupDialogPanel::SetCheck(int32_t control, bool checked)
-{
-    m_checks[control] = checked;
-}
-
-bool DeviceSetupDialogPanel::GetCheck(int32_t control) const
-{
-    const auto at = m_checks.find(control);
-    return at != m_checks.end() && at->second;
-}
-
-const std::vector<std::string>& DeviceSetupDialogPanel::Items(int32_t control) const
-{
-    static const std::vector<std::string> kNone;
-    const List* list = ListOf(control);
-    return list == nullptr ? kNone : list->items;
-}
-
-void DeviceSetupDialogPanel::Choose(List& list, int32_t row)
+void DeviceSetupDialogPanel::Choose(ListDialogControls::List& list, int32_t row)
 {
     if (row < 0 || row >= static_cast<int32_t>(list.items.size()) || row == list.selected)
     {
         return;
     }
     list.selected = row;
-    m_dialog.OnSelChange(*this, list.control);
+    m_dialog.OnSelChange(m_controls, list.control);
 }
 
 void DeviceSetupDialogPanel::Click(int32_t x, int32_t y)
 {
-    for (List& list : m_lists)
+    for (size_t i = 0; i < kListPlaces.size(); ++i)
     {
-        if (!Inside(list.box, x, y))
+        const ScreenRect& box = kListPlaces[i].box;
+        if (!Inside(box, x, y))
         {
             continue;
         }
+        ListDialogControls::List& list = m_controls.Lists()[i];
         const auto count = static_cast<int32_t>(list.items.size());
-        const int32_t rows = RowsShown(list.box);
-        if (count > rows && Inside(UpArrow(list.box), x, y))
+        const int32_t rows = list.rows;
+        if (count > rows && Inside(UpArrow(box), x, y))
         {
             list.first = std::max(list.first - 1, 0);
         }
-        else if (count > rows && Inside(DownArrow(list.box), x, y))
+        else if (count > rows && Inside(DownArrow(box), x, y))
         {
             list.first = std::min(list.first + 1, count - rows);
         }
         else
         {
-            Choose(list, list.first + (y - list.box.top - 1) / kRow);
+            Choose(list, list.first + (y - box.top - 1) / kRow);
         }
         return;
     }
@@ -202,17 +122,17 @@ void DeviceSetupDialogPanel::Click(int32_t x, int32_t y)
     {
         if (Inside(CheckRect(top), x, y))
         {
-            m_checks[control] = !GetCheck(control);
+            m_controls.SetCheck(control, !m_controls.GetCheck(control));
             return;
         }
     }
     if (Inside(kOkButton, x, y))
     {
-        m_dialog.OnOK(*this);
+        m_dialog.OnOK(m_controls);
     }
     else if (Inside(kCancelButton, x, y))
     {
-        m_dialog.OnCancel(*this);
+        m_dialog.OnCancel(m_controls);
     }
 }
 
@@ -226,20 +146,20 @@ DialogResult DeviceSetupDialogPanel::Step(const DirtyRectList& list)
         Click(cursor[0], cursor[1]);
     }
     m_buttonHeld = held;
-    if (m_result == DialogResult::Open && (ReadKey(vk::Escape) & kKeyPressed) != 0)
+    if (m_controls.Result() == DialogResult::Open && (ReadKey(vk::Escape) & kKeyPressed) != 0)
     {
-        m_dialog.OnCancel(*this);  // closing the window
+        m_dialog.OnCancel(m_controls);  // closing the window
     }
     Draw(list);
-    return m_result;
+    return m_controls.Result();
 }
 
-void DeviceSetupDialogPanel::DrawList(const List& list) const
+void DeviceSetupDialogPanel::DrawList(const ListDialogControls::List& list,
+                                      const ScreenRect& box) const
 {
-    const ScreenRect& box = list.box;
     DrawFrame(box, kListFace);
     const auto count = static_cast<int32_t>(list.items.size());
-    const int32_t rows = RowsShown(box);
+    const int32_t rows = list.rows;
     const bool scrolls = count > rows;
     const int32_t right = scrolls ? box.right - kArrowWidth : box.right - 1;
     for (int32_t row = 0; row < rows && list.first + row < count; ++row)
@@ -264,24 +184,26 @@ void DeviceSetupDialogPanel::DrawList(const List& list) const
 void DeviceSetupDialogPanel::Draw(const DirtyRectList& list)
 {
     SetActiveRectList(&list);
-    DrawPanelWithTitle(kPanel, Text(D::kTitle).c_str());
+    DrawPanelWithTitle(kPanel, m_controls.Text(D::kTitle).c_str());
     DrawFrame(kSoundGroup, 0xA0A8B4);
     DrawColorTextClipped(kSoundGroup.left + 8, kSoundGroup.top + 4, kPanelText,
-                         Text(D::kSoundGroup).c_str(), kAlignLeft);
-    for (size_t i = 0; i < m_lists.size(); ++i)
+                         m_controls.Text(D::kSoundGroup).c_str(), kAlignLeft);
+    for (size_t i = 0; i < kListPlaces.size(); ++i)
     {
         const ListPlace& place = kListPlaces[i];
         if (place.labelControl >= 0)
         {
             DrawColorTextClipped(place.box.left, place.box.top - 15, kPanelText,
-                                 Text(place.labelControl).c_str(), kAlignLeft);
+                                 m_controls.Text(place.labelControl).c_str(), kAlignLeft);
         }
-        DrawList(m_lists[i]);
+        DrawList(m_controls.Lists()[i], place.box);
     }
-    DrawCheckBox(kCheckX, kFullScreenY, GetCheck(D::kFullScreen), Text(D::kFullScreen).c_str());
-    DrawCheckBox(kCheckX, kSoundOffY, GetCheck(D::kSoundOff), Text(D::kSoundOff).c_str());
-    DrawCheckBox(kCheckX, kInterpolatedY, GetCheck(D::kInterpolated),
-                 Text(D::kInterpolated).c_str());
-    DrawButton(kOkButton, Text(D::kOk).c_str());
-    DrawButton(kCancelButton, Text(D::kCancel).c_str());
+    DrawCheckBox(kCheckX, kFullScreenY, m_controls.GetCheck(D::kFullScreen),
+                 m_controls.Text(D::kFullScreen).c_str());
+    DrawCheckBox(kCheckX, kSoundOffY, m_controls.GetCheck(D::kSoundOff),
+                 m_controls.Text(D::kSoundOff).c_str());
+    DrawCheckBox(kCheckX, kInterpolatedY, m_controls.GetCheck(D::kInterpolated),
+                 m_controls.Text(D::kInterpolated).c_str());
+    DrawButton(kOkButton, m_controls.Text(D::kOk).c_str());
+    DrawButton(kCancelButton, m_controls.Text(D::kCancel).c_str());
 }

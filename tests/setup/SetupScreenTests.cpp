@@ -630,13 +630,13 @@ TEST_F(SetupScreenTest, DevicePanelListsWhatALibraryOffersAndOkWritesTheChoice)
     const auto frame = [&] { return PanelFrame(panel, list); };
     const auto click = [&](int x, int y) { return PanelClick(panel, list, x, y); };
     using D = DeviceSetupDialog;
-    EXPECT_EQ(panel.GetSel(D::kModes), 1);  // 1024 x 768 of the record
+    EXPECT_EQ(panel.Controls().GetSel(D::kModes), 1);  // 1024 x 768 of the record
     // The other library, its second device, the full screen switched off.
     click(100, 56 + 1 + 6);
-    EXPECT_EQ(panel.Items(D::kDevices), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(panel.Controls().Items(D::kDevices), (std::vector<std::string>{"First", "Second"}));
     click(100, 126 + 1 + 13 + 6);
-    EXPECT_EQ(panel.Items(D::kModes), (std::vector<std::string>{"0  640 x 480"}));
-    EXPECT_EQ(panel.Items(D::kRefreshRates), (std::vector<std::string>{"72 Hz"}));
+    EXPECT_EQ(panel.Controls().Items(D::kModes), (std::vector<std::string>{"0  640 x 480"}));
+    EXPECT_EQ(panel.Controls().Items(D::kRefreshRates), (std::vector<std::string>{"72 Hz"}));
     click(360, 56 + 6);
     EXPECT_EQ(frame(), DialogResult::Open);
     const CapturedFrame& captured = platform_.Frames().back();

@@ -316,7 +316,7 @@ TEST(RaceSessionWiringTest, TheCameraLeavesARiderOutOfTheRaceAfterSevenSeconds)
                            next = g_viewedRider;
                            leftAt = static_cast<float>(ms) / 1000.0f;
                            const BikeRecord& bike = g_bikes[next];
-                           const Vector3& ahead = g_raceCamera.trail.back();
+                           const Vector3& ahead = g_raceCamera.trail.Points().back();
                            trailToRider =
                                std::hypot(ahead.x - bike.positionX, ahead.z - bike.positionZ);
                            headingTaken = g_raceCamera.heading == bike.course;

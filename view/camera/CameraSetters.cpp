@@ -92,17 +92,7 @@ void RaceCamera::SetTrailView()
 void RaceCamera::SeedTrail()
 {
     const BikeRecord& bike = Viewed();
-    Vector3 point = BikePosition(bike);
-    point.x = bike.positionX;
-    point.z = bike.positionZ;
-    const float h = bike.course;
-    for (uint32_t i = kTrailPoints; i-- > 0;)
-    {
-        trail[i] = point;
-        point.x -= sim::Sin(h);
-        point.z -= sim::Cos(h);
-    }
-    trailIndex = 0;
+    trail.Seed(TrailSeedPoint(bike), bike.course);
 }
 
 void RaceCamera::SetCloseView()

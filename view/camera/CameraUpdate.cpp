@@ -14,9 +14,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kShotSeconds = 8.0f;
 constexpr float kMaxTvZoom = 8000.0f;
-// Points appended to the trail in one frame before the ring is seeded afresh: a bike moved
-// far away at once (back on the track after a fall) would otherwise take thousands of steps.
-constexpr float kTrailReseedDistance = 128.0f;
 // The look-ahead stays inside the ring.
 constexpr float kMaxLookAheadPoints = 124.0f;
 
@@ -30,35 +27,6 @@ float Angle(const WorldObject* node, int axis)
     return node != nullptr ? node->angles[axis] : 0.0f;
 }
 
-float Distance(const Vector3& a, const Vector3& b)
-{
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float dz = b.z - a.z;
-    return sim::Sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// The uniform cubic B-spline through four ring points, and its tangent.
-struct SplinePoint
-{
-    uint32_t k;
-    float t;
-};
-
-SplinePoint SplineAt(float u, uint32_t newest)
-{
-    const float whole = std::floor(u);
-    const auto n = static_cast<int32_t>(whole);
-    const auto k = static_cast<uint32_t>(static_cast<int32_t>(newest) - n - 1) &
-                   (RaceCamera::kTrailPoints - 1);
-    return {k, u - whole};
-}
-
-const Vector3& Ring(const std::array<Vector3, RaceCamera::kTrailPoints>& ring, uint32_t k,
-                    uint32_t back)
-{
-    return ring[(k - back) & (RaceCamera::kTrailPoints - 1)];
-}
 }  // namespace
 
 void RaceCamera::Update(float dt)
@@ -286,54 +254,22 @@ void RaceCamera::UpdateStartSweep(const BikeRecord& bike)
 void RaceCamera::UpdateTrail(const BikeRecord& bike)
 {
     const Vector3 b = BikePosition(bike);
-    if (Distance(trail[trailIndex], b) > kTrailReseedDistance)
+    if (trail.LostFrom(b))
     {
-        SeedTrail();
-        trailIndex = kTrailPoints - 1;
+        trail.Reseed(TrailSeedPoint(bike), bike.course);
     }
     const float w = bike.speed * 0.02f;
     const float lag = 0.2739f + 1.6396f * w;
     const float reach = bike.speed * trailLookAhead * 0.01f;
     const float ahead = std::min(std::max(reach * reach, 0.01f), kMaxLookAheadPoints);
-    float r = Distance(trail[trailIndex], b);
-    while (r > 1.0f)
-    {
-        const Vector3& newest = trail[trailIndex];
-        const Vector3 next = {newest.x + (b.x - newest.x) / r, newest.y + (b.y - newest.y) / r,
-                              newest.z + (b.z - newest.z) / r};
-        trailIndex = (trailIndex + 1) & (kTrailPoints - 1);
-        trail[trailIndex] = next;
-        r = Distance(next, b);
-    }
-    const SplinePoint at = SplineAt((1.0f - r) + lag, trailIndex);
-    const float t = at.t;
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    const float w0 = (1.0f - t) * (1.0f - t) * (1.0f - t);
-    const float w1 = 3.0f * t3 - 6.0f * t2 + 4.0f;
-    const float w2 = -3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f;
-    const float w3 = t3;
-    const Vector3& p0 = Ring(trail, at.k, 0);
-    const Vector3& p1 = Ring(trail, at.k, 1);
-    const Vector3& p2 = Ring(trail, at.k, 2);
-    const Vector3& p3 = Ring(trail, at.k, 3);
-    pose.eye = {(w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x) / 6.0f, b.y + height,
-                (w0 * p0.z + w1 * p1.z + w2 * p2.z + w3 * p3.z) / 6.0f};
+    const float r = trail.CatchUp(b);
+    const Vector3 eye = trail.PointBehind((1.0f - r) + lag);
+    pose.eye = {eye.x, b.y + height, eye.z};
     pose.pivot = pose.eye;
 
-    const SplinePoint look = SplineAt((1.0f - r) + ahead, trailIndex);
-    const float u = look.t;
-    const float u2 = u * u;
-    const float d0 = -3.0f * u2 + 6.0f * u - 3.0f;
-    const float d1 = 9.0f * u2 - 12.0f * u;
-    const float d2 = -9.0f * u2 + 6.0f * u + 3.0f;
-    const float d3 = 3.0f * u2;
-    const Vector3& q0 = Ring(trail, look.k, 0);
-    const Vector3& q1 = Ring(trail, look.k, 1);
-    const Vector3& q2 = Ring(trail, look.k, 2);
-    const Vector3& q3 = Ring(trail, look.k, 3);
-    const float dx = -(d0 * q0.x + d1 * q1.x + d2 * q2.x + d3 * q3.x) / 6.0f;
-    const float dz = -(d0 * q0.z + d1 * q1.z + d2 * q2.z + d3 * q3.z) / 6.0f;
+    const Vector3 forward = trail.ForwardAt((1.0f - r) + ahead);
+    const float dx = forward.x;
+    const float dz = forward.z;
     const float dy = (b.y + 1.5f) - pose.eye.y;
     const float length = sim::Sqrt(dx * dx + dy * dy + dz * dz);
     const float horizontal = sim::Sqrt(dx * dx + dz * dz);

@@ -40,6 +40,14 @@ Vector3 RaceCamera::BikePosition(const BikeRecord& bike) const
     return {bike.positionX, 0.0f, bike.positionZ};
 }
 
+Vector3 RaceCamera::TrailSeedPoint(const BikeRecord& bike) const
+{
+    Vector3 point = BikePosition(bike);
+    point.x = bike.positionX;
+    point.z = bike.positionZ;
+    return point;
+}
+
 void RaceCamera::SetBikeObjects(const BikeRecord& bike, bool onBoard) const
 {
     Show(bike.links.bikeBody.get(), !onBoard);

@@ -15,6 +15,7 @@
 
 #include "core/game/GameEnums.h"
 #include "core/world/MeshRecords.h"
+#include "view/camera/CameraTrail.h"
 
 class MenuState;
 class RaceContext;
@@ -34,7 +35,7 @@ struct CameraPose
 class RaceCamera
 {
 public:
-    static constexpr uint32_t kTrailPoints = 128;
+    static constexpr uint32_t kTrailPoints = CameraTrail::kPoints;
     static constexpr size_t kPresetColumns = 10;
     static constexpr size_t kPresetRows = 6;
     static constexpr int32_t kNoFallFollowed = -1;
@@ -108,8 +109,7 @@ public:
     int32_t fallFollowRider = kNoFallFollowed;
     bool lookBack = false;
     float startClock = -4.0f;  // s, the start sweep's clock
-    std::array<Vector3, kTrailPoints> trail{};
-    uint32_t trailIndex = 0;
+    CameraTrail trail;
     float trailLookAhead = 11.0f;
     std::array<float, kPresetColumns> presetShot{};
 
@@ -117,6 +117,8 @@ private:
     BikeRecord& Viewed() const;
     WorldObject* MainObject(const BikeRecord& bike) const;
     Vector3 BikePosition(const BikeRecord& bike) const;
+    // The bike's stored position at the height of its machine.
+    Vector3 TrailSeedPoint(const BikeRecord& bike) const;
     void SetBikeObjects(const BikeRecord& bike, bool onBoard) const;
     void SetFigure(const BikeRecord& bike, bool show) const;
     void ChaseSetup(CameraMode next, bool clearYaw);

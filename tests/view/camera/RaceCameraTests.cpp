@@ -254,8 +254,8 @@ TEST_F(RaceCameraTest, TheTrailRingWrapsAndKeepsItsPointsOneApart)
         camera->Update(0.02f);
     }
     // 200 m: the ring went round more than once; every point is 1.0 behind the next.
-    const auto& ring = camera->trail;
-    const uint32_t newest = camera->trailIndex;
+    const auto& ring = camera->trail.Points();
+    const uint32_t newest = camera->trail.Newest();
     for (uint32_t back = 0; back + 1 < RaceCamera::kTrailPoints; ++back)
     {
         const Vector3& a = ring[(newest - back) % RaceCamera::kTrailPoints];
@@ -272,7 +272,7 @@ TEST_F(RaceCameraTest, ABikeFarAwayAtOnceSeedsTheTrailAfresh)
     camera->SetTrailView();
     race->bikes[0].positionX = 10000.0f;
     camera->Update(0.02f);
-    EXPECT_NEAR(camera->trail[camera->trailIndex].x, 10000.0f, 1.0f);
+    EXPECT_NEAR(camera->trail.Points()[camera->trail.Newest()].x, 10000.0f, 1.0f);
 }
 
 TEST_F(RaceCameraTest, SteppingStopsAtTheEndsOfThePlacesAndSkipsUnplacedRiders)

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/game/GameEnums.h"
 #include "core/world/MeshRecords.h"
 #include "view/camera/CameraTrail.h"
+#include "view/camera/ViewedRiderChoice.h"
 
 class MenuState;
 class RaceContext;
@@ -126,7 +128,8 @@ private:
     void StartPresetShot();
     void RiderPicturesChanged() const;
     void StepTo(uint32_t rider);
-    bool IsViewable(int32_t rider) const;
+    // No rider chosen: the viewed one stays.
+    void StepToChosen(std::optional<uint32_t> rider);
 
     void UpdateTrail(const BikeRecord& bike);
     void UpdatePresetShot(const BikeRecord& bike, float dt);
@@ -142,6 +145,7 @@ private:
     MenuState& settings_;
     WorldObject* view_ = nullptr;
     std::function<void()> riderPicturesHook_;
+    ViewedRiderChoice choice_;
 };
 
 extern RaceCamera g_raceCamera;

@@ -16,6 +16,7 @@
 
 #include "core/game/GameEnums.h"
 #include "core/world/MeshRecords.h"
+#include "view/camera/CameraPose.h"
 #include "view/camera/CameraTrail.h"
 #include "view/camera/ViewedRiderChoice.h"
 
@@ -23,16 +24,6 @@ class MenuState;
 class RaceContext;
 struct BikeRecord;
 struct WorldObject;
-
-// What the view node receives.
-struct CameraPose
-{
-    float pitch = 0.0f;
-    float heading = 0.0f;
-    float roll = 0.0f;
-    Vector3 eye{};
-    Vector3 pivot{};
-};
 
 class RaceCamera
 {

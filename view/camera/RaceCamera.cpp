@@ -23,17 +23,6 @@ constexpr float kMaxTvZoom = 8000.0f;
 // The trail's look-ahead stays inside the ring.
 constexpr float kMaxLookAheadPoints = 124.0f;
 
-// yaw offset, pitch, height, duration, base back distance, phase, phase rate, back-distance
-// swing, yaw rate, height rate.
-constexpr float kPresetShots[RaceCamera::kPresetRows][RaceCamera::kPresetColumns] = {
-    {-kPi, 0.235f, 0.5f, 8.0f, 5.7051f, 0.0f, kPi / 8, 20.0f, -kPi / 8, 0.0f},
-    {-kPi / 2, 0.235f, 0.5f, 4.0f, 5.7051f, 0.0f, kPi / 4, 5.0f, -kPi / 4, 0.0f},
-    {5 * kPi / 4, 0.15f, 0.5f, 2.0f, 5.7051f, 0.0f, kPi / 2, 1.0f, -kPi / 4, 0.0f},
-    {3 * kPi / 4, 0.15f, 0.5f, 2.0f, 5.7051f, 0.0f, kPi / 2, 1.0f, kPi / 4, 0.0f},
-    {kPi / 2, 0.235f, 0.5f, 4.0f, 5.7051f, 0.0f, kPi / 4, 5.0f, kPi / 4, 0.0f},
-    {kPi, 0.235f, 0.5f, 8.0f, 5.7051f, 0.0f, kPi / 8, 20.0f, kPi / 8, 0.0f},
-};
-
 void Show(WorldObject* node, bool show)
 {
     if (node != nullptr)
@@ -284,11 +273,10 @@ void RaceCamera::SetFallenRiderView()
 void RaceCamera::StartPresetShot()
 {
     const uint32_t ticks = g_ticksDone.load(std::memory_order_relaxed);
-    const uint32_t row = race_.randomTable.At(ticks) % kPresetRows;
-    std::copy(std::begin(kPresetShots[row]), std::end(kPresetShots[row]), presetShot.begin());
-    yawOffset = presetShot[0];
-    pitch = presetShot[1];
-    height = presetShot[2];
+    presetShot.Start(race_.randomTable.At(ticks));
+    yawOffset = presetShot.StartYawOffset();
+    pitch = presetShot.StartPitch();
+    height = presetShot.StartHeight();
     mode = CameraMode::CameraPresetShot;
 }
 
@@ -485,18 +473,17 @@ void RaceCamera::UpdateChase(const Vector3& pivot, float headingOf, bool allowLo
 
 void RaceCamera::UpdatePresetShot(const BikeRecord& bike, float dt)
 {
-    presetShot[3] -= dt;
-    presetShot[5] += dt * presetShot[6];
-    yawOffset += dt * presetShot[8];
-    height += dt * presetShot[9];
-    backDistance = (1.0f - sim::Sin(presetShot[5])) * presetShot[7] + presetShot[4];
+    presetShot.Advance(dt);
+    yawOffset += dt * presetShot.YawRate();
+    height += dt * presetShot.HeightRate();
+    backDistance = presetShot.BackDistance();
     const Vector3 b = BikePosition(bike);
     pose.pivot = b;
     pose.eye = {b.x, b.y + height, b.z - backDistance};
     pose.pitch = -pitch;
     pose.heading = -bike.heading - yawOffset;
     pose.roll = 0.0f;
-    if (presetShot[3] < 0.0f)
+    if (presetShot.Over())
     {
         SetFallenRiderView();
         StartPresetShot();

@@ -9,7 +9,6 @@
 // The game has one, g_raceCamera, on the game's race and settings; a test makes its own on a
 // race context of its own. Main thread only; the look-back flag comes from the input step.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "core/world/MeshRecords.h"
 #include "view/camera/CameraPose.h"
 #include "view/camera/CameraTrail.h"
+#include "view/camera/PresetShot.h"
 #include "view/camera/ViewedRiderChoice.h"
 
 class MenuState;
@@ -29,8 +29,6 @@ class RaceCamera
 {
 public:
     static constexpr uint32_t kTrailPoints = CameraTrail::kPoints;
-    static constexpr size_t kPresetColumns = 10;
-    static constexpr size_t kPresetRows = 6;
     static constexpr int32_t kNoFallFollowed = -1;
     // The camera choices of the settings.
     static constexpr uint8_t kChoiceChase = 0;
@@ -104,7 +102,7 @@ public:
     float startClock = -4.0f;  // s, the start sweep's clock
     CameraTrail trail;
     float trailLookAhead = 11.0f;
-    std::array<float, kPresetColumns> presetShot{};
+    PresetShot presetShot;
 
 private:
     BikeRecord& Viewed() const;

@@ -221,12 +221,12 @@ TEST_F(RaceCameraTest, PresetShotsFollowTheSharedRandomTableByStep)
     }
     g_ticksDone = 3;  // word 21: row 3
     camera->SetPresetShot();
-    EXPECT_FLOAT_EQ(camera->presetShot[0], 3 * kPi / 4);
+    EXPECT_FLOAT_EQ(camera->presetShot.Columns()[0], 3 * kPi / 4);
     EXPECT_FLOAT_EQ(camera->yawOffset, 3 * kPi / 4);
     EXPECT_FLOAT_EQ(camera->pitch, 0.15f);
     g_ticksDone = 3 + 256;
     camera->SetPresetShot();
-    EXPECT_FLOAT_EQ(camera->presetShot[0], 3 * kPi / 4);
+    EXPECT_FLOAT_EQ(camera->presetShot.Columns()[0], 3 * kPi / 4);
 }
 
 TEST_F(RaceCameraTest, AFallIsFollowedAndOnBoardTakesOverWhenAnotherRiderIsViewed)

@@ -6,6 +6,7 @@
 
 #include "app/config/ConfigFile.h"
 #include "app/game/CurrentRace.h"
+#include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/OptionTexts.h"
 #include "toolkit/ClippedDrawing.h"
@@ -13,9 +14,9 @@
 
 namespace
 {
-constexpr uint32_t kTextColour = 0xF0F0F0;
-constexpr uint32_t kHighlightColour = 0x40D0F8;
-constexpr uint32_t kDimColour = 0x808080;
+using main_menu::kDimColour;
+using main_menu::kHighlightColour;
+using main_menu::kTextColour;
 constexpr uint32_t kTrackColour = 0xA0A0A0;
 constexpr uint16_t kKnobSheetX = 1216;
 

@@ -26,7 +26,7 @@ std::shared_ptr<const FogByDepth> MakeFogByDepth(const GrFog table[kGrFogTableSi
 {
     const FogRamp ramp = MakeFogRamp(table);
     auto fog = std::make_shared<FogByDepth>();
-    for (uint32_t depth = 0; depth < fog->size(); ++depth)
+    for (uint32_t depth = 0; depth < kDepthValues; ++depth)
     {
         (*fog)[depth] = static_cast<uint8_t>(FogAmount(ramp, depth));
     }

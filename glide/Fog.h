@@ -52,8 +52,10 @@ inline int FogAmount(const FogRamp& ramp, uint32_t depth)
     return (ramp.level[index] * 256 + (position & 255) * ramp.rise[index]) >> 8;
 }
 
-// FogAmount of every depth value of one fog table, for a lookup per pixel.
-using FogByDepth = std::array<uint8_t, 0x10000>;
+// FogAmount of every depth value of one fog table, for a lookup per pixel; three bytes more, so
+// that a four-byte read at any depth value stays inside.
+inline constexpr uint32_t kDepthValues = 0x10000;
+using FogByDepth = std::array<uint8_t, kDepthValues + 3>;
 std::shared_ptr<const FogByDepth> MakeFogByDepth(const GrFog table[kGrFogTableSize]);
 
 // Mixes the fog colour channel in by fog amount 0-255, rounded.

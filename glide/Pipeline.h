@@ -88,6 +88,26 @@ struct Pipeline;
 using SpanFunction = void (*)(const Pipeline& pipeline, int y, int x0, int x1,
                               const SpanPlanes& planes, int coverage);
 
+// Pixels x0 <= x < x1 of row y of a triangle.
+struct SpanRow
+{
+    SpanPlanes planes;
+    int y, x0, x1;
+};
+
+// Draws rows of one triangle in order, fully covered: what every row shares is set up once.
+using RowsFunction = void (*)(const Pipeline& pipeline, const SpanRow* rows, int count);
+
+// Rows drawn by a span routine, a call a row.
+template <SpanFunction kSpan>
+void DrawRowsBySpans(const Pipeline& pipeline, const SpanRow* rows, int count)
+{
+    for (const SpanRow* row = rows; row != rows + count; ++row)
+    {
+        kSpan(pipeline, row->y, row->x0, row->x1, row->planes, 255);
+    }
+}
+
 struct Pipeline
 {
     uint16_t* colour = nullptr;  // the back buffer
@@ -126,21 +146,22 @@ struct Pipeline
     // 0-3 modulo 4 before the shift: t / 2, t / 4, t / 2, 0 (for the four-pixel routines).
     alignas(16) int16_t ditherAdds[4][16] = {};
 
-    SpanFunction triangleSpan = nullptr;
+    RowsFunction triangleRows = nullptr;
     SpanFunction lineSpan = nullptr;  // never the common-combine shortcut: lines have coverage
 };
 
 SpanFunction ChooseSpanFunction(TexelKind texel, bool commonCombine, bool fog, BlendKind blend);
-// The routine of the common combine that draws several pixels at a time, where the chosen
+RowsFunction ChooseRowsFunction(TexelKind texel, bool commonCombine, bool fog, BlendKind blend);
+// The rows routine of the common combine that draws several pixels at a time, where the chosen
 // routines have one (else null).
-SpanFunction ChooseVectorSpanFunction(GlideSpanRoutines routines, TexelKind texel, bool fog,
+RowsFunction ChooseVectorRowsFunction(GlideSpanRoutines routines, TexelKind texel, bool fog,
                                       BlendKind blend);
 #if defined(__SSE2__)
-SpanFunction ChooseFourWideSpanFunction(TexelKind texel, bool fog, BlendKind blend);
+RowsFunction ChooseFourWideRowsFunction(TexelKind texel, bool fog, BlendKind blend);
 #endif
 #if defined(__x86_64__)
 bool EightWideSpansRun();  // the processor has AVX2
-SpanFunction ChooseEightWideSpanFunction(TexelKind texel, bool fog, BlendKind blend);
+RowsFunction ChooseEightWideRowsFunction(TexelKind texel, bool fog, BlendKind blend);
 #endif
 
 }  // namespace glide

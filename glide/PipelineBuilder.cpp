@@ -140,12 +140,12 @@ Pipeline Build(Board& board)
     const bool opaque = commonCombine && board.textures.OpaqueTexels() && Alpha(p.constant) == 255;
     const BlendKind triangleBlend =
         blend == BlendKind::SourceOver && opaque ? BlendKind::Replace : blend;
-    const SpanFunction vectorSpan =
-        commonCombine ? ChooseVectorSpanFunction(board.spanRoutines, texel, p.fogOn, triangleBlend)
+    const RowsFunction vectorRows =
+        commonCombine ? ChooseVectorRowsFunction(board.spanRoutines, texel, p.fogOn, triangleBlend)
                       : nullptr;
-    p.triangleSpan = vectorSpan != nullptr
-                         ? vectorSpan
-                         : ChooseSpanFunction(texel, commonCombine, p.fogOn, triangleBlend);
+    p.triangleRows = vectorRows != nullptr
+                         ? vectorRows
+                         : ChooseRowsFunction(texel, commonCombine, p.fogOn, triangleBlend);
     p.lineSpan = ChooseSpanFunction(texel, false, p.fogOn, blend);
     return p;
 }

@@ -29,7 +29,7 @@ bool SpanRoutinesAvailable(GlideSpanRoutines routines)
 namespace glide
 {
 
-SpanFunction ChooseVectorSpanFunction(GlideSpanRoutines routines, [[maybe_unused]] TexelKind texel,
+RowsFunction ChooseVectorRowsFunction(GlideSpanRoutines routines, [[maybe_unused]] TexelKind texel,
                                       [[maybe_unused]] bool fog, [[maybe_unused]] BlendKind blend)
 {
     if (routines == GlideSpanRoutines::Fastest)
@@ -47,13 +47,13 @@ SpanFunction ChooseVectorSpanFunction(GlideSpanRoutines routines, [[maybe_unused
     {
         case GlideSpanRoutines::EightWide:
 #if defined(__x86_64__)
-            return ChooseEightWideSpanFunction(texel, fog, blend);
+            return ChooseEightWideRowsFunction(texel, fog, blend);
 #else
             return nullptr;
 #endif
         case GlideSpanRoutines::FourWide:
 #if defined(__SSE2__)
-            return ChooseFourWideSpanFunction(texel, fog, blend);
+            return ChooseFourWideRowsFunction(texel, fog, blend);
 #else
             return nullptr;
 #endif

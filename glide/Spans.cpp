@@ -183,14 +183,27 @@ constexpr auto MakeSpanTable(std::integer_sequence<int, kIndices...>)
     return std::array<SpanFunction, sizeof...(kIndices)>{SpanAt<kIndices>()...};
 }
 
-constexpr auto kSpanTable =
-    MakeSpanTable(std::make_integer_sequence<int, kTexelKinds * 2 * 2 * kBlendKinds>());
+template <int... kIndices>
+constexpr auto MakeRowsTable(std::integer_sequence<int, kIndices...>)
+{
+    return std::array<RowsFunction, sizeof...(kIndices)>{&DrawRowsBySpans<SpanAt<kIndices>()>...};
+}
+
+constexpr auto kSpanIndices = std::make_integer_sequence<int, kTexelKinds * 2 * 2 * kBlendKinds>();
+constexpr auto kSpanTable = MakeSpanTable(kSpanIndices);
+constexpr auto kRowsTable = MakeRowsTable(kSpanIndices);
 
 }  // namespace
 
 SpanFunction ChooseSpanFunction(TexelKind texel, bool commonCombine, bool fog, BlendKind blend)
 {
     return kSpanTable[TableIndex(static_cast<int>(texel), commonCombine, fog,
+                                 static_cast<int>(blend))];
+}
+
+RowsFunction ChooseRowsFunction(TexelKind texel, bool commonCombine, bool fog, BlendKind blend)
+{
+    return kRowsTable[TableIndex(static_cast<int>(texel), commonCombine, fog,
                                  static_cast<int>(blend))];
 }
 

@@ -143,18 +143,54 @@ private:
     double x0_, y0_, ex1_, ey1_, ex2_, ey2_, determinant_;
 };
 
-// The planes along row y (pixel centre y + 0.5) from column originX.
-SpanPlanes RowPlanes(const TriangleSetup& t, int y)
+// The planes along the triangle's rows from column originX. The share of each base that is the
+// same on every row is added once: the sum runs in the same order as evaluating it whole.
+class RowPlanes
 {
-    const double centreX = t.originX + 0.5;
-    const double centreY = y + 0.5;
-    const auto base = [&](const Plane& p)
-    { return static_cast<float>(p.atOrigin + p.dx * centreX + p.dy * centreY); };
-    const auto step = [](const Plane& p) { return static_cast<float>(p.dx); };
-    return {t.originX,   base(t.oow), base(t.tmuOow), base(t.sow), base(t.tow),    base(t.r),
-            base(t.g),   base(t.b),   base(t.a),      step(t.oow), step(t.tmuOow), step(t.sow),
-            step(t.tow), step(t.r),   step(t.g),      step(t.b),   step(t.a)};
-}
+public:
+    explicit RowPlanes(const TriangleSetup& t)
+    {
+        const double centreX = t.originX + 0.5;
+        const Plane* const planes[kPlanes] = {&t.oow, &t.tmuOow, &t.sow, &t.tow,
+                                              &t.r,   &t.g,      &t.b,   &t.a};
+        for (int i = 0; i < kPlanes; ++i)
+        {
+            alongRow_[i] = planes[i]->atOrigin + planes[i]->dx * centreX;
+            dy_[i] = planes[i]->dy;
+        }
+        const auto step = [](const Plane& p) { return static_cast<float>(p.dx); };
+        steps_ = {t.originX,   0.0f,      0.0f,      0.0f,        0.0f,           0.0f,
+                  0.0f,        0.0f,      0.0f,      step(t.oow), step(t.tmuOow), step(t.sow),
+                  step(t.tow), step(t.r), step(t.g), step(t.b),   step(t.a)};
+    }
+
+    // Row y, through pixel centres y + 0.5.
+    SpanPlanes At(int y) const
+    {
+        const double centreY = y + 0.5;
+        float base[kPlanes];
+        for (int i = 0; i < kPlanes; ++i)
+        {
+            base[i] = static_cast<float>(alongRow_[i] + dy_[i] * centreY);
+        }
+        SpanPlanes planes = steps_;
+        planes.oow = base[0];
+        planes.tmuOow = base[1];
+        planes.sow = base[2];
+        planes.tow = base[3];
+        planes.r = base[4];
+        planes.g = base[5];
+        planes.b = base[6];
+        planes.a = base[7];
+        return planes;
+    }
+
+private:
+    static constexpr int kPlanes = 8;
+    double alongRow_[kPlanes];
+    double dy_[kPlanes];
+    SpanPlanes steps_;  // the bases still 0
+};
 
 // The cheap first half of the setup: corners snapped and turned to the edges' winding, and the
 // rows. False when the triangle covers no row of the clip window or cannot be drawn.
@@ -268,6 +304,11 @@ void DrawTriangleRows(const TriangleSetup& triangle, int rowBegin, int rowEnd)
     EdgeWalker walkers[3] = {EdgeWalker(triangle.edges[0], centreY),
                              EdgeWalker(triangle.edges[1], centreY),
                              EdgeWalker(triangle.edges[2], centreY)};
+    const RowPlanes planes(triangle);
+    // Rows go to the pipeline some at a time.
+    constexpr int kRowsAtOnce = 16;
+    SpanRow rows[kRowsAtOnce];
+    int pending = 0;
     for (int row = first; row <= last; ++row)
     {
         int64_t firstColumn = triangle.minX;
@@ -279,9 +320,18 @@ void DrawTriangleRows(const TriangleSetup& triangle, int rowBegin, int rowEnd)
         }
         if (firstColumn <= lastColumn)
         {
-            pipeline.triangleSpan(pipeline, row, static_cast<int>(firstColumn),
-                                  static_cast<int>(lastColumn) + 1, RowPlanes(triangle, row), 255);
+            rows[pending++] = {planes.At(row), row, static_cast<int>(firstColumn),
+                               static_cast<int>(lastColumn) + 1};
+            if (pending == kRowsAtOnce)
+            {
+                pipeline.triangleRows(pipeline, rows, pending);
+                pending = 0;
+            }
         }
+    }
+    if (pending > 0)
+    {
+        pipeline.triangleRows(pipeline, rows, pending);
     }
 }
 

@@ -377,17 +377,18 @@ constexpr SpanFunction VectorSpanAt()
 }
 
 template <int... kIndices>
-constexpr auto MakeVectorSpanTable(std::integer_sequence<int, kIndices...>)
+constexpr auto MakeVectorRowsTable(std::integer_sequence<int, kIndices...>)
 {
-    return std::array<SpanFunction, sizeof...(kIndices)>{VectorSpanAt<kIndices>()...};
+    return std::array<RowsFunction, sizeof...(kIndices)>{
+        &DrawRowsBySpans<VectorSpanAt<kIndices>()>...};
 }
 
-constexpr auto kVectorSpanTable =
-    MakeVectorSpanTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
+constexpr auto kVectorRowsTable =
+    MakeVectorRowsTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
 
 }  // namespace
 
-SpanFunction ChooseFourWideSpanFunction(TexelKind texel, bool fog, BlendKind blend)
+RowsFunction ChooseFourWideRowsFunction(TexelKind texel, bool fog, BlendKind blend)
 {
     if (texel == TexelKind::None || blend == BlendKind::General)
     {
@@ -395,7 +396,7 @@ SpanFunction ChooseFourWideSpanFunction(TexelKind texel, bool fog, BlendKind ble
     }
     const int index = (static_cast<int>(texel) - 1) * 4 + (fog ? 2 : 0) +
                       (blend == BlendKind::SourceOver ? 1 : 0);
-    return kVectorSpanTable[index];
+    return kVectorRowsTable[index];
 }
 
 }  // namespace glide

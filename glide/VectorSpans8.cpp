@@ -163,13 +163,6 @@ ZARVO_AVX2 inline __m256i Lookup8(const Entry* table, const int32_t* indices)
     return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
 }
 
-ZARVO_AVX2 inline __m256i Lookup8(const uint8_t* table, __m256i indices)
-{
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), indices);
-    return Lookup8(table, at);
-}
-
 // The slots (y x stride + x) of the texels at x256 and y256, wrapped.
 ZARVO_AVX2 inline __m256i TexelSlots(const TexelSampler& sampler, __m256i x256, __m256i y256)
 {
@@ -237,21 +230,34 @@ template <TexelKind kTexel>
     }
 }
 
-template <TexelKind kTexel, bool kFog, BlendKind kBlend>
-ZARVO_AVX2 void DrawSpan8(const Pipeline& p, int y, int x0, int x1, const SpanPlanes& s,
-                          int /*coverage*/)
+// What every row of a primitive shares.
+struct RowConstants8
 {
+    __m256i functionLess, functionEqual, functionGreater;
+    __m256i constantAlpha;
+    Channels fogColour;
+};
+
+ZARVO_AVX2 inline RowConstants8 MakeRowConstants8(const Pipeline& p)
+{
+    return {_mm256_set1_epi32(-static_cast<int>(p.depthFunction & 1)),
+            _mm256_set1_epi32(-static_cast<int>((p.depthFunction >> 1) & 1)),
+            _mm256_set1_epi32(-static_cast<int>((p.depthFunction >> 2) & 1)),
+            _mm256_set1_epi32(static_cast<int>((p.constant >> 8) & 0xFF0000u)),
+            {_mm256_set1_epi32(p.fogBlue | p.fogRed << 16), _mm256_set1_epi32(p.fogGreen)}};
+}
+
+template <TexelKind kTexel, bool kFog, BlendKind kBlend>
+[[gnu::always_inline]] ZARVO_AVX2 inline void DrawRow8(const Pipeline& p, const RowConstants8& k,
+                                                       const SpanRow& row)
+{
+    const SpanPlanes& s = row.planes;
+    const int y = row.y;
+    const int x0 = row.x0;
+    const int x1 = row.x1;
     uint16_t* const colourRow = p.colour + static_cast<std::ptrdiff_t>(y) * p.colourStride;
     uint16_t* const depthRow = p.depth + static_cast<std::ptrdiff_t>(y) * p.depthStride;
     const bool needW = kFog || p.depthOn;
-    const __m256i functionLess = _mm256_set1_epi32(-static_cast<int>(p.depthFunction & 1));
-    const __m256i functionEqual = _mm256_set1_epi32(-static_cast<int>((p.depthFunction >> 1) & 1));
-    const __m256i functionGreater =
-        _mm256_set1_epi32(-static_cast<int>((p.depthFunction >> 2) & 1));
-    const __m256i constantAlpha =
-        _mm256_set1_epi32(static_cast<int>((p.constant >> 8) & 0xFF0000u));
-    const Channels fogColour{_mm256_set1_epi32(p.fogBlue | p.fogRed << 16),
-                             _mm256_set1_epi32(p.fogGreen)};
     const Channels ditherAdds = DitherAdds(p, y);
     // Columns from the planes' origin: small whole numbers, exact in floats however stepped.
     const __m256 spanStart = _mm256_set1_ps(static_cast<float>(x0 - 1 - s.originX));
@@ -283,8 +289,9 @@ ZARVO_AVX2 void DrawSpan8(const Pipeline& p, int y, int x0, int x1, const SpanPl
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(depthRow + group)));
             const __m256i less = _mm256_cmpgt_epi32(storedDepth, depth);
             const __m256i greater = _mm256_cmpgt_epi32(depth, storedDepth);
-            const __m256i passes = _mm256_blendv_epi8(
-                _mm256_blendv_epi8(functionEqual, functionLess, less), functionGreater, greater);
+            const __m256i passes =
+                _mm256_blendv_epi8(_mm256_blendv_epi8(k.functionEqual, k.functionLess, less),
+                                   k.functionGreater, greater);
             active = _mm256_and_si256(active, passes);
         }
         if (_mm256_movemask_epi8(active) == 0)
@@ -306,16 +313,18 @@ ZARVO_AVX2 void DrawSpan8(const Pipeline& p, int y, int x0, int x1, const SpanPl
         const __m256i iteratedBlueRed = Pair(IteratedChannel8(Evaluate(s.b, s.dB, column)),
                                              IteratedChannel8(Evaluate(s.r, s.dR, column)));
         const __m256i iteratedGreenAlpha =
-            _mm256_or_si256(IteratedChannel8(Evaluate(s.g, s.dG, column)), constantAlpha);
+            _mm256_or_si256(IteratedChannel8(Evaluate(s.g, s.dG, column)), k.constantAlpha);
         Channels colour{Mul(texel.blueRed, iteratedBlueRed),
                         Mul(texel.greenAlpha, iteratedGreenAlpha)};
 
         if constexpr (kFog)
         {
-            // Alpha takes no fog.
-            const __m256i fog = Lookup8(p.fog, depth);
-            colour.blueRed = ApplyFog(colour.blueRed, fogColour.blueRed, Pair(fog, fog));
-            colour.greenAlpha = ApplyFog(colour.greenAlpha, fogColour.greenAlpha, fog);
+            // Alpha takes no fog. A four-byte read a lane: the table has room past its end.
+            const __m256i fog = _mm256_and_si256(
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.fog), depth, 1),
+                _mm256_set1_epi32(0xFF));
+            colour.blueRed = ApplyFog(colour.blueRed, k.fogColour.blueRed, Pair(fog, fog));
+            colour.greenAlpha = ApplyFog(colour.greenAlpha, k.fogColour.greenAlpha, fog);
         }
 
         const __m256i oldPixels = _mm256_cvtepu16_epi32(
@@ -358,25 +367,35 @@ ZARVO_AVX2 void DrawSpan8(const Pipeline& p, int y, int x0, int x1, const SpanPl
     }
 }
 
+template <TexelKind kTexel, bool kFog, BlendKind kBlend>
+ZARVO_AVX2 void DrawRows8(const Pipeline& p, const SpanRow* rows, int count)
+{
+    const RowConstants8 constants = MakeRowConstants8(p);
+    for (const SpanRow* row = rows; row != rows + count; ++row)
+    {
+        DrawRow8<kTexel, kFog, kBlend>(p, constants, *row);
+    }
+}
+
 constexpr int kTexturedKinds = static_cast<int>(TexelKind::Count) - 1;  // all but None
 
 template <int kIndex>
-constexpr SpanFunction VectorSpanAt()
+constexpr RowsFunction VectorRowsAt()
 {
     constexpr int texel = kIndex / 4 + 1;
     constexpr bool fog = (kIndex / 2) % 2 != 0;
     constexpr BlendKind blend = kIndex % 2 != 0 ? BlendKind::SourceOver : BlendKind::Replace;
-    return &DrawSpan8<static_cast<TexelKind>(texel), fog, blend>;
+    return &DrawRows8<static_cast<TexelKind>(texel), fog, blend>;
 }
 
 template <int... kIndices>
-constexpr auto MakeVectorSpanTable(std::integer_sequence<int, kIndices...>)
+constexpr auto MakeVectorRowsTable(std::integer_sequence<int, kIndices...>)
 {
-    return std::array<SpanFunction, sizeof...(kIndices)>{VectorSpanAt<kIndices>()...};
+    return std::array<RowsFunction, sizeof...(kIndices)>{VectorRowsAt<kIndices>()...};
 }
 
-constexpr auto kVectorSpanTable =
-    MakeVectorSpanTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
+constexpr auto kVectorRowsTable =
+    MakeVectorRowsTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
 
 }  // namespace
 
@@ -385,7 +404,7 @@ bool EightWideSpansRun()
     return __builtin_cpu_supports("avx2") != 0;
 }
 
-SpanFunction ChooseEightWideSpanFunction(TexelKind texel, bool fog, BlendKind blend)
+RowsFunction ChooseEightWideRowsFunction(TexelKind texel, bool fog, BlendKind blend)
 {
     if (texel == TexelKind::None || blend == BlendKind::General)
     {
@@ -393,7 +412,7 @@ SpanFunction ChooseEightWideSpanFunction(TexelKind texel, bool fog, BlendKind bl
     }
     const int index = (static_cast<int>(texel) - 1) * 4 + (fog ? 2 : 0) +
                       (blend == BlendKind::SourceOver ? 1 : 0);
-    return kVectorSpanTable[index];
+    return kVectorRowsTable[index];
 }
 
 }  // namespace glide

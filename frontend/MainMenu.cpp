@@ -16,6 +16,7 @@
 #include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
+#include "frontend/mainmenu/MenuPanel.h"
 #include "frontend/season/SessionWeather.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "net/NetSession.h"

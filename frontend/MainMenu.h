@@ -26,7 +26,6 @@
 #include "frontend/mainmenu/MainMenuContext.h"
 #include "frontend/mainmenu/MainMenuFlow.h"
 #include "frontend/mainmenu/MenuAnimation.h"
-#include "frontend/mainmenu/MenuPanel.h"
 #include "frontend/mainmenu/OptionTrees.h"
 #include "frontend/mainmenu/OptionTreesView.h"
 #include "frontend/mainmenu/PageHeader.h"

@@ -1,11 +1,9 @@
-// The engine voices of a race frame: the nearest riders hold the engine slots, and each slot's
-// two loops follow its rider's engine speed, distance, bearing and motion.
+#include "sound/EngineSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "sound/SoundManager.h"
 #include "sound/SoundTables.h"
 
 namespace
@@ -19,6 +17,7 @@ constexpr uint32_t kAttackSample = 3800;
 constexpr float kVoiceMixScale = 0.3f;
 constexpr float kDopplerScale = 2.5f;
 constexpr float kLowestPitch = 100.0f;
+constexpr float kStartPitch = 11000.0f;
 constexpr int kCurvePointsPerLoop = 6;
 
 struct ListedRider
@@ -104,12 +103,46 @@ float AngleBetween(float x1, float z1, float x2, float z2)
     return WrapAngle(bearing(x1, z1) - bearing(x2, z2));
 }
 
-void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
+void EngineSounds::TakeBank()
 {
-    if (!IsEnabled() || !raceSoundsLoaded_)
+    mixScale_ = bank_.mixScale;
+    engineRpm_ = bank_.engineRpm;
+    bankLoaded_ = true;
+}
+
+void EngineSounds::StartRace(int voiceCount)
+{
+    engineSlotOwner_.fill(-1);
+    riderAttackMs_.fill(0);
+    riderGear_.fill(0);
+    riders_.fill({});
+    for (int slot = 0; bankLoaded_ && slot < voiceCount; ++slot)
     {
-        return;
+        StartEngineLoops(slot);
     }
+}
+
+void EngineSounds::SetEngineSlot(int slot, bool on)
+{
+    slotStarted_[slot] = on;
+    if (on)
+    {
+        StartEngineLoops(slot);
+    }
+}
+
+void EngineSounds::StartEngineLoops(int slot)
+{
+    slotStarted_[slot] = true;
+    for (int loop = 0; loop < kEngineLoopsPlayed; ++loop)
+    {
+        sampler_.PlayLoopedSampleBuffer(bank_.engineLoops[loop], 0.0f, 0.0f, kStartPitch,
+                                        2 * slot + loop);
+    }
+}
+
+void EngineSounds::UpdateEngineSounds(const RaceSoundFrame& frame, int voiceCount)
+{
     const int riderCount = std::min<int>(static_cast<int>(frame.riders.size()), kRiderCount);
     std::array<ListedRider, kRiderCount> listed{};
     int listedCount = 0;
@@ -129,7 +162,7 @@ void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
     }
     const std::span nearestFirst = std::span(listed).first(listedCount);
     SortByDistance(nearestFirst);
-    const int nearest = std::min(EngineVoiceCount(), listedCount);
+    const int nearest = std::min(voiceCount, listedCount);
     for (const ListedRider& far : nearestFirst.subspan(nearest))
     {
         RiderSoundResult& result = riders_[far.rider];
@@ -143,18 +176,17 @@ void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
     {
         AssignEngineSlot(near.rider, frame, nearest);
     }
-    SilenceFreeSlots();
+    SilenceFreeSlots(voiceCount);
     const bool ridingAlong = frame.cameraMode <= 1 && frame.viewedRider < frame.riders.size();
     listenerVelocity_ = ridingAlong ? frame.riders[frame.viewedRider].velocity : SoundVector{};
     listenerSpeed_ = std::sqrt(listenerVelocity_.x * listenerVelocity_.x +
                                listenerVelocity_.y * listenerVelocity_.y +
                                listenerVelocity_.z * listenerVelocity_.z);
-    effects_.UpdateEventVoices(frame);
 }
 
 // A rider without a slot takes the lowest free one; a gear change starts the loops afresh, and
 // open throttle restarts loop 0 at its attack at most every half second.
-void SoundManager::AssignEngineSlot(int rider, const RaceSoundFrame& frame, int nearest)
+void EngineSounds::AssignEngineSlot(int rider, const RaceSoundFrame& frame, int nearest)
 {
     const RiderSoundInput& input = frame.riders[rider];
     RiderSoundResult& result = riders_[rider];
@@ -185,7 +217,7 @@ void SoundManager::AssignEngineSlot(int rider, const RaceSoundFrame& frame, int 
     {
         if (nowMs - riderAttackMs_[rider] > kAttackRepeatMs && bankLoaded_)
         {
-            engineSampler_.RestartSample(bank_.engineLoops[0], kAttackSample, 2 * result.soundSlot);
+            sampler_.RestartSample(bank_.engineLoops[0], kAttackSample, 2 * result.soundSlot);
         }
         riderAttackMs_[rider] = nowMs;
     }
@@ -193,15 +225,15 @@ void SoundManager::AssignEngineSlot(int rider, const RaceSoundFrame& frame, int 
     riderGear_[rider] = input.gear;
 }
 
-void SoundManager::SilenceFreeSlots()
+void EngineSounds::SilenceFreeSlots(int voiceCount)
 {
-    for (int slot = 0; slot < EngineVoiceCount(); ++slot)
+    for (int slot = 0; slot < voiceCount; ++slot)
     {
         if (engineSlotOwner_[slot] == -1 &&
-            engineSampler_.SetFirstEvent(2 * slot, kSamplerVolume, FloatWord(0.0f)))
+            sampler_.SetFirstEvent(2 * slot, kSamplerVolume, FloatWord(0.0f)))
         {
-            engineSampler_.AddEvent(2 * slot + 1, kSamplerVolume, FloatWord(0.0f));
-            engineSampler_.EndEvents();
+            sampler_.AddEvent(2 * slot + 1, kSamplerVolume, FloatWord(0.0f));
+            sampler_.EndEvents();
         }
     }
 }
@@ -209,11 +241,11 @@ void SoundManager::SilenceFreeSlots()
 // Distance gives the loudness (20 / (d + 1)), the lateral angle the pan, and the motion of the
 // rider against the listener across the line of sight a Doppler shift: up while the rider
 // comes nearer, a little down while it goes away.
-void SoundManager::UpdateEngineVoices(int slot, int rider, float rpm, float volume,
+void EngineSounds::UpdateEngineVoices(int slot, int rider, float rpm, float volume,
                                       const RaceSoundFrame& frame)
 {
-    if (!IsEnabled() || !bankLoaded_ || slot < 0 || slot >= kEngineSlots || rider < 0 ||
-        rider >= kRiderCount || static_cast<size_t>(rider) >= frame.riders.size())
+    if (!bankLoaded_ || slot < 0 || slot >= kEngineSlots || rider < 0 || rider >= kRiderCount ||
+        static_cast<size_t>(rider) >= frame.riders.size())
     {
         return;
     }
@@ -256,13 +288,13 @@ void SoundManager::UpdateEngineVoices(int slot, int rider, float rpm, float volu
     }
 }
 
-void SoundManager::UpdateLoopVoice(int voice, int loop, float rpm, float volume, float attenuation,
+void EngineSounds::UpdateLoopVoice(int voice, int loop, float rpm, float volume, float attenuation,
                                    PitchShift shift, float pan)
 {
     const FloatRange rpmRange = bank_.loopRpmRange[loop];
     if (rpm < rpmRange.low || rpm > rpmRange.high)
     {
-        engineSampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(0.0f));
+        sampler_.SetSingleEvent(voice, kSamplerVolume, FloatWord(0.0f));
         return;
     }
     const float width = rpmRange.high - rpmRange.low;
@@ -277,10 +309,10 @@ void SoundManager::UpdateLoopVoice(int voice, int loop, float rpm, float volume,
                    2000.0f, 44100.0f);
     const float pitch = std::max(basePitch + shift.doppler + shift.rider, kLowestPitch);
     const float loudness = std::clamp(curve * volume * attenuation, 0.0f, 1.0f);
-    if (engineSampler_.SetFirstEvent(voice, kSamplerPitch, FloatWord(pitch)))
+    if (sampler_.SetFirstEvent(voice, kSamplerPitch, FloatWord(pitch)))
     {
-        engineSampler_.AddEvent(voice, kSamplerVolume, FloatWord(loudness));
-        engineSampler_.AddEvent(voice, kSamplerPan, FloatWord(pan));
-        engineSampler_.EndEvents();
+        sampler_.AddEvent(voice, kSamplerVolume, FloatWord(loudness));
+        sampler_.AddEvent(voice, kSamplerPan, FloatWord(pan));
+        sampler_.EndEvents();
     }
 }

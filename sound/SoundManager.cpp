@@ -28,7 +28,6 @@ namespace
 constexpr float kSamplerGainScale = 0.7f;
 constexpr float kMenuSampleBoost = 1.6f;
 constexpr float kSampleRecordScale = 0.8f;
-constexpr float kStartPitch = 11000.0f;
 constexpr const char* kEngineBanks[] = {"Sound/125.std", "Sound/250.std", "Sound/500.std"};
 
 bool SoundOn()
@@ -58,10 +57,7 @@ std::vector<uint8_t> ReadWhole(DAFile& file, std::string_view name)
 }
 }  // namespace
 
-SoundManager::SoundManager()
-{
-    engineSlotOwner_.fill(-1);
-}
+SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager()
 {
@@ -166,10 +162,6 @@ void SoundManager::LoadRaceSounds()
     {
         return;
     }
-    engineSlotOwner_.fill(-1);
-    riderAttackMs_.fill(0);
-    riderGear_.fill(0);
-    riders_.fill({});
     for (Sampler* sampler : {&engineSampler_, &effectSampler_})
     {
         sampler->Connect(output_);
@@ -179,24 +171,8 @@ void SoundManager::LoadRaceSounds()
     const auto bikeClass = static_cast<size_t>(g_bikeClass);
     LoadEngineBank(kEngineBanks[std::min<size_t>(bikeClass, 2)]);
     effects_.StartEventVoices();
-    for (int slot = 0; slot < EngineVoiceCount(); ++slot)
-    {
-        if (bankLoaded_)
-        {
-            StartEngineLoops(slot);
-        }
-    }
+    engines_.StartRace(EngineVoiceCount());
     raceSoundsLoaded_ = true;
-}
-
-void SoundManager::StartEngineLoops(int slot)
-{
-    slotStarted_[slot] = true;
-    for (int loop = 0; loop < kEngineLoopsPlayed; ++loop)
-    {
-        engineSampler_.PlayLoopedSampleBuffer(bank_.engineLoops[loop], 0.0f, 0.0f, kStartPitch,
-                                              2 * slot + loop);
-    }
 }
 
 void SoundManager::ReleaseRaceSounds()
@@ -209,6 +185,15 @@ void SoundManager::ReleaseRaceSounds()
     effectSampler_.Close();
     StopAllSamples();
     raceSoundsLoaded_ = false;
+}
+
+void SoundManager::UpdateEngineSounds(const RaceSoundFrame& frame)
+{
+    if (IsEnabled() && raceSoundsLoaded_)
+    {
+        engines_.UpdateEngineSounds(frame, EngineVoiceCount());
+        effects_.UpdateEventVoices(frame);
+    }
 }
 
 void SoundManager::PlayImpactSound(int rider)
@@ -314,29 +299,22 @@ bool SoundManager::LoadEngineBank(std::string_view fileName)
     {
         return false;
     }
-    mixScale_ = bank_.mixScale;
-    engineRpm_ = bank_.engineRpm;
-    bankLoaded_ = true;
+    engines_.TakeBank();
     return true;
 }
 
 void SoundManager::SetEngineSlot(int slot, bool on)
 {
-    if (!SoundOn() || slot < 0 || slot >= kEngineSlots)
+    if (SoundOn() && slot >= 0 && slot < EngineSounds::kEngineSlots)
     {
-        return;
-    }
-    slotStarted_[slot] = on;
-    if (on)
-    {
-        StartEngineLoops(slot);
+        engines_.SetEngineSlot(slot, on);
     }
 }
 
 void SoundManager::RetriggerEngine(int slot)
 {
     constexpr uint32_t kAttackSample = 3800;
-    if (SoundOn() && slot >= 0 && slot < kEngineSlots)
+    if (SoundOn() && slot >= 0 && slot < EngineSounds::kEngineSlots)
     {
         engineSampler_.RestartSample(bank_.engineLoops[0], kAttackSample, 2 * slot);
     }
@@ -344,7 +322,7 @@ void SoundManager::RetriggerEngine(int slot)
 
 void SoundManager::SilenceEngineSlot(int slot)
 {
-    if (!SoundOn() || slot < 0 || slot >= kEngineSlots ||
+    if (!SoundOn() || slot < 0 || slot >= EngineSounds::kEngineSlots ||
         !engineSampler_.SetFirstEvent(2 * slot, kSamplerData, 0))
     {
         return;

@@ -21,6 +21,7 @@
 
 #include "sound/EchoNode.h"
 #include "sound/EffectSounds.h"
+#include "sound/EngineSounds.h"
 #include "sound/MenuSoundTable.h"
 #include "sound/MusicVoice.h"
 #include "sound/PcmOutputNode.h"
@@ -32,10 +33,6 @@
 // Sound is on: the set-up allows it and the output runs. Everything that would make a sound
 // tests it; it starts on, for what runs before the set-up is read.
 inline std::atomic<bool> g_soundEnabled{true};
-
-// The difference of the bearings atan(x/z) of two points, each pi/2 for |z| < 0.001 and moved
-// by pi for negative z, wrapped into -pi..pi.
-float AngleBetween(float x1, float z1, float x2, float z2);
 
 // A sound with what it is played at.
 struct SampleRecord
@@ -50,9 +47,7 @@ struct SampleRecord
 class SoundManager
 {
 public:
-    static constexpr int kRiderCount = 26;
-    static constexpr int kEngineSlots = 16;
-    static constexpr int kEngineLoopsPlayed = 2;
+    static constexpr int kRiderCount = EngineSounds::kRiderCount;
     static constexpr const char* kMenuSoundFile = "sound/menusounds.dat";
 
     SoundManager();
@@ -81,8 +76,6 @@ public:
 
     // Once a race frame: engine slots to the nearest riders, their voices, the effect voices.
     void UpdateEngineSounds(const RaceSoundFrame& frame);
-    void UpdateEngineVoices(int slot, int rider, float rpm, float volume,
-                            const RaceSoundFrame& frame);
     // Effects the race step reports, while the race set is loaded.
     void PlayImpactSound(int rider);
     void PlayCollisionSound(int rider);
@@ -121,34 +114,18 @@ public:
     MusicVoice& Music() { return music_; }
     Sampler& EngineSampler() { return engineSampler_; }
     Sampler& EffectSampler() { return effectSampler_; }
+    const EngineSounds& Engines() const { return engines_; }
     const EffectSounds& Effects() const { return effects_; }
-    const RiderSoundResult& RiderResult(int rider) const { return riders_[rider]; }
-    int32_t EngineSlotOwner(int slot) const { return engineSlotOwner_[slot]; }
     const MenuSoundTable& MenuSounds() const { return menuSounds_; }
     const SoundBank& Bank() const { return bank_; }
     bool HasMenuSample(uint32_t sound) const;
 
 private:
-    // Hz added to a loop's pitch: the Doppler shift, then the rider's own tuning.
-    struct PitchShift
-    {
-        float doppler = 0.0f;
-        float rider = 0.0f;
-    };
-
     int EngineVoiceCount() const;
     float SettingsGain() const;
     float MusicVolume() const;
-    void AssignEngineSlot(int rider, const RaceSoundFrame& frame, int nearest);
-    void StartEngineLoops(int slot);
-    void UpdateLoopVoice(int voice, int loop, float rpm, float volume, float attenuation,
-                         PitchShift shift, float pan);
-    void SilenceFreeSlots();
     void LoadMenuSample(uint32_t sound);
 
-    float mixScale_ = 0.0f;
-    SoundVector listenerVelocity_;
-    float listenerSpeed_ = 0.0f;
     MusicVoice music_;
     WaveOutput output_;
     bool menuSoundsLoaded_ = false;
@@ -157,16 +134,9 @@ private:
     Sampler effectSampler_;
     PcmOutputNode pcmOut_;
     EchoNode echo_;  // never opened: the game plays no echo
-    std::array<bool, kEngineSlots> slotStarted_{};
-    bool bankLoaded_ = false;
-    float engineRpm_ = 2000.0f;
     SoundBank bank_;
-
-    std::array<int32_t, kEngineSlots> engineSlotOwner_{};
-    std::array<uint32_t, kRiderCount> riderGear_{};
-    std::array<uint32_t, kRiderCount> riderAttackMs_{};
-    std::array<RiderSoundResult, kRiderCount> riders_{};
-    EffectSounds effects_{effectSampler_, bank_, riders_};
+    EngineSounds engines_{engineSampler_, bank_};
+    EffectSounds effects_{effectSampler_, bank_, engines_.Results()};
 
     MenuSoundTable menuSounds_;
     std::array<std::unique_ptr<SampleBuffer>, MenuSoundTable::kMaxSounds + 1> menuSamples_;

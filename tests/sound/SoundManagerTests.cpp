@@ -180,7 +180,7 @@ TEST_F(SoundManagerTest, AnApproachingRiderIsHeardWithItsPitchPanAndDopplerSampl
     manager_->UpdateEngineSounds(frame);
 
     const ExpectedVoice expected = ExpectedLoop0(riders[0], 0.0f, true, 0.0f);
-    const RiderSoundResult& result = manager_->RiderResult(0);
+    const RiderSoundResult& result = manager_->Engines().RiderResult(0);
     EXPECT_EQ(result.soundSlot, 0);
     EXPECT_FLOAT_EQ(result.soundPan, expected.pan);
     EXPECT_FLOAT_EQ(result.soundAttenuation, 20.0f / (std::sqrt(1000.0f) + 1.0f));
@@ -202,9 +202,9 @@ TEST_F(SoundManagerTest, ARiderGoingAwayDropsALittleAndOthersAreTunedApart)
     manager_->UpdateEngineSounds(frame);
 
     const ExpectedVoice expected = ExpectedLoop0(riders[0], 0.0f, false, kRiderPitchOffset[0]);
-    EXPECT_LT(manager_->RiderResult(0).soundPitchOffset, 0.0f);
-    EXPECT_GT(manager_->RiderResult(0).soundPitchOffset, -0.15f * 2.5f * 225.0f - 1.0f);
-    EXPECT_LT(manager_->RiderResult(0).soundPan, 0.0f);  // on the left
+    EXPECT_LT(manager_->Engines().RiderResult(0).soundPitchOffset, 0.0f);
+    EXPECT_GT(manager_->Engines().RiderResult(0).soundPitchOffset, -0.15f * 2.5f * 225.0f - 1.0f);
+    EXPECT_LT(manager_->Engines().RiderResult(0).soundPan, 0.0f);  // on the left
     Mix(3);
     EXPECT_EQ(Block(1), ExpectedRamp(expected, 256, 0.7f));
 }
@@ -221,7 +221,8 @@ TEST_F(SoundManagerTest, TenRidersShareEightSlotsByDistance)
     for (int rider = 0; rider < 10; ++rider)
     {
         // Nearest first takes the lowest free slot: rider 9 slot 0 ... rider 2 slot 7.
-        EXPECT_EQ(manager_->RiderResult(rider).soundSlot, rider >= 2 ? 9 - rider : -1) << rider;
+        EXPECT_EQ(manager_->Engines().RiderResult(rider).soundSlot, rider >= 2 ? 9 - rider : -1)
+            << rider;
     }
 
     // Rider 9 leaves the race, rider 0 comes nearest: 9's slot is given up and taken by the
@@ -230,15 +231,15 @@ TEST_F(SoundManagerTest, TenRidersShareEightSlotsByDistance)
     riders[0].position.z = 1.0f;
     riders[2].position.z = 500.0f;
     manager_->UpdateEngineSounds(FrameOf(riders, 2040));
-    EXPECT_EQ(manager_->RiderResult(9).soundSlot, -1);
-    EXPECT_EQ(manager_->RiderResult(2).soundSlot, -1);
-    EXPECT_EQ(manager_->RiderResult(0).soundSlot, 0);
-    EXPECT_EQ(manager_->RiderResult(1).soundSlot, 7);
-    EXPECT_EQ(manager_->EngineSlotOwner(0), 0);
-    EXPECT_EQ(manager_->EngineSlotOwner(7), 1);
+    EXPECT_EQ(manager_->Engines().RiderResult(9).soundSlot, -1);
+    EXPECT_EQ(manager_->Engines().RiderResult(2).soundSlot, -1);
+    EXPECT_EQ(manager_->Engines().RiderResult(0).soundSlot, 0);
+    EXPECT_EQ(manager_->Engines().RiderResult(1).soundSlot, 7);
+    EXPECT_EQ(manager_->Engines().EngineSlotOwner(0), 0);
+    EXPECT_EQ(manager_->Engines().EngineSlotOwner(7), 1);
     for (int slot = 0; slot < 8; ++slot)
     {
-        EXPECT_NE(manager_->EngineSlotOwner(slot), -1) << slot;
+        EXPECT_NE(manager_->Engines().EngineSlotOwner(slot), -1) << slot;
     }
 }
 

@@ -79,7 +79,7 @@ bool RaceContext::LoadRacingLine(CprArchive* dataArchive)
     {
         return false;
     }
-    attrition.SetNodeScale(race.NodeScale());
+    attrition.Pace().SetNodeScale(race.NodeScale());
     return true;
 }
 

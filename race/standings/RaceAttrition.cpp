@@ -78,7 +78,8 @@ RaceAttrition::RaceAttrition(RaceStandings& standings, RaceAi& race, const Curre
       current_(current),
       bikes_(bikes),
       profiles_(profiles),
-      requests_(requests)
+      requests_(requests),
+      pace_(standings, race, bikes, profiles)
 {
 }
 
@@ -313,9 +314,4 @@ int32_t RaceAttrition::NearestHumanBehind(uint32_t rider) const
         }
     }
     return nearest;
-}
-
-int32_t RaceAttrition::Position(uint32_t rider) const
-{
-    return standings_.gridOrder[rider];
 }

@@ -6,9 +6,8 @@
 // the standings; as the leader crosses timing lines it asks the computer riders (through the
 // incident requests) to bring riders down by crashes, technical failures and falls, and it
 // decides whether a collision takes a rider out of the race. Outside races a computer rider
-// whose tyres are worn or whose turn it is comes into the pits. The pace adjustment sets each
-// computer rider's working riding parameters (its profile's activeAngle, activeRange and pace)
-// at every change of its progress, and at every section time outside races.
+// whose tyres are worn or whose turn it is comes into the pits. Its RacePace sets the computer
+// riders' working riding parameters.
 //
 // Works on the standings' schedule counters and tables, the bike records and the rider
 // profiles it is given; everything it reads is the same on every machine of a race. Main
@@ -19,7 +18,7 @@
 #include <span>
 
 #include "race/collision/RiderCrashes.h"
-#include "race/standings/StandingsHooks.h"
+#include "race/standings/RacePace.h"
 
 struct CurrentRace;
 
@@ -63,16 +62,15 @@ public:
     void SetStep(uint32_t step) { step_ = step; }
     // Null: every hazard zone asked for opens.
     void SetHazardZones(HazardZoneOpener* zones) { hazardZones_ = zones; }
-    // Main-line nodes per line unit of the circuit: scales the pace thresholds.
-    void SetNodeScale(float scale) { nodeScale_ = scale; }
-    float NodeScale() const { return nodeScale_; }
+    // The computer riders' pace, which the standings' hooks adjust.
+    RacePace& Pace() { return pace_; }
+    const RacePace& Pace() const { return pace_; }
 
     // The schedule at the reset, from the current race's wetness and air temperature; the
-    // strength ranks; the leader's crossings; the pace at progress changes and section times.
+    // strength ranks; the leader's crossings.
     void SetUpAttrition();
     void RankStrengths();
     void UpdateAttrition();
-    void AdjustPace(uint32_t rider, PaceAdjustment kind);
     // Outside races, a computer rider riding (status 9) crossing the line: whether he comes
     // into the pits (status 12).
     void CheckPitRule(uint32_t rider, uint32_t line);
@@ -86,28 +84,14 @@ public:
     float Progress() const;
 
 private:
-    struct Reference
-    {
-        int32_t rider = -1;
-        int32_t position = 0;
-    };
-
     uint32_t RandomWord() const;
     bool TakeOut(uint32_t rider);
     int32_t NearestHumanBehind(uint32_t rider) const;
     uint32_t MainLineCount() const;
     bool OnMainLine(const BikeRecord& bike) const;
-    int32_t Position(uint32_t rider) const;
     bool PitsTurnOf(uint32_t rider) const;
     bool TyresDoneFor(uint32_t rider, uint32_t line) const;
     bool PitsBusyFor(uint32_t rider) const;
-
-    void PacePractice(uint32_t rider);
-    void PaceNormal(uint32_t rider);
-    void PaceHard(uint32_t rider);
-    Reference ChooseReference(uint32_t rider) const;
-    void PaceAheadOfReference(uint32_t rider, const Reference& reference, float target,
-                              float spread);
 
     RaceStandings& standings_;
     RaceAi& race_;
@@ -118,5 +102,5 @@ private:
     std::span<const uint32_t> randomTable_;
     uint32_t step_ = 0;
     HazardZoneOpener* hazardZones_ = nullptr;
-    float nodeScale_ = 1.0f;
+    RacePace pace_;
 };

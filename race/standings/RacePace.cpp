@@ -1,7 +1,4 @@
-// The computer riders' working riding parameters: pace (P3), range (P2) and angle (P1) of the
-// profile, set from its stored pace base, range base and base angle. Outside races they ride
-// up to speed over the session; at level 0 they ride by position; at level 2 they are held
-// on a rubber band to the human riders.
+#include "race/standings/RacePace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +7,6 @@
 #include "race/BikeRecord.h"
 #include "race/RaceAi.h"
 #include "race/RiderProfile.h"
-#include "race/standings/RaceAttrition.h"
 #include "race/standings/RaceStandings.h"
 
 namespace
@@ -21,7 +17,13 @@ constexpr float kFreeRange = 100.0f;
 constexpr float kHumanRange = 50.0f;
 }  // namespace
 
-void RaceAttrition::AdjustPace(uint32_t rider, PaceAdjustment kind)
+RacePace::RacePace(RaceStandings& standings, const RaceAi& race, std::span<const BikeRecord> bikes,
+                   std::span<RiderProfile> profiles)
+    : standings_(standings), race_(race), bikes_(bikes), profiles_(profiles)
+{
+}
+
+void RacePace::AdjustPace(uint32_t rider, PaceAdjustment kind)
 {
     if (rider >= bikes_.size() || rider >= profiles_.size())
     {
@@ -41,13 +43,13 @@ void RaceAttrition::AdjustPace(uint32_t rider, PaceAdjustment kind)
     }
 }
 
-void RaceAttrition::PacePractice(uint32_t rider)
+void RacePace::PacePractice(uint32_t rider)
 {
     RiderProfile& profile = profiles_[rider];
     const StandingsSession& session = standings_.Session();
     const float s = std::min(session.raceTime / kWarmUpSeconds, 1.0f);
     const float f = (s + 4.0f) * 0.2f;
-    const int32_t position = Position(rider);
+    const int32_t position = standings_.GetPosition(rider);
     const int32_t riders = standings_.ridersInRace;
     float r = 0.0f;
     if (position >= 5 && riders >= 6)
@@ -68,12 +70,13 @@ void RaceAttrition::PacePractice(uint32_t rider)
     profile.activeRange = std::max(0.5f, (s + 1.0f) * profile.rangeBase * 0.5f);
 }
 
-void RaceAttrition::PaceNormal(uint32_t rider)
+void RacePace::PaceNormal(uint32_t rider)
 {
     RiderProfile& profile = profiles_[rider];
     const BikeRecord& bike = bikes_[rider];
     const float base = profile.paceBase;
-    if (!OnMainLine(bike))
+    // The main line's nodes come before the pit lane's and the branches'.
+    if (bike.aiTargetNode >= race_.pitLaneFirstNode)
     {
         profile.pace = std::max(base, 1.0f);
         profile.activeRange = profile.rangeBase;
@@ -93,7 +96,7 @@ void RaceAttrition::PaceNormal(uint32_t rider)
     {
         pace = bike.raceStatus != kHuman ? base - 0.1f : base;
     }
-    else if (const int32_t position = Position(rider); position >= 3)
+    else if (const int32_t position = standings_.GetPosition(rider); position >= 3)
     {
         pace = base + 0.05f - 0.01f * static_cast<float>(counter % 8);
     }
@@ -115,7 +118,7 @@ void RaceAttrition::PaceNormal(uint32_t rider)
     profile.activeAngle = profile.baseAngle * (0.8f + 0.4f * done);
 }
 
-void RaceAttrition::PaceHard(uint32_t rider)
+void RacePace::PaceHard(uint32_t rider)
 {
     RiderProfile& profile = profiles_[rider];
     if (bikes_[rider].raceStatus == kHuman)
@@ -143,7 +146,7 @@ void RaceAttrition::PaceHard(uint32_t rider)
     }
     float target = 0.925f - 0.25f * f;
     const float spread = 7.5f - 7.5f * f * f + 3.0f;
-    const int32_t position = Position(rider);
+    const int32_t position = standings_.GetPosition(rider);
     const BikeRecord& human = bikes_[static_cast<uint32_t>(reference.rider)];
     if (reference.position > position)
     {
@@ -167,7 +170,7 @@ void RaceAttrition::PaceHard(uint32_t rider)
         static_cast<int32_t>(human.aiLineNode) - static_cast<int32_t>(bikes_[rider].aiLineNode);
     if (gap < 0)
     {
-        gap += static_cast<int32_t>(MainLineCount());
+        gap += static_cast<int32_t>(race_.pitLaneFirstNode);
     }
     if (places > 1 && 12 * places >= gap)
     {
@@ -179,9 +182,9 @@ void RaceAttrition::PaceHard(uint32_t rider)
 }
 
 // The human the rider is held to: the one ahead, or the one behind when he is the nearer.
-RaceAttrition::Reference RaceAttrition::ChooseReference(uint32_t rider) const
+RacePace::Reference RacePace::ChooseReference(uint32_t rider) const
 {
-    const int32_t position = Position(rider);
+    const int32_t position = standings_.GetPosition(rider);
     const StandingsSession& session = standings_.Session();
     Reference ahead;
     Reference behind;
@@ -214,7 +217,7 @@ RaceAttrition::Reference RaceAttrition::ChooseReference(uint32_t rider) const
     else
     {
         const uint32_t player = session.playerRider;
-        const int32_t playerPosition = Position(player);
+        const int32_t playerPosition = standings_.GetPosition(player);
         if (playerPosition >= position)
         {
             if (bikes_[player].speed >= 2.0f)
@@ -239,8 +242,8 @@ RaceAttrition::Reference RaceAttrition::ChooseReference(uint32_t rider) const
     return behind;
 }
 
-void RaceAttrition::PaceAheadOfReference(uint32_t rider, const Reference& reference, float target,
-                                         float spread)
+void RacePace::PaceAheadOfReference(uint32_t rider, const Reference& reference, float target,
+                                    float spread)
 {
     RiderProfile& profile = profiles_[rider];
     const BikeRecord& bike = bikes_[rider];
@@ -254,13 +257,13 @@ void RaceAttrition::PaceAheadOfReference(uint32_t rider, const Reference& refere
     int32_t gap = static_cast<int32_t>(bike.aiLineNode) - static_cast<int32_t>(human.aiLineNode);
     if (gap < -20)
     {
-        gap += static_cast<int32_t>(MainLineCount());
+        gap += static_cast<int32_t>(race_.pitLaneFirstNode);
     }
     else if (gap < 0)
     {
         gap = 3;
     }
-    const int32_t between = std::abs(reference.position - Position(rider));
+    const int32_t between = std::abs(reference.position - standings_.GetPosition(rider));
     const int32_t near = TruncateToInt32(static_cast<float>(30 * between + 50) * nodeScale_);
     const int32_t far = near + TruncateToInt32(150.0f * nodeScale_);
     const int32_t step = TruncateToInt32(200.0f * nodeScale_) + 1;

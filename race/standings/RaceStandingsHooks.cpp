@@ -70,7 +70,7 @@ void RaceStandingsHooks::CheckPitRule(uint32_t rider, uint32_t line)
 
 void RaceStandingsHooks::AdjustPace(uint32_t rider, PaceAdjustment kind)
 {
-    attrition_.AdjustPace(rider, kind);
+    attrition_.Pace().AdjustPace(rider, kind);
 }
 
 std::string_view RaceStandingsHooks::ShownName(uint32_t rider) const

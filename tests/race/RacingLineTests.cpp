@@ -264,7 +264,8 @@ TEST_F(LoadRacingLineTest, ReadsTheClassFileItsTimingLinesAndTheNodesPerUnitOfIt
     ASSERT_TRUE(context_->LoadRacingLine(nullptr));
     EXPECT_EQ(context_->race.nodeCount, 24);
     EXPECT_EQ(context_->standings.head.lineZ[0][1], 7.0f);
-    EXPECT_EQ(context_->attrition.NodeScale(), 0.25f) << "the pace's node gaps scaled to the lap";
+    EXPECT_EQ(context_->attrition.Pace().NodeScale(), 0.25f)
+        << "the pace's node gaps scaled to the lap";
 }
 
 TEST_F(LoadRacingLineTest, TheHardestLevelRidesLinesOfItsOwn)

@@ -320,7 +320,7 @@ TEST_P(PracticePaceTest, RidersComeUpToSpeedOverTheSession)
     profile.paceBase = 1.0f;
     profile.baseAngle = 0.01f;
     profile.rangeBase = 4.0f;
-    attrition_.AdjustPace(7, PaceAdjustment::Practice);
+    attrition_.Pace().AdjustPace(7, PaceAdjustment::Practice);
     EXPECT_FLOAT_EQ(profile.pace, c.pace);
     EXPECT_FLOAT_EQ(profile.activeAngle, c.angle);
     EXPECT_FLOAT_EQ(profile.activeRange, c.range);
@@ -351,19 +351,19 @@ TEST_F(AttritionTest, AtLevelZeroTheRacePaceFollowsPositionWhereTheLineSpeedsUp)
     bikes_[6].lapsStarted = 5;
     standings_->gridOrder[6] = 4;
     standings_->paceCounter = 2;  // moves on to 3
-    attrition_.AdjustPace(6, PaceAdjustment::Normal);
+    attrition_.Pace().AdjustPace(6, PaceAdjustment::Normal);
     EXPECT_FLOAT_EQ(profile.pace, 0.95f + 0.05f - 0.03f);
     EXPECT_FLOAT_EQ(profile.activeRange, 5.0f) << "4 x half the race + the range base";
     EXPECT_FLOAT_EQ(profile.activeAngle, 0.01f);
 
     standings_->paceCounter = 5;  // moves on to the rider himself: he eases off
-    attrition_.AdjustPace(6, PaceAdjustment::Normal);
+    attrition_.Pace().AdjustPace(6, PaceAdjustment::Normal);
     EXPECT_FLOAT_EQ(profile.pace, 0.89f) << "0.85, raised to the floor";
 
     // Where the line slows, nothing changes.
     race_->nodes[11].speedFactor = 20.0f;
     profile.pace = 0.5f;
-    attrition_.AdjustPace(6, PaceAdjustment::Normal);
+    attrition_.Pace().AdjustPace(6, PaceAdjustment::Normal);
     EXPECT_FLOAT_EQ(profile.pace, 0.5f);
 }
 
@@ -387,7 +387,7 @@ TEST_F(AttritionTest, AtLevelTwoRidersAreHeldNearTheHumanBehind)
     bikes_[2].aiLineNode = 100;
     bikes_[8].aiLineNode = 50;
     profile.pace = 0.9f;
-    attrition_.AdjustPace(2, PaceAdjustment::Hard);
+    attrition_.Pace().AdjustPace(2, PaceAdjustment::Hard);
     EXPECT_FLOAT_EQ(profile.pace, 1.0f - (1.0f - target) / 7.0f);
     EXPECT_FLOAT_EQ(profile.activeRange, 100.0f);
 
@@ -395,7 +395,7 @@ TEST_F(AttritionTest, AtLevelTwoRidersAreHeldNearTheHumanBehind)
     bikes_[2].aiLineNode = 350;
     bikes_[8].aiLineNode = 50;
     profile.pace = 0.699f;
-    attrition_.AdjustPace(2, PaceAdjustment::Hard);
+    attrition_.Pace().AdjustPace(2, PaceAdjustment::Hard);
     EXPECT_FLOAT_EQ(profile.pace, target);
     EXPECT_FLOAT_EQ(profile.activeRange, spread);
 
@@ -403,15 +403,15 @@ TEST_F(AttritionTest, AtLevelTwoRidersAreHeldNearTheHumanBehind)
     bikes_[2].aiLineNode = 700;
     bikes_[8].aiLineNode = 50;
     profile.pace = 0.2f;
-    attrition_.AdjustPace(2, PaceAdjustment::Hard);
+    attrition_.Pace().AdjustPace(2, PaceAdjustment::Hard);
     EXPECT_FLOAT_EQ(profile.pace, (0.9f - 0.8f * 69.0f / 201.0f) * target);
 
     // Humans are never adjusted; in the start phase everyone rides at full pace.
     profiles_[8].pace = 0.3f;
-    attrition_.AdjustPace(8, PaceAdjustment::Hard);
+    attrition_.Pace().AdjustPace(8, PaceAdjustment::Hard);
     EXPECT_FLOAT_EQ(profiles_[8].pace, 0.3f);
     race_->startPhase = 1;
-    attrition_.AdjustPace(2, PaceAdjustment::Hard);
+    attrition_.Pace().AdjustPace(2, PaceAdjustment::Hard);
     EXPECT_FLOAT_EQ(profile.pace, 1.0f);
 }
 

@@ -1,17 +1,11 @@
-// The pit rule of the timed sessions: a computer rider comes into the pits in his turn, or once
-// his tyres are worn and his times stopped improving, when there is room in the pits.
+#include "race/standings/PracticePitRule.h"
 
 #include <algorithm>
 
 #include "race/BikeRecord.h"
-#include "race/CurrentRace.h"
-#include "race/RaceAi.h"
-#include "race/standings/RaceAttrition.h"
-#include "race/standings/RaceStandings.h"
 
 namespace
 {
-constexpr uint32_t kToThePits = 12;         // rides on to the pit lane's entry
 constexpr uint32_t kInThePitLane = 11;      // statuses above it ride in the pit lane
 constexpr float kNoTurnBeforeEnd = 360.0f;  // s of the session left for a stop in turn
 constexpr uint32_t kLapsBeforeTurns = 2;
@@ -20,36 +14,23 @@ constexpr float kWornTyre = 1.2f;  // wear times wear rate: past the tyre's best
 constexpr uint32_t kCrewsKeptFree = 3;
 }  // namespace
 
-void RaceAttrition::CheckPitRule(uint32_t rider, uint32_t line)
+namespace pit_rule
 {
-    if (rider >= bikes_.size() || line >= RaceStandings::kLines)
-    {
-        return;
-    }
-    if (PitsTurnOf(rider) || (TyresDoneFor(rider, line) && !PitsBusyFor(rider)))
-    {
-        bikes_[rider].raceStatus = kToThePits;
-    }
-}
-
-// The riders take turns by their number and the laps done, as long as the session lasts: not
-// the one the player watches.
-bool RaceAttrition::PitsTurnOf(uint32_t rider) const
+bool PitsTurnOf(uint32_t rider, const BikeRecord& bike, const RaceStandings& standings,
+                uint32_t circuit)
 {
-    const StandingsSession& session = standings_.Session();
-    const uint32_t lapsDone = std::max<uint32_t>(bikes_[rider].timedLap, 1) - 1;
-    const auto circuit = static_cast<uint32_t>(current_.circuitIndex);
-    return standings_.pitRuleFlag[rider] != 0 &&
-           session.raceTime + kNoTurnBeforeEnd <= standings_.sessionEndTime &&
+    const StandingsSession& session = standings.Session();
+    const uint32_t lapsDone = std::max<uint32_t>(bike.timedLap, 1) - 1;
+    return standings.pitRuleFlag[rider] != 0 &&
+           session.raceTime + kNoTurnBeforeEnd <= standings.sessionEndTime &&
            lapsDone > kLapsBeforeTurns && rider != session.viewedRider &&
            (lapsDone + circuit) % kTurnCycle == rider % kTurnCycle;
 }
 
-// A worn tyre, the section just ridden no better than on the lap before, and the last lap no
-// better than the one before it.
-bool RaceAttrition::TyresDoneFor(uint32_t rider, uint32_t line) const
+bool TyresDoneFor(const BikeRecord& bike,
+                  std::span<const std::array<int32_t, RaceStandings::kLapSlots>> times,
+                  uint32_t line)
 {
-    const BikeRecord& bike = bikes_[rider];
     const float wear =
         std::max(bike.frontTyreWear * bike.frontWearRate, bike.rearTyreWear * bike.rearWearRate);
     if (!(wear >= kWornTyre))
@@ -59,22 +40,20 @@ bool RaceAttrition::TyresDoneFor(uint32_t rider, uint32_t line) const
     const auto noBetter = [](const auto& row, size_t lap)
     { return lap >= 1 && row[lap - 1] >= 0 && row[lap] >= row[lap - 1]; };
     const size_t lap = std::min<size_t>(bike.timedLap, RaceStandings::kLapSlots - 1);
-    const auto& times = standings_.splitMs[rider];
     return noBetter(times[line], lap) && lap >= 1 &&
            noBetter(times[RaceStandings::kLapRow], lap - 1);
 }
 
-// His team mate (the rider beside him by number, who shares his box) stands in the pit lane, or
-// too few of the crews are free.
-bool RaceAttrition::PitsBusyFor(uint32_t rider) const
+bool PitsBusyFor(uint32_t rider, std::span<const BikeRecord> field, std::span<const uint8_t> inRace,
+                 std::span<const uint8_t> crewsBusy)
 {
     const uint32_t mate = rider ^ 1u;
-    if (mate < bikes_.size() && mate < standings_.riderCount &&
-        standings_.Session().inRace[mate] != 0 && bikes_[mate].raceStatus > kInThePitLane)
+    if (mate < field.size() && inRace[mate] != 0 && field[mate].raceStatus > kInThePitLane)
     {
         return true;
     }
-    const auto free = static_cast<uint32_t>(
-        std::count(race_.pitCrewBusy.begin(), race_.pitCrewBusy.end(), uint8_t{0}));
+    const auto free =
+        static_cast<uint32_t>(std::count(crewsBusy.begin(), crewsBusy.end(), uint8_t{0}));
     return free < kCrewsKeptFree;
 }
+}  // namespace pit_rule

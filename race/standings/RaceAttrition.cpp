@@ -1,5 +1,5 @@
 // The drop-out schedule, its requests as the leader crosses the timing lines, the crash-out
-// decision of a collision and the strength ranks of the field.
+// decision of a collision, the strength ranks of the field and the practice pit rule.
 
 #include "race/standings/RaceAttrition.h"
 
@@ -11,10 +11,13 @@
 #include "race/CurrentRace.h"
 #include "race/RaceAi.h"
 #include "race/RiderProfile.h"
+#include "race/standings/PracticePitRule.h"
 #include "race/standings/RaceStandings.h"
 
 namespace
 {
+constexpr uint32_t kToThePits = 12;  // rides on to the pit lane's entry
+
 // Statuses whose riders no collision takes out: in the pit box before the first exit, the
 // player entering the pit lane.
 bool ShelteredStatus(uint32_t status)
@@ -223,6 +226,24 @@ void RaceAttrition::UpdateAttrition()
             requests_.backMarker = (RandomWord() & 48) == 0;
             requests_.any = true;
         }
+    }
+}
+
+void RaceAttrition::CheckPitRule(uint32_t rider, uint32_t line)
+{
+    if (rider >= bikes_.size() || line >= RaceStandings::kLines)
+    {
+        return;
+    }
+    const BikeRecord& bike = bikes_[rider];
+    const auto circuit = static_cast<uint32_t>(current_.circuitIndex);
+    const std::span<const BikeRecord> field = std::span<const BikeRecord>(bikes_).first(
+        std::min<size_t>(standings_.riderCount, bikes_.size()));
+    if (pit_rule::PitsTurnOf(rider, bike, standings_, circuit) ||
+        (pit_rule::TyresDoneFor(bike, standings_.splitMs[rider], line) &&
+         !pit_rule::PitsBusyFor(rider, field, standings_.Session().inRace, race_.pitCrewBusy)))
+    {
+        bikes_[rider].raceStatus = kToThePits;
     }
 }
 

@@ -89,9 +89,6 @@ private:
     int32_t NearestHumanBehind(uint32_t rider) const;
     uint32_t MainLineCount() const;
     bool OnMainLine(const BikeRecord& bike) const;
-    bool PitsTurnOf(uint32_t rider) const;
-    bool TyresDoneFor(uint32_t rider, uint32_t line) const;
-    bool PitsBusyFor(uint32_t rider) const;
 
     RaceStandings& standings_;
     RaceAi& race_;

@@ -81,6 +81,7 @@ public:
     void ResetForRace(const StandingsSession& session);
     // The session's values that change during the race (the viewed rider, the race time).
     StandingsSession& Session() { return session_; }
+    const StandingsSession& Session() const { return session_; }
 
     // What a rider's crossing test found in a step: a timing line crossed between its ends;
     // on the start line forwards, a new lap begun, and whether the lap it ended is a timed lap

@@ -7,9 +7,9 @@
 //
 // The computer-rider update drives it once per rider and 40 ms step; the head-up display, the
 // camera, the pit box, the session bookkeeping and the network exchange read its tables, which
-// only its member functions write. What it asks of the computer riders, the rider profiles, the
-// attrition schedule and the camera goes through StandingsHooks. Times are signed milliseconds
-// of race time, -1 = not yet. Main thread only.
+// only its member functions write. Its TimingLines tell which line a rider crossed. What it asks
+// of the computer riders, the rider profiles, the attrition schedule and the camera goes through
+// StandingsHooks. Times are signed milliseconds of race time, -1 = not yet. Main thread only.
 
 #include <array>
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include "race/StandingsHeadRecord.h"
 #include "race/standings/StandingsHooks.h"
 #include "race/standings/StandingsSession.h"
+#include "race/standings/TimingLines.h"
 
 struct BikeRecord;
 struct LapRecord;
@@ -108,12 +109,8 @@ public:
     uint32_t IsPlayerRacing() const;
     int32_t GetPosition(uint32_t rider) const { return gridOrder[rider]; }
 
-    // The derived line data, set at reset.
+    // The timing lines, from the racing-line file.
     StandingsHeadRecord head;
-    std::array<uint32_t, kLines> lineForwardSide{};  // 1 when the second end's x >= the first's
-    std::array<float, kLines> lineMidX{};
-    std::array<float, kLines> lineMidZ{};
-    std::array<float, kLines> lineHalfLength{};
 
     std::array<std::array<int32_t, kLapSlots>, kLines> lastCrossingMs{};  // the latest rider's
     std::array<int32_t, kLines> bestSectionMs{};  // of any rider, kNoSection = none
@@ -199,4 +196,5 @@ private:
     LapRecord* ghost_ = nullptr;
     StandingsHooks* hooks_ = nullptr;
     StandingsSession session_;
+    TimingLines timingLines_;
 };

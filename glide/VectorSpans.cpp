@@ -14,12 +14,12 @@
 
 #include <emmintrin.h>
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "glide/Colour.h"
 #include "glide/Depth.h"
+#include "glide/VectorRowsTable.h"
 
 namespace glide
 {
@@ -365,38 +365,17 @@ void DrawSpan4(const Pipeline& p, int y, int x0, int x1, const SpanPlanes& s, in
     }
 }
 
-constexpr int kTexturedKinds = static_cast<int>(TexelKind::Count) - 1;  // all but None
-
-template <int kIndex>
-constexpr SpanFunction VectorSpanAt()
+struct FourWide
 {
-    constexpr int texel = kIndex / 4 + 1;
-    constexpr bool fog = (kIndex / 2) % 2 != 0;
-    constexpr BlendKind blend = kIndex % 2 != 0 ? BlendKind::SourceOver : BlendKind::Replace;
-    return &DrawSpan4<static_cast<TexelKind>(texel), fog, blend>;
-}
-
-template <int... kIndices>
-constexpr auto MakeVectorRowsTable(std::integer_sequence<int, kIndices...>)
-{
-    return std::array<RowsFunction, sizeof...(kIndices)>{
-        &DrawRowsBySpans<VectorSpanAt<kIndices>()>...};
-}
-
-constexpr auto kVectorRowsTable =
-    MakeVectorRowsTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
+    template <TexelKind kTexel, bool kFog, BlendKind kBlend>
+    static constexpr RowsFunction kRows = &DrawRowsBySpans<&DrawSpan4<kTexel, kFog, kBlend>>;
+};
 
 }  // namespace
 
 RowsFunction ChooseFourWideRowsFunction(TexelKind texel, bool fog, BlendKind blend)
 {
-    if (texel == TexelKind::None || blend == BlendKind::General)
-    {
-        return nullptr;
-    }
-    const int index = (static_cast<int>(texel) - 1) * 4 + (fog ? 2 : 0) +
-                      (blend == BlendKind::SourceOver ? 1 : 0);
-    return kVectorRowsTable[index];
+    return ChooseVectorRows<FourWide>(texel, fog, blend);
 }
 
 }  // namespace glide

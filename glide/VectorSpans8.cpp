@@ -15,12 +15,12 @@
 
 #include <immintrin.h>
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "glide/Colour.h"
 #include "glide/Depth.h"
+#include "glide/VectorRowsTable.h"
 
 #define ZARVO_AVX2 __attribute__((target("avx2")))
 
@@ -377,25 +377,11 @@ ZARVO_AVX2 void DrawRows8(const Pipeline& p, const SpanRow* rows, int count)
     }
 }
 
-constexpr int kTexturedKinds = static_cast<int>(TexelKind::Count) - 1;  // all but None
-
-template <int kIndex>
-constexpr RowsFunction VectorRowsAt()
+struct EightWide
 {
-    constexpr int texel = kIndex / 4 + 1;
-    constexpr bool fog = (kIndex / 2) % 2 != 0;
-    constexpr BlendKind blend = kIndex % 2 != 0 ? BlendKind::SourceOver : BlendKind::Replace;
-    return &DrawRows8<static_cast<TexelKind>(texel), fog, blend>;
-}
-
-template <int... kIndices>
-constexpr auto MakeVectorRowsTable(std::integer_sequence<int, kIndices...>)
-{
-    return std::array<RowsFunction, sizeof...(kIndices)>{VectorRowsAt<kIndices>()...};
-}
-
-constexpr auto kVectorRowsTable =
-    MakeVectorRowsTable(std::make_integer_sequence<int, kTexturedKinds * 4>());
+    template <TexelKind kTexel, bool kFog, BlendKind kBlend>
+    static constexpr RowsFunction kRows = &DrawRows8<kTexel, kFog, kBlend>;
+};
 
 }  // namespace
 
@@ -406,13 +392,7 @@ bool EightWideSpansRun()
 
 RowsFunction ChooseEightWideRowsFunction(TexelKind texel, bool fog, BlendKind blend)
 {
-    if (texel == TexelKind::None || blend == BlendKind::General)
-    {
-        return nullptr;
-    }
-    const int index = (static_cast<int>(texel) - 1) * 4 + (fog ? 2 : 0) +
-                      (blend == BlendKind::SourceOver ? 1 : 0);
-    return kVectorRowsTable[index];
+    return ChooseVectorRows<EightWide>(texel, fog, blend);
 }
 
 }  // namespace glide

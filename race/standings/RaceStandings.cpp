@@ -363,17 +363,9 @@ void RaceStandings::RecordSectionTime(uint32_t rider, uint32_t line, int32_t cro
         display.gapTimer = kShowSeconds;
         if (!session_.isRace)
         {
-            int32_t reference = ownBest >= 0 ? ownBest : 0;
-            if (session_.isQualifying)
-            {
-                reference = bestSectionMs[line] != kNoSection ? bestSectionMs[line] : 0;
-            }
-            else if (session_.isGhostSession && ghost_ != nullptr && ghost_->times[line] > 0)
-            {
-                reference = ghost_->times[line];
-            }
+            const int32_t sessionBest = bestSectionMs[line] != kNoSection ? bestSectionMs[line] : 0;
             display.sectionMs = sectionMs;
-            display.deltaMs = sectionMs - reference;
+            display.deltaMs = sectionMs - ReferenceMs(line, ownBest, sessionBest);
         }
         else
         {
@@ -397,6 +389,19 @@ void RaceStandings::RecordSectionTime(uint32_t rider, uint32_t line, int32_t cro
         }
     }
     bestSectionMs[line] = std::min(bestSectionMs[line], sectionMs);
+}
+
+int32_t RaceStandings::ReferenceMs(size_t row, int32_t ownBest, int32_t sessionBest) const
+{
+    if (session_.isQualifying)
+    {
+        return sessionBest;
+    }
+    if (session_.isGhostSession && ghost_ != nullptr && ghost_->times[row] > 0)
+    {
+        return ghost_->times[row];
+    }
+    return ownBest >= 0 ? ownBest : 0;
 }
 
 uint32_t RaceStandings::CompleteLap(uint32_t rider, const Crossing& crossing)
@@ -435,17 +440,10 @@ void RaceStandings::ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs)
     int32_t& best = splitMs[rider][kLapRow][0];
     if (rider == session_.viewedRider)
     {
-        int32_t reference = best >= 0 ? best : 0;
-        if (session_.isQualifying)
-        {
-            reference = fastestLapMs != kNoFastestLap ? static_cast<int32_t>(fastestLapMs) : 0;
-        }
-        else if (session_.isGhostSession && ghost_ != nullptr && ghost_->times[kLapRow] > 0)
-        {
-            reference = ghost_->times[kLapRow];
-        }
+        const int32_t sessionBest =
+            fastestLapMs != kNoFastestLap ? static_cast<int32_t>(fastestLapMs) : 0;
         display.sectionMs = lapMs;
-        display.deltaMs = lapMs - reference;
+        display.deltaMs = lapMs - ReferenceMs(kLapRow, best, sessionBest);
         display.gapTimer = kShowSeconds;
     }
     if (static_cast<uint32_t>(lapMs) < fastestLapMs)

@@ -185,6 +185,9 @@ private:
     void RecordSectionTime(uint32_t rider, uint32_t line, int32_t crossingMs, int32_t sectionMs,
                            int32_t gapMs);
     void ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs);
+    // What the viewed rider's new time of a row (a section, or kLapRow) is held against: his own
+    // best, the session's in qualifying, the ghost's in a ghost session; 0 when there is none.
+    int32_t ReferenceMs(size_t row, int32_t ownBest, int32_t sessionBest) const;
     void FinishInRace(uint32_t rider, const Crossing& crossing, uint32_t previousLap);
     void CompletePracticeLap(uint32_t rider, bool lapCounts);
     void RebuildPodium();

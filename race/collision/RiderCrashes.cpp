@@ -250,13 +250,7 @@ int32_t RiderCrashes::ChooseCrash(uint32_t rider, uint32_t kind)
 
 void RiderCrashes::CrashPlain(uint32_t rider)
 {
-    BikeRecord& bike = world_.Bike(rider);
-    if (!EnterCrash(rider, crash_animation::kSlowSlide))
-    {
-        return;
-    }
-    bike.crashSpinRate = 0.0f;
-    bike.crashRollRate = 0.0f;
+    CrashWithoutTurning(rider, crash_animation::kSlowSlide);
 }
 
 void RiderCrashes::CrashForward(uint32_t rider)
@@ -307,13 +301,17 @@ void RiderCrashes::CrashThrown(uint32_t rider)
 
 void RiderCrashes::CrashLowside(uint32_t rider)
 {
-    BikeRecord& bike = world_.Bike(rider);
-    if (!EnterCrash(rider, crash_animation::kBackward))
+    CrashWithoutTurning(rider, crash_animation::kBackward);
+}
+
+void RiderCrashes::CrashWithoutTurning(uint32_t rider, uint32_t animation)
+{
+    if (EnterCrash(rider, animation))
     {
-        return;
+        BikeRecord& bike = world_.Bike(rider);
+        bike.crashSpinRate = 0.0f;
+        bike.crashRollRate = 0.0f;
     }
-    bike.crashSpinRate = 0.0f;
-    bike.crashRollRate = 0.0f;
 }
 
 void RiderCrashes::FallFromBike(uint32_t rider)

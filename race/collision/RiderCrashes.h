@@ -107,6 +107,8 @@ private:
     void KeepCrashEnergy(BikeRecord& bike);
     // SetCrashState with the energy kept; false when the rider was down already.
     bool EnterCrash(uint32_t rider, uint32_t animation);
+    // EnterCrash with the bike neither spinning nor rolling.
+    void CrashWithoutTurning(uint32_t rider, uint32_t animation);
     void StartClip(BikeRecord& bike, uint32_t clip);
     void LookUpGround(BikeRecord& bike);
     void SetSlideDirection(BikeRecord& bike);

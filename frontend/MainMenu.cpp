@@ -118,6 +118,8 @@ bool MainMenu::Enter()
     trees_.Reset();
     trees_.ApplyAidLocks();
     g_mainMenu = this;
+    // What was pressed on the pages before is no choice here.
+    ClearAllKeys();
     AddKeyListener(&MainMenu::OnKey);
     entered_ = true;
     if (!HasMenuFlag())

@@ -69,6 +69,7 @@ public:
     int32_t CurrentPage() const { return flow_.Page(); }
     int32_t SelectedEntry() const { return context_.selectedEntry; }
     int32_t Result() const { return flow_.Result(); }
+    GameMode ChosenMode() const { return flow_.ChosenMode(); }
     bool IsModePanelOpen() const { return panels_.ModePanel().frame.open; }
     bool IsLevelPanelOpen() const { return panels_.LevelPanel().frame.open; }
     bool IsQuitPanelOpen() const { return panels_.QuitPanel().frame.open; }

@@ -11,6 +11,7 @@
 
 #include "app/debug/EmptyVirtualObject.h"
 #include "app/window/OutputWindow.h"
+#include "core/game/GameEnums.h"
 #include "frontend/pitbox/PitBoxRaceMenu.h"
 #include "platform/Platform.h"
 #include "platform/posix/PosixDatagramNetwork.h"
@@ -166,4 +167,7 @@ private:
     bool joystickOption_ = true;
     bool mouseCaptured_ = false;
     bool screenFailed_ = false;  // a screen could not be shown, which ended the game
+    // The mode the player chose in the menu that started the sessions: a race started only for
+    // watching leaves it as it was.
+    GameMode chosenMode_ = GameMode::NetworkRace;
 };

@@ -200,8 +200,9 @@ uint32_t GameWindow::RunMainMenu()
         return kQuitGame;
     }
     // The menu opens on the network page; back from a race it shows the kind of session just
-    // raced again, so that Go starts another of them.
-    const GameMode racedMode = g_gameMode;
+    // raced again, so that Go starts another of them, and back from a race only watched the
+    // mode chosen before.
+    const GameMode shownMode = g_observationMode != 0 ? chosenMode_ : g_gameMode;
     const bool backFromRace = race_.ran;
     NetLobby lobby(g_net, netLink_);
     MainMenu menu(lobby, g_net);
@@ -215,7 +216,8 @@ uint32_t GameWindow::RunMainMenu()
     {
         if (backFromRace)
         {
-            g_gameMode = racedMode;
+            g_gameMode = shownMode;
+            g_menuState.SetU32At(MenuState::kGameModeOffset, static_cast<uint32_t>(shownMode));
         }
         while (!IsQuitting())
         {
@@ -228,6 +230,7 @@ uint32_t GameWindow::RunMainMenu()
             }
             else if (result == MainMenu::kSessionChosen)
             {
+                chosenMode_ = menu.ChosenMode();
                 return LeaveMainMenuToRace(menu);
             }
         }

@@ -99,6 +99,11 @@ void MainMenuFlow::ResetToStartScreen()
     context_.marks.MarkAll();
 }
 
+GameMode MainMenuFlow::ChosenMode() const
+{
+    return modeBeforeWatching_.value_or(g_gameMode);
+}
+
 void MainMenuFlow::CloseInfoPanel()
 {
     panels_.ClosePanel(panels_.InfoPanel());
@@ -169,6 +174,7 @@ void MainMenuFlow::OnMainButton(int32_t entry)
             }
             break;
         case kObserveEntry:
+            modeBeforeWatching_ = g_gameMode;
             g_observationMode = 1;
             g_gameMode = GameMode::Race;
             g_menuState.SetU32At(MenuState::kGameModeOffset, 1);

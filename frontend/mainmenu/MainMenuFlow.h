@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/game/GameEnums.h"
 #include "frontend/mainmenu/MainMenuContext.h"
 #include "frontend/mainmenu/MenuPanel.h"
 #include "frontend/netlobby/NetLobbyPages.h"
@@ -61,6 +62,8 @@ public:
     bool IsStartLayout() const { return startLayout_; }
     bool IsOnLobbyPage() const { return page_ >= NetLobbyPages::kServerPage; }
     int32_t Result() const { return result_; }
+    // The mode the player chose: a race started for watching leaves it as it was.
+    GameMode ChosenMode() const;
     bool DrawsPointer() const { return drawPointer_; }
     MenuPanel& MainPanel() { return mainPanel_; }
     MenuPanel& InfoPagePanel() { return infoPagePanel_; }
@@ -124,4 +127,5 @@ private:
     bool startLayout_ = true;
     int32_t result_ = kStay;
     bool drawPointer_ = true;
+    std::optional<GameMode> modeBeforeWatching_;
 };

@@ -140,6 +140,18 @@ public:
         AtRace(2000, {.kind = Kind::KeyDown, .virtualKey = vk::Right});
     }
 
+    // A click of the menus once they have presented their frame'th frame.
+    void MenuClick(uint32_t frame, int32_t x, int32_t y)
+    {
+        platform_.AtFrame(kMenuFrame + frame, {.kind = Kind::MouseMove, .x = x, .y = y});
+        platform_.AtFrame(
+            kMenuFrame + frame + 2,
+            {.kind = Kind::MouseButton, .button = 1, .pressed = true, .x = x, .y = y});
+        platform_.AtFrame(
+            kMenuFrame + frame + 4,
+            {.kind = Kind::MouseButton, .button = 1, .pressed = false, .x = x, .y = y});
+    }
+
     // Events and calls at ms after the lights go out.
     void AtRace(uint32_t ms, PlatformEvent event) { platform_.AtTime(kLightsOutMs + ms, event); }
     void KeyAtRace(uint32_t ms, uint8_t key)
@@ -208,17 +220,6 @@ private:
         MenuClick(50, 600, 460);
         // Where Go was, once the menu has faded out and the screen is up.
         MenuClick(220, 600, 460);
-    }
-
-    void MenuClick(uint32_t frame, int32_t x, int32_t y)
-    {
-        platform_.AtFrame(kMenuFrame + frame, {.kind = Kind::MouseMove, .x = x, .y = y});
-        platform_.AtFrame(
-            kMenuFrame + frame + 2,
-            {.kind = Kind::MouseButton, .button = 1, .pressed = true, .x = x, .y = y});
-        platform_.AtFrame(
-            kMenuFrame + frame + 4,
-            {.kind = Kind::MouseButton, .button = 1, .pressed = false, .x = x, .y = y});
     }
 
     TestDirectory directory_;

@@ -12,6 +12,7 @@
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/RiderCareer.h"
+#include "frontend/mainmenu/StartNumber.h"
 #include "race/RaceContext.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/MenuFonts.h"
@@ -81,6 +82,7 @@ void RiderPage::ShowRider()
     g_menuState.SetU32At(MenuState::kRiderNumberOffset,
                          FirstRiderOfClass(ChosenClass()) + Offset(MenuState::kPlayerRiderOffset));
     context_.marks.Mark(30, 50, 300, 100);
+    context_.marks.Mark(StartNumber::kArea);
     context_.marks.Mark(186, 128, kScreenWidth, 393);
 }
 

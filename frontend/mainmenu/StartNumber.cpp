@@ -4,7 +4,8 @@
 #include <string>
 
 #include "app/device/RenderDevice.h"
-#include "app/settings/MenuState.h"
+#include "frontend/mainmenu/ChosenRider.h"
+#include "race/RiderProfile.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/MenuFonts.h"
 
@@ -36,6 +37,6 @@ void StartNumber::DrawStartNumber() const
 {
     DrawBitmapClipped(oval_, 0, 0, kOvalX, kOvalY, kOvalWidth, kOvalHeight, 1);
     SetTextFont(GetRaceFont(RaceFont::BigDigits));
-    const std::string number = std::to_string(g_menuState.U32At(MenuState::kRiderNumberOffset) + 1);
+    const std::string number = std::to_string(ChosenProfile().racingNumber);
     DrawColorTextClipped(kNumberX, kNumberY, kNumberColour, number.c_str(), kAlignCentre);
 }

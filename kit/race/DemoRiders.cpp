@@ -50,7 +50,8 @@ std::vector<RiderProfile> DemoRiderProfiles(BikeClass bikeClass)
         rider.performance = 0.85f + 0.15f * Spread(i, classIndex, 1);
         rider.launchFactor = 0.5f + 0.5f * Spread(i, classIndex, 2);
         rider.rangeBase = 1.0f + 9.0f * Spread(i, classIndex, 3);
-        rider.racingNumber = static_cast<uint8_t>(i + 1 + 30 * classIndex);
+        // The number his machine wears: the default livery's start number.
+        rider.racingNumber = static_cast<uint8_t>(i + 1);
         const std::string_view first = kFirstNames[(i + 3 * classIndex) % kRiderCount];
         const std::string_view last = kLastNames[(i + 5 * classIndex) % kRiderCount];
         rider.setupFileChars = {first[0], last[0]};

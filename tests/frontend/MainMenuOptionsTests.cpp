@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0xB0FAAC57F92B356C, 0xD9DCA13961EAA68E, 0x1F3DE992DB942E85, 0x2665AE69C3DA7AB3});
+        0, {0x9EDF53ECD743947B, 0xA174EEFA1BC2A515, 0x430A603BCE77D58E, 0x4DA34F2B1F1DD4E4});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x81B26C6E9D62548B, 0x204064FEB76A14E4, 0xD1A330FFB7F58E11, 0x0FF90F37309C6047});
+        1, {0x18C60F5890C78198, 0xF4F95CF39C1B9DE3, 0xFB351745D1FBA30A, 0x7EFCD08097ED7C40});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x4B8AF9F729C30E5A);
+    ExpectGolden("mainmenu_network", 20, 0x05FCDC6151E61BD1);
     ExpectGolden("mainmenu_server_page", 58, 0x0E9AED3B59B9E74F);
-    ExpectGolden("mainmenu_lobby_left", 70, 0x3D5CD9DBB5C6EDDC);
+    ExpectGolden("mainmenu_lobby_left", 70, 0xCAC0C0B3FD52256F);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);

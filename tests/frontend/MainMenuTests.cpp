@@ -13,11 +13,14 @@
 #include "app/settings/MenuState.h"
 #include "app/window/FrameTime.h"
 #include "core/files/FileSystem.h"
+#include "frontend/mainmenu/StartNumber.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "kit/race/ClassSetups.h"
+#include "kit/race/DemoRiders.h"
 #include "kit/settings/SetupWriter.h"
 #include "program/GameWindow.h"
 #include "race/RaceContext.h"
+#include "race/RiderProfileFile.h"
 #include "sound/CdMusic.h"
 #include "toolkit/FileRequester.h"
 
@@ -106,16 +109,16 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x9F6F89D021087855, 0xC5965368A7CDA7F5, 0xD077E1BFE8D2B83E, 0x5115DF83EF814A11,
-                     0x0500AF028462BF0F, 0xC3AF1584C6376B9D},
+                    {0xE9DCCB32E255CEBE, 0x5D700004F8448CE6, 0xE6F282667D9FBE65, 0xBA20B5946D1BA522,
+                     0xDCA1B05B4D1631E0, 0x6A97984F0AB9F9A6},
                     0x607B86E1FECED859);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0xCEEC75DD832ECE5F, 0x1DF5459D41EAF47F, 0x843A9F7EB844DD76, 0x212603CED06CA07D,
-                     0xA73081B49C55148D, 0x87951504223BE551},
+                    {0x6F60D57D26A1035C, 0x6BC0C934BF2E2028, 0x0EC194D3B0053C91, 0x5711722BE6D949EA,
+                     0x2B57887D96EABE12, 0x83E1C446978DACA2},
                     0xFBD235BA23FA60C2);
 }
 
@@ -209,6 +212,42 @@ TEST_F(MainMenuTest, ClosingTheWindowKeepsTheChoicesMadeInTheMenu)
     g_menuState = MenuState();
     LoadMenuState();
     EXPECT_EQ(g_menuState.U32At(MenuState::kLevelOffset), 2u);
+}
+
+// The oval shows the racing number of the rider's profile, from the first frame after a rider
+// or class change on: two riders of one number show one oval, another number another.
+TEST_F(MainMenuTest, TheStartNumberIsTheProfilesAndFollowsEveryChangeAtOnce)
+{
+    const uint32_t rider = MenuState().U32At(MenuState::kPlayerRiderOffset);
+    for (const auto& [bikeClass, numbers] :
+         {std::pair{BikeClass::Class250, std::pair{46, 72}}, {BikeClass::Class500, {46, 9}}})
+    {
+        std::vector<RiderProfile> riders = kit::DemoRiderProfiles(bikeClass);
+        riders[rider].racingNumber = static_cast<uint8_t>(numbers.first);
+        riders[rider + 1].racingNumber = static_cast<uint8_t>(numbers.second);
+        const std::vector<uint8_t> bytes = EncodeRiderProfiles(riders);
+        directory_.WriteFile("Bikedaten/Fahrerdaten" + std::to_string(ToIndex(bikeClass)) + ".tst",
+                             std::string(bytes.begin(), bytes.end()));
+    }
+    platform_.LimitCapturedFrames(40);
+    ClickAt(5, 100, 162);   // the rider page: 250 ccm, number 46
+    ClickAt(15, 360, 465);  // the next rider: 72
+    ClickAt(25, 480, 470);  // 500 ccm, the same rider again: 46
+    CloseWindowAt(35);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    const auto oval = [this](uint32_t frame)
+    {
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        const ScreenRect area = StartNumber::kArea;
+        return view ? HashFrame(view->Region(area.left, area.top, area.right - area.left,
+                                             area.bottom - area.top))
+                    : 0;
+    };
+    EXPECT_NE(oval(13), oval(23)) << "the next rider's number";
+    EXPECT_EQ(oval(13), oval(33)) << "the same number in the other class";
+    EXPECT_EQ(oval(22), oval(23)) << "in both buffers";
 }
 
 // The player's set-up of "setup.tmp" goes with the rider chosen; a class change gives every
@@ -344,7 +383,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0x1984AAA361DB32D1);
+    ExpectGolden("mainmenu_load_game", 16, 0x7715E89D06A37B7E);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -51,8 +51,7 @@ void RaceHud::DrawObservationPanel(const HudFrame& frame, HudCanvas& canvas)
     canvas.SetFont(HudFont::Tv);
     const auto info = TerminatedText(profile.infoText);
     canvas.Text(90, h - 52, info.data(), TextAlign::Left);
-    DrawNumber(canvas, 90 + canvas.TextWidth(info.data()) + 102, h - 52,
-               static_cast<int32_t>(viewed + 1));
+    DrawNumber(canvas, 90 + canvas.TextWidth(info.data()) + 102, h - 52, profile.racingNumber);
     const PictureRef portrait{HudPicture::Portrait, static_cast<int>(viewed)};
     if (const int32_t width = canvas.PictureWidth(portrait); width > 0)
     {

@@ -61,7 +61,7 @@ void TvDirector::DrawRiderBand(const HudFrame& frame, HudCanvas& canvas, uint32_
     if (number)
     {
         DrawNumber(canvas, left + 90 + canvas.TextWidth(info.data()) + 102, h - 52,
-                   static_cast<int32_t>(rider + 1));
+                   profile.racingNumber);
     }
     const PictureRef picture{HudPicture::Portrait, static_cast<int>(rider)};
     if (portrait && canvas.PictureWidth(picture) > 0)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/RiderLiveries.h"
 #include "app/world/ObjectFileImage.h"
 #include "core/archive/CprArchive.h"
 #include "core/archive/DAFile.h"
@@ -281,6 +282,13 @@ TEST(DemoRiderTest, EveryClassHasTwentySixDistinctRidersWithinTheRanges)
         std::sort(numbers.begin(), numbers.end());
         EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
         EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+        // The number a rider's default livery paints on his machine.
+        FillDefaultLiveries();
+        for (size_t rider = 0; rider < kDefaultLiveriesPerClass; ++rider)
+        {
+            EXPECT_EQ(riders[rider].racingNumber,
+                      g_riderLiveries[ToIndex(bikeClass)][rider].startNumber);
+        }
     }
 }
 }  // namespace

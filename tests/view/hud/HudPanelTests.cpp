@@ -396,10 +396,12 @@ TEST_F(HudPanels, ObservationModeDrawsOnlyItsPanel)
     scene.standings.sessionEndTime = 125.0f;
     scene.frame.raceTime = 0.5f;
     canvas.portraits = {3};
+    scene.profiles[3].racingNumber = 46;
     hud.DrawPanels(scene.frame, canvas, hooks);
     EXPECT_TRUE(canvas.Has("text Balmoral 10,10 L Observation Mode"));
     EXPECT_TRUE(canvas.Has("text Digital 560,10 L 02:04"));
     EXPECT_TRUE(canvas.Has("text Balmoral 90,402 L First3 Last3"));
+    EXPECT_TRUE(canvas.Has("text Tv 236,428 L 46")) << "the racing number of his profile";
     EXPECT_TRUE(canvas.Has("picture Portrait#3 0,0 -> 496,380 104x83"));
     EXPECT_TRUE(canvas.Lines("text Digital 550,4").empty());
     EXPECT_TRUE(hooks.calls.empty());

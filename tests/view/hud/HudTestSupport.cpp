@@ -194,6 +194,7 @@ HudScene::HudScene(uint32_t riders) : bikes(26), profiles(26)
         const std::string info = "Team" + std::to_string(rider);
         std::copy(info.begin(), info.end(), profile.infoText.begin());
         profile.displayNames[0] = first + " " + last;
+        profile.racingNumber = static_cast<uint8_t>(rider + 1);
         standings.sessionRanks[rider] = session_rank::kRacing;
         for (auto& row : standings.splitMs[rider])
         {

@@ -8,6 +8,7 @@
 #include "app/window/FrameTime.h"
 #include "app/window/OutputWindow.h"
 #include "core/util/RuntimeRandom.h"
+#include "frontend/SessionChoices.h"
 #include "frontend/pitbox/PitBoxEntry.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/CircuitStems.h"
@@ -101,6 +102,9 @@ SessionMenuChoice RunCalendar(PitBoxMenu& menu)
     for (;;)
     {
         LoadClassRiders();
+        // Its header names the weekend's circuit, also once a round was scored or a
+        // championship loaded.
+        SetCurrentCircuit(-1);
         const uint32_t session = g_menuState.U32At(MenuState::kSessionOffset);
         const SessionWords words = BetweenSessionWords(session);
         if (session == 0)

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/clock/RaceClock.h"
+#include "app/game/CurrentRace.h"
 #include "app/settings/MenuState.h"
 #include "frontend/season/ChampionshipTable.h"
 #include "platform/VirtualKeys.h"
@@ -89,6 +91,16 @@ public:
         ClickAtFrame(kIntroPictures + menuFrame, x, y);
     }
 
+    // Each look at the calendar: the round of the settings, and the circuit of the race its
+    // header names.
+    struct CalendarSeen
+    {
+        uint32_t round = 0;
+        uint32_t headerCircuit = 0;
+        bool operator==(const CalendarSeen&) const = default;
+    };
+    std::vector<CalendarSeen> calendarsSeen;
+
 private:
     void ClickAtFrame(uint32_t frame, int x, int y)
     {
@@ -119,6 +131,7 @@ private:
         switch (screen)
         {
             case Screen::Calendar:
+                calendarsSeen.push_back({round, static_cast<uint32_t>(g_circuitIndex)});
                 if (round < lastRound_)
                 {
                     ClickAtFrame(next, kRaceX, kRaceY);
@@ -209,6 +222,13 @@ TEST(ChampionshipGameTest, TwoRoundsRacedSavedAndLoadedInTheNextRunGoOnWithTheTh
         EXPECT_EQ(RunGame(platform), GameWindow::kRunEnded);
         EXPECT_LT(platform.NowMs(), kBackstopMs);
         EXPECT_TRUE(platform.MessageBoxes().empty());
+        // Each round's calendar names its own circuit, from the one after round 1 on too.
+        ASSERT_FALSE(player.calendarsSeen.empty());
+        EXPECT_EQ(player.calendarsSeen.back().round, 2u);
+        for (const ScriptedPlayer::CalendarSeen& seen : player.calendarsSeen)
+        {
+            EXPECT_EQ(seen.headerCircuit, seen.round);
+        }
     }
     ASSERT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 2u);
     ASSERT_TRUE(std::filesystem::exists(directory.path() + "/save/wm/" + kSaveName));

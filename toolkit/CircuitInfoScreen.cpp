@@ -6,7 +6,6 @@
 
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
-#include "app/game/RiderLiveries.h"
 #include "app/settings/MenuState.h"
 #include "core/util/FormatRaceTime.h"
 #include "render/RenderApi.h"
@@ -14,6 +13,7 @@
 #include "toolkit/MenuBackground.h"
 #include "toolkit/MenuFonts.h"
 #include "toolkit/MenuTexts.h"
+#include "toolkit/RecordHolders.h"
 
 namespace
 {
@@ -68,6 +68,7 @@ struct InfoState
 {
     const MenuState* settings = nullptr;
     int32_t weatherSlot = 0;
+    RecordHolders holders;
     Texture* okLit = nullptr;
     Texture* okNormal = nullptr;
     Texture* headline = nullptr;
@@ -121,6 +122,7 @@ void CircuitInfoScreen::Open(GadgetList& owner, const MenuState& settings, int32
     LoadOnce("streckeninfo/infoheadline.jpg", &g_info.headline);
     g_info.settings = &settings;
     g_info.weatherSlot = std::clamp(session / 2, 0, 2);
+    g_info.holders.Read();
     g_info.ok = Gadget{};
     g_info.ok.width = 48;
     g_info.ok.height = 40;
@@ -148,6 +150,17 @@ Gadget& CircuitInfoScreen::OkGadget()
 int32_t CircuitInfoScreen::WeatherSlot()
 {
     return g_info.weatherSlot;
+}
+
+std::string CircuitInfoScreen::RecordHolderName(size_t bikeClass)
+{
+    if (g_info.settings == nullptr || bikeClass >= kBikeClassCount)
+    {
+        return {};
+    }
+    const size_t circuit =
+        std::min<size_t>(g_info.settings->U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
+    return g_info.holders.NameOf(bikeClass, CircuitTexts()[circuit].lapRecords[bikeClass].holder);
 }
 
 std::string CircuitInfoScreen::ShortenedName(const std::string& name, int32_t (*width)(const char*))
@@ -222,12 +235,7 @@ void CircuitInfoScreen::Draw()
     for (size_t bikeClass = 0; bikeClass < kBikeClassCount; ++bikeClass)
     {
         const CircuitLapRecord& lap = record.lapRecords[bikeClass];
-        const bool known = lap.holder >= 0 && static_cast<size_t>(lap.holder) < kLiveriesPerClass;
-        const std::string holder =
-            known ? ShortenedName(
-                        g_riderLiveries[bikeClass][static_cast<size_t>(lap.holder)].riderName,
-                        CurrentFontWidth)
-                  : std::string();
+        const std::string holder = ShortenedName(RecordHolderName(bikeClass), CurrentFontWidth);
         ShadowedLine(kNameRows[bikeClass], kTextColour, holder.c_str());
         ShadowedLine(kNameRows[bikeClass] + 15, kClassColours[bikeClass],
                      FormatRaceTime(lap.timeMs).data());

@@ -5,6 +5,7 @@
 // menu shows it as a page; the pre-race, set-up and pit-box screens draw it too. Main thread
 // only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     static Gadget& OkGadget();
     static int32_t WeatherSlot();
 
+    // The name of the rider who holds the class's lap record of the page's circuit, from his
+    // class's rider file; empty for nobody.
+    static std::string RecordHolderName(size_t bikeClass);
     // The record holder's name as the page shows it: a name wider than the column becomes its
     // initial, a point and the surname.
     static std::string ShortenedName(const std::string& name, int32_t (*width)(const char*));

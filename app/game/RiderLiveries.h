@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 inline constexpr size_t kLiveryClassCount = 3;
 inline constexpr size_t kLiveriesPerClass = 30;
@@ -16,7 +15,6 @@ inline constexpr size_t kDefaultLiveriesPerClass = 26;
 
 struct RiderLivery
 {
-    std::string riderName;  // Windows-1252
     uint32_t startNumber = 0;
     uint32_t bikeModel = 0;    // 0..4: one of the class's five machines
     uint32_t wheelDesign = 0;  // 0-based
@@ -25,6 +23,5 @@ struct RiderLivery
 
 extern std::array<std::array<RiderLivery, kLiveriesPerClass>, kLiveryClassCount> g_riderLiveries;
 
-// Every class's first 26 liveries: start numbers 1..26, the default machines and designs, and
-// the default rider name.
+// Every class's first 26 liveries: start numbers 1..26, the default machines and designs.
 void FillDefaultLiveries();

@@ -61,8 +61,7 @@ void CircuitPage::ShowCircuit()
     const CircuitTextRecord& record = CircuitTexts()[circuit];
     g_menuState.SetU32At(MenuState::kGripCopyOffset,
                          static_cast<uint32_t>(std::clamp(record.gripClass, 0, 2)));
-    lines_ = FormatCircuitPage(record, g_menuState.U8At(MenuState::kSessionTemperatureOffset),
-                               recordHolders_);
+    FormatLines(record);
     const std::string picture =
         std::string("strecken/") + CircuitInfoScreen::PictureName(static_cast<int32_t>(circuit));
     if (picture_ == nullptr)
@@ -75,6 +74,19 @@ void CircuitPage::ShowCircuit()
     }
     g_menuFlag.ShowNationOf(circuit);
     context_.marks.Mark(0, kHeadlineHeight, kScreenWidth, kPageContentBottom);
+}
+
+void CircuitPage::FormatLines(const CircuitTextRecord& record)
+{
+    lines_ = FormatCircuitPage(record, g_menuState.U8At(MenuState::kSessionTemperatureOffset),
+                               recordHolders_);
+}
+
+void CircuitPage::ShowWeather()
+{
+    FormatLines(CircuitTexts()[std::min<uint32_t>(g_menuState.U32At(MenuState::kCircuitOffset),
+                                                  kCircuitCount - 1)]);
+    context_.marks.Mark(300, 252, 500, 288);
 }
 
 void CircuitPage::StepCircuit(int32_t delta)

@@ -24,9 +24,14 @@ public:
     void ShowCircuit();
     // The next or previous circuit, round, with its conditions rolled afresh.
     void StepCircuit(int32_t delta);
+    // The weather chosen anew: the temperature rolled for it.
+    void ShowWeather();
     void DrawCircuitPage() const;
 
 private:
+    // The lines of the settings' circuit as the settings stand.
+    void FormatLines(const CircuitTextRecord& record);
+
     MainMenuContext& context_;
     Texture* picture_ = nullptr;
     CircuitPageLines lines_;

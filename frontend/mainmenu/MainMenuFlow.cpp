@@ -599,7 +599,7 @@ void MainMenuFlow::CycleWeather()
     g_menuState.SetU32At(MenuState::kSessionOffset, 0);
     RollWeatherConditions(g_menuState);
     bottomBar_.UpdateElement(kCircuitPage);
-    context_.marks.Mark(300, 252, 500, 288);
+    circuitPage_.ShowWeather();
 }
 
 void MainMenuFlow::OpenCircuitInfo()

@@ -250,6 +250,28 @@ TEST_F(MainMenuTest, TheStartNumberIsTheProfilesAndFollowsEveryChangeAtOnce)
     EXPECT_EQ(oval(22), oval(23)) << "in both buffers";
 }
 
+// A weather chosen on the circuit page shows the temperature rolled for it at once: the one
+// the page shows when it is opened again, and the information page's.
+TEST_F(MainMenuTest, TheCircuitPageShowsTheTemperatureRolledForTheWeatherChosen)
+{
+    platform_.LimitCapturedFrames(40);
+    ClickAt(5, 100, 186);   // the circuit page
+    ClickAt(15, 437, 462);  // the weather: the next one
+    ClickAt(25, 320, 460);  // accept
+    ClickAt(35, 100, 186);  // the circuit page again
+    CloseWindowAt(45);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    const auto temperature = [this](uint32_t frame)
+    {
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        return view ? HashFrame(view->Region(300, 266, 80, 20)) : 0;
+    };
+    EXPECT_NE(temperature(13), temperature(23)) << "the new weather's";
+    EXPECT_EQ(temperature(23), temperature(43)) << "as the page has it when opened";
+}
+
 // The player's set-up of "setup.tmp" goes with the rider chosen; a class change gives every
 // machine the class's set-up and the player's own again; back takes both choices back.
 TEST_F(MainMenuTest, TheSetUpFollowsTheRiderAndTheClass)

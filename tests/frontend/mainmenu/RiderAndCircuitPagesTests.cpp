@@ -1,5 +1,6 @@
 // What the rider and circuit pages show: the career kept in the rider record, the circuit's
-// formatted lines with its record holders, and the class picture's slide.
+// formatted lines with its record holders, named alike by the circuit information page, and
+// the class picture's slide.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/game/CurrentRace.h"
+#include "app/settings/MenuState.h"
 #include "core/util/SineTable.h"
 #include "frontend/mainmenu/CircuitPageLines.h"
 #include "frontend/mainmenu/ClassPictureSlide.h"
@@ -18,7 +20,10 @@
 #include "kit/race/DemoRiders.h"
 #include "race/RiderProfile.h"
 #include "race/RiderProfileFile.h"
+#include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/CircuitInfoScreen.h"
+#include "toolkit/MenuTexts.h"
 #include "toolkit/NationTables.h"
 
 TEST(RiderCareerTest, AStoredRecordGivesBackTheCareerAndKeepsTheStandingsText)
@@ -101,6 +106,40 @@ TEST(CircuitPageLinesTest, TheRecordsNameTheirHoldersAndNations)
     EXPECT_EQ(lines.records[1].nation, "");
     EXPECT_EQ(lines.records[2].holder, "");
     EXPECT_EQ(lines.records[2].time, "01:38:011");
+}
+
+// The circuit information page names the holders the circuit page names, every class's
+// from that class's rider file of the demo installation.
+TEST(CircuitPageLinesTest, TheInformationPageNamesTheCircuitPagesHolders)
+{
+    TestDirectory directory;
+    std::string error;
+    ASSERT_TRUE(CopyDemoInstallation(directory.path(), error)) << error;
+    g_language = Language::German;
+    RecordHolders holders;
+    holders.Read();
+    MenuState settings;
+    settings.SetU32At(MenuState::kCircuitOffset, static_cast<uint32_t>(CircuitId::Mugello));
+    const CircuitTextRecord saved = CircuitTexts()[ToIndex(CircuitId::Mugello)];
+    CircuitTexts()[ToIndex(CircuitId::Mugello)].lapRecords = {
+        {{106490, 3, 1996}, {101322, 17, 1997}, {98011, 24, 1997}}};
+    const CircuitPageLines lines =
+        FormatCircuitPage(CircuitTexts()[ToIndex(CircuitId::Mugello)], 27, holders);
+    GadgetList owner;
+    CircuitInfoScreen::Open(owner, settings, 0);
+
+    std::vector<std::string> names;
+    for (size_t bikeClass = 0; bikeClass < kBikeClassCount; ++bikeClass)
+    {
+        EXPECT_EQ(CircuitInfoScreen::RecordHolderName(bikeClass), lines.records[bikeClass].holder)
+            << bikeClass;
+        names.push_back(lines.records[bikeClass].holder);
+    }
+    CircuitInfoScreen::Close();
+    CircuitTexts()[ToIndex(CircuitId::Mugello)] = saved;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "three riders";
+    EXPECT_NE(names.front(), "");
 }
 
 TEST(ClassPictureSlideTest, ThePictureLeavesAndComesBackShowingTheNewClassFromTheMiddleOn)

@@ -182,14 +182,18 @@ void PitBoxGhostPage::MarkGhostList()
     state_.pageButtons[kSetupButton].visible = selectedGhost_ > 0 && !nameEntry_.IsActive() ? 1 : 0;
 }
 
-void PitBoxGhostPage::OnGhostListClick(int32_t x, int32_t y)
+void PitBoxGhostPage::OnGhostListClick(int32_t x, int32_t y, bool newPress)
 {
     const int32_t count = static_cast<int32_t>(ghosts_.size());
     const int32_t lastScroll = std::max(0, count - kGhostRowsShown);
+    if (newPress)
+    {
+        repeatTimeMs_ = 0;
+    }
     if (y < 145 || y > 372)
     {
         repeatTimeMs_ = 0;
-        if (x >= 150 && x <= 569 && y >= 390 && y <= 407 && !nameEntry_.IsActive())
+        if (newPress && x >= 150 && x <= 569 && y >= 390 && y <= 407 && !nameEntry_.IsActive())
         {
             PlayMenuSound(0, 1);
             nameEntry_.Start();

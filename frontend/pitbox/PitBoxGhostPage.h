@@ -37,7 +37,9 @@ public:
     void Leave();
 
     Choice OnPageButton(uint32_t button);
-    void OnGhostListClick(int32_t x, int32_t y);
+    // A press of the mouse button outside the page's buttons (newPress), and each frame it is
+    // held: the scroll arrows step at once and then every 300 ms, the knob follows the pointer.
+    void OnGhostListClick(int32_t x, int32_t y, bool newPress);
     // On a frame without a click: the cursor blinks, and a name entry ended gives the buttons
     // back.
     void StepGhostNameEntry();

@@ -488,6 +488,7 @@ void PitBoxMenu::HandleInput()
     if (!pointer_.IsHeld())
     {
         dragItem_ = -1;
+        ghostListHeld_ = false;
     }
     GadgetList& owner =
         calendarPage_.IsConfirmationOpen() ? calendarPage_.Confirmation().gadgets : state_.gadgets;
@@ -509,13 +510,18 @@ void PitBoxMenu::HandleInput()
             if (page_ == kGhostPage)
             {
                 ghostPage_.StepGhostNameEntry();
+                if (ghostListHeld_)
+                {
+                    ghostPage_.OnGhostListClick(pointer_.X(), pointer_.Y(), false);
+                }
             }
         }
         else if (hit == nullptr)
         {
             if (page_ == kGhostPage)
             {
-                ghostPage_.OnGhostListClick(pointer_.X(), pointer_.Y());
+                ghostPage_.OnGhostListClick(pointer_.X(), pointer_.Y(), true);
+                ghostListHeld_ = true;
             }
             else
             {

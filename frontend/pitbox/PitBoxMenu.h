@@ -142,6 +142,7 @@ private:
     std::array<uint32_t, 24> menuWorldState_{};
     int32_t page_ = kTimesPage;
     int32_t dragItem_ = -1;
+    bool ghostListHeld_ = false;  // pressed outside the ghost page's buttons, not released
     bool mouseHeld_ = false;
     bool inputEnabled_ = false;
     bool glideWasActive_ = false;

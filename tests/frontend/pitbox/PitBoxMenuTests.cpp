@@ -462,6 +462,60 @@ TEST_F(PitBoxMenuTest, ADamagedGhostStaysOnThePage)
     EXPECT_EQ(g_clockRate.load(), 1u);
 }
 
+// Twenty ghosts and the no-ghost entry: more than the twelve rows shown. A scroll arrow held
+// steps the choice at once and then every 300 ms, scrolling the list along; the knob follows
+// the list and, dragged, scrolls it without changing the choice.
+TEST_F(PitBoxMenuTest, TheGhostListStepsWhileAnArrowIsHeldAndScrollsWithItsKnob)
+{
+    Mode(GameMode::GhostRace, 0);
+    for (int32_t ghost = 0; ghost < 20; ++ghost)
+    {
+        directory_.WriteFile("save/ghost/Ghost" + std::to_string(10 + ghost) + ".fhr",
+                             ValidLap(90000 + 100 * ghost));
+    }
+    Menu().EnterPage(PitBoxMenu::kGhostPage);
+    ASSERT_EQ(Menu().Ghosts().size(), 21u);
+    EXPECT_EQ(Menu().GhostScrollKnob(), 160);
+    const auto hold = [this](int32_t x, int32_t y, int32_t toY, int frames)
+    {
+        platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = x, .y = y});
+        Step();
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = true});
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            Step();
+            if (toY != y)
+            {
+                platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = x, .y = toY});
+            }
+        }
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = false});
+        Step();
+        Step();
+    };
+    const struct
+    {
+        const char* what;
+        int32_t x, y, toY;
+        int frames;  // of 20 ms
+        int32_t selected;
+        int32_t knob;
+    } steps[] = {
+        {"the down arrow held 1 s: four steps", 612, 180, 180, 50, 4, 162},
+        // 162 + scroll row x 146 / 9 rows that may scroll
+        {"held 3.2 s more: eleven more, the list scrolled by four", 612, 180, 180, 160, 15, 226},
+        {"the up arrow clicked once", 612, 160, 160, 1, 14, 226},
+        {"the knob dragged to the bottom", 612, 226 + 31, 340, 10, 14, 308},
+        {"a row clicked: the knob stays", 100, 145 + 5, 145 + 5, 1, 9, 308},
+    };
+    for (const auto& step : steps)
+    {
+        hold(step.x, step.y, step.toY, step.frames);
+        EXPECT_EQ(Menu().SelectedGhost(), step.selected) << step.what;
+        EXPECT_EQ(Menu().GhostScrollKnob(), step.knob) << step.what;
+    }
+}
+
 TEST_F(PitBoxMenuTest, TheGhostNameIsTypedInItsField)
 {
     Mode(GameMode::GhostRace, 0);

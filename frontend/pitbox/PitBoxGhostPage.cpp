@@ -27,6 +27,9 @@ constexpr int32_t kGhostRowHeight = 19;
 constexpr int32_t kGhostRowsShown = 12;
 constexpr uint32_t kGhostRepeatMs = 300;
 constexpr int32_t kKnobWithList = 160;
+constexpr int32_t kKnobHeight = 64;
+constexpr int32_t kTrackTop = 191;  // the scroll bar below its arrows
+constexpr int32_t kTrackBottom = 420;
 constexpr const char* kBackground = "ghost/ghostinfo.jpg";
 
 using pitbox::kPlayerColour;
@@ -371,11 +374,14 @@ void PitBoxGhostPage::DrawGhostPage(const PitBoxHeader& header) const
         clipped(533, 620, entry.lapTime, 616, kAlignRight);
         SetTextFont(GetMenuFont(MenuFont::Menu12));
     }
-    if (ghostScrollKnob_ > 0)
+    // The knob shows only where it lies on the track below the arrows: a textured rectangle
+    // knows no extra clip, so its visible part is cut out here.
+    const int32_t knobTop = std::max(ghostScrollKnob_, kTrackTop);
+    const int32_t knobBottom = std::min(ghostScrollKnob_ + kKnobHeight, kTrackBottom);
+    if (ghostScrollKnob_ > 0 && knobTop < knobBottom)
     {
-        SetExtraClipRect(624, 191, 633, 420);
-        DrawTextureRectClipped(51, {624, ghostScrollKnob_, 632, ghostScrollKnob_ + 64},
-                               TextureArea{}, 255, 0.0f);
-        ClearExtraClipRect();
+        const TextureArea visible{.v = static_cast<float>(knobTop - ghostScrollKnob_) / kKnobHeight,
+                                  .dv = static_cast<float>(knobBottom - knobTop) / kKnobHeight};
+        DrawTextureRectClipped(51, {624, knobTop, 632, knobBottom}, visible, 255, 0.0f);
     }
 }

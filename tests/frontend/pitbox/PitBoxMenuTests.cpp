@@ -513,6 +513,15 @@ TEST_F(PitBoxMenuTest, TheGhostListStepsWhileAnArrowIsHeldAndScrollsWithItsKnob)
         hold(step.x, step.y, step.toY, step.frames);
         EXPECT_EQ(Menu().SelectedGhost(), step.selected) << step.what;
         EXPECT_EQ(Menu().GhostScrollKnob(), step.knob) << step.what;
+        if (step.knob == 226 && step.y == 180)
+        {
+            // The scroll bar: the knob on the track below the arrows, nothing of it left
+            // where it was.
+            const std::string name = "pitbox_ghost_scroll_bar";
+            EXPECT_TRUE(MatchesGolden(
+                name, Frame(platform_.Frames().size() - 1).Region(600, 140, 40, 290),
+                0xC4DED4A5B1FA5D14ull, std::string(ZARVO_GOLDEN_DIR) + "/" + name + ".bmp"));
+        }
     }
 }
 

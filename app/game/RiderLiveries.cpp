@@ -4,6 +4,8 @@ std::array<std::array<RiderLivery, kLiveriesPerClass>, kLiveryClassCount> g_ride
 
 namespace
 {
+constexpr const char* kDefaultRiderName = "Hanno Wummelbach";
+
 struct DefaultDesign
 {
     uint32_t bikeModel;
@@ -44,8 +46,9 @@ void FillDefaultLiveries()
         for (size_t row = 0; row < kDefaultLiveriesPerClass; ++row)
         {
             const DefaultDesign& design = kDefaultDesigns[bikeClass][row];
-            g_riderLiveries[bikeClass][row] = {static_cast<uint32_t>(row + 1), design.bikeModel,
-                                               design.wheelDesign, design.paintDesign};
+            g_riderLiveries[bikeClass][row] = {kDefaultRiderName, static_cast<uint32_t>(row + 1),
+                                               design.bikeModel, design.wheelDesign,
+                                               design.paintDesign};
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr size_t kLiveryClassCount = 3;
 inline constexpr size_t kLiveriesPerClass = 30;
@@ -15,6 +16,7 @@ inline constexpr size_t kDefaultLiveriesPerClass = 26;
 
 struct RiderLivery
 {
+    std::string riderName;  // Windows-1252
     uint32_t startNumber = 0;
     uint32_t bikeModel = 0;    // 0..4: one of the class's five machines
     uint32_t wheelDesign = 0;  // 0-based
@@ -23,5 +25,6 @@ struct RiderLivery
 
 extern std::array<std::array<RiderLivery, kLiveriesPerClass>, kLiveryClassCount> g_riderLiveries;
 
-// Every class's first 26 liveries: start numbers 1..26, the default machines and designs.
+// Every class's first 26 liveries: start numbers 1..26, the default machines and designs, and
+// the default rider name.
 void FillDefaultLiveries();

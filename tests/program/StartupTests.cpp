@@ -303,7 +303,7 @@ TEST(SineTableTest, HoldsSinesAtFourThousandNinetySixStepsATurnAndCosinesAQuarte
     EXPECT_EQ(g_cosTable, nullptr);
 }
 
-TEST(RiderLiveriesTest, DefaultsGiveEveryRiderAStartNumberAndAMachine)
+TEST(RiderLiveriesTest, DefaultsGiveEveryRiderAStartNumberAMachineAndTheDefaultName)
 {
     FillDefaultLiveries();
     struct Row
@@ -313,12 +313,14 @@ TEST(RiderLiveriesTest, DefaultsGiveEveryRiderAStartNumberAndAMachine)
         RiderLivery expected;
     };
     const Row rows[] = {
-        {0, 0, {1, 0, 1, 3}},   {0, 25, {26, 0, 1, 0}}, {1, 8, {9, 2, 4, 19}},
-        {2, 13, {14, 2, 6, 9}}, {2, 25, {26, 0, 1, 0}},
+        {0, 0, {"Hanno Wummelbach", 1, 0, 1, 3}},   {0, 25, {"Hanno Wummelbach", 26, 0, 1, 0}},
+        {1, 8, {"Hanno Wummelbach", 9, 2, 4, 19}},  {2, 13, {"Hanno Wummelbach", 14, 2, 6, 9}},
+        {2, 25, {"Hanno Wummelbach", 26, 0, 1, 0}},
     };
     for (const Row& row : rows)
     {
         const RiderLivery& livery = g_riderLiveries[row.bikeClass][row.row];
+        EXPECT_EQ(livery.riderName, row.expected.riderName);
         EXPECT_EQ(livery.startNumber, row.expected.startNumber);
         EXPECT_EQ(livery.bikeModel, row.expected.bikeModel);
         EXPECT_EQ(livery.wheelDesign, row.expected.wheelDesign);

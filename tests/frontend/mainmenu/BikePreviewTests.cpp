@@ -99,7 +99,7 @@ TEST_F(BikePreviewTest, WearsTheRidersLiveryAndReloadsItForTheNext)
 {
     const std::unique_ptr<CprArchive> archive = MenuArchive(true);
     ASSERT_TRUE(preview_.Load(camera_, *archive));
-    g_riderLiveries[1][4] = {17, 0, 5, 11};  // number 17, wheels 6, paint 12
+    g_riderLiveries[1][4] = {"", 17, 0, 5, 11};  // number 17, wheels 6, paint 12
     preview_.Dress(1, 4);
     EXPECT_EQ(g_slots.size(), 19u) << "slots 1 to 19";
     EXPECT_EQ(g_slots[2], "250er/nummern/217nummers.bmp");
@@ -124,7 +124,7 @@ TEST_F(BikePreviewTest, ALiveryBeyondTheTablesTakesTheLastOne)
 {
     const std::unique_ptr<CprArchive> archive = MenuArchive(true);
     ASSERT_TRUE(preview_.Load(camera_, *archive));
-    g_riderLiveries[2][kLiveriesPerClass - 1] = {9, 0, 0, 0};
+    g_riderLiveries[2][kLiveriesPerClass - 1] = {"", 9, 0, 0, 0};
     preview_.Dress(7, 1000);
     EXPECT_EQ(g_slots[2], "500er/nummern/509nummers.bmp");
 }

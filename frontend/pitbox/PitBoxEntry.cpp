@@ -8,7 +8,19 @@
 
 PitBoxContext GamePitBoxContext(LoadedGhost& ghost)
 {
-    return {.race = &g_raceContext, .settings = &g_menuState, .ghost = &ghost};
+    uint32_t otherPlayers = 0;
+    if (g_net.IsActive())
+    {
+        for (uint32_t slot = 0; slot < kRiderCount; ++slot)
+        {
+            const bool player = g_net.PeerState(slot) == NetPeerState::Player;
+            otherPlayers |= player && slot != g_net.OwnSlot() ? 1u << slot : 0u;
+        }
+    }
+    return {.race = &g_raceContext,
+            .settings = &g_menuState,
+            .ghost = &ghost,
+            .otherPlayers = otherPlayers};
 }
 
 int32_t RunPitBoxPage(PitBoxMenu& menu, int32_t page, const SessionWords& words)

@@ -7,7 +7,8 @@
 
 #include "frontend/pitbox/PitBoxMenu.h"
 
-// The context of the game's own race, settings and ghost.
+// The context of the game's own race, settings and ghost, with the other players of the
+// network session when one runs.
 PitBoxContext GamePitBoxContext(LoadedGhost& ghost);
 
 // Enters the page with the session words and runs it until Frame gives a result, which it

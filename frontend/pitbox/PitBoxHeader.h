@@ -51,6 +51,7 @@ namespace pitbox
 {
 inline constexpr uint32_t kTextColour = 0xF0F0F0;  // 0x00BBGGRR
 inline constexpr uint32_t kPlayerColour = 0x40D0F8;
+inline constexpr uint32_t kOtherPlayerColour = 0xF8C060;  // another human player of the network
 inline constexpr uint32_t kDimColour = 0x808080;
 inline constexpr uint32_t kSelectedColour = 0x4080F8;
 

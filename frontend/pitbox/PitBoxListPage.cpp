@@ -27,10 +27,16 @@ constexpr size_t kSeriesLastCircuit = 17;
 constexpr int32_t kRefreshMs = 1000;
 constexpr std::array<int32_t, 6> kHeadingX = {48, 184, 192, 288, 385, 480};
 constexpr std::array<int32_t, 4> kValueX = {202, 298, 395, 490};
+// The rider lists' names, clipped to their column, and their heading over them: clear of the
+// place numbers and of the heading "Pos" before them.
+constexpr int32_t kNameX = 78;
+constexpr int32_t kNameClipLeft = 54;
+constexpr int32_t kNameClipRight = 185;
 constexpr std::array<int32_t, 5> kStripOffsets = {216, 144, 0, 72, 288};
 constexpr std::array<int32_t, 4> kTimesColumnX = {250, 340, 420, 500};
 
 using pitbox::kDimColour;
+using pitbox::kOtherPlayerColour;
 using pitbox::kPlayerColour;
 using pitbox::kSelectedColour;
 using pitbox::kTextColour;
@@ -215,6 +221,8 @@ ListSource PitBoxListPage::Source() const
                                         kCircuitCount - 1)]
             .lengthMetres;
     source.raceLaps = race.race.totalLaps;
+    source.raceOver = state_.context.sessionScored;
+    source.otherPlayers = state_.context.otherPlayers;
     RaceAiSystem* ai = &race.race;
     source.gapMs = [ai](uint32_t rider, uint32_t& ahead)
     { return ai->EstimateGapMs(rider, ahead); };
@@ -547,9 +555,16 @@ void PitBoxListPage::DrawResultList() const
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     for (size_t column = 0; column < list_.headings.size(); ++column)
     {
-        // The second heading ends where the lap numbers and the names end.
+        // The second heading stands over the names where they start, or ends where the lap
+        // numbers end.
+        if (column == 1)
+        {
+            pitbox::Shadowed(list_.holdsRiders ? kNameX : kHeadingX[column], headingY_, kTextColour,
+                             list_.headings[column], list_.holdsRiders ? kAlignLeft : kAlignRight);
+            continue;
+        }
         pitbox::Shadowed(kHeadingX[column], headingY_, kTextColour, list_.headings[column],
-                         column == 1 ? kAlignRight : kAlignLeft);
+                         kAlignLeft);
     }
     const bool ghostSession = state_.Mode() == GameMode::GhostRace;
     for (int32_t shown = 0; shown < visibleRows_; ++shown)
@@ -566,11 +581,10 @@ void PitBoxListPage::DrawResultList() const
         uint32_t colour = kTextColour;
         if (list_.holdsRiders)
         {
-            const bool player = static_cast<int32_t>(index) == list_.playerRow;
-            colour = player ? kPlayerColour : kTextColour;
+            colour = RowColour(index);
             DrawColorTextClipped(48, y, colour, place, kAlignLeft);
-            SetExtraClipRect(54, y - 2, 185, y + kRowHeight);
-            DrawColorTextClipped(70, y, colour, row.name.c_str(), kAlignLeft);
+            SetExtraClipRect(kNameClipLeft, y - 2, kNameClipRight, y + kRowHeight);
+            DrawColorTextClipped(kNameX, y, colour, row.name.c_str(), kAlignLeft);
             ClearExtraClipRect();
         }
         else
@@ -599,6 +613,16 @@ void PitBoxListPage::DrawResultList() const
         SetTextFont(GetMenuFont(MenuFont::Menu16));
         pitbox::Shadowed(228, 49, kTextColour, list_.title, kAlignLeft);
     }
+}
+
+// The player's row in its own colour, another human player's of a network race in a third.
+uint32_t PitBoxListPage::RowColour(size_t index) const
+{
+    if (static_cast<int32_t>(index) == list_.playerRow)
+    {
+        return kPlayerColour;
+    }
+    return (list_.rows[index].flags & kRowOtherPlayer) != 0 ? kOtherPlayerColour : kTextColour;
 }
 
 void PitBoxListPage::DrawSessionClock() const
@@ -665,8 +689,7 @@ void PitBoxListPage::DrawPointsPage(const PitBoxHeader& header, bool series) con
         }
         const ListRow& row = list_.rows[index];
         const int32_t y = 110 + shown * 3 * kRowHeight;
-        const bool player = static_cast<int32_t>(index) == list_.playerRow;
-        const uint32_t colour = player ? kPlayerColour : kTextColour;
+        const uint32_t colour = RowColour(index);
         char place[16];
         std::snprintf(place, sizeof(place), "%02d", static_cast<int>(index) + 1);
         // The name's initial keeps its point only in a font that spaces its glyphs.

@@ -56,6 +56,7 @@ private:
     void SelectDay(uint32_t day);
     void SelectTab(uint32_t tab);
     void DrawResultList() const;
+    uint32_t RowColour(size_t index) const;
     void DrawSessionClock() const;
 
     PitBoxPageState& state_;

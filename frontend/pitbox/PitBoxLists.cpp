@@ -92,15 +92,24 @@ std::vector<uint32_t> RidersInPositionOrder(const RaceStandings& standings)
     return riders;
 }
 
-void AddRow(ResultList& list, ListRow row, uint32_t player)
+void AddRow(ResultList& list, ListRow row, const ListSource& source)
 {
     if (list.rows.size() >= kListRowLimit)
     {
         return;
     }
-    if (list.holdsRiders && row.rider == static_cast<int32_t>(player))
+    if (list.holdsRiders)
     {
-        list.playerRow = static_cast<int32_t>(list.rows.size());
+        const uint32_t player = std::min<uint32_t>(source.player, RaceStandings::kRiders - 1);
+        if (row.rider == static_cast<int32_t>(player))
+        {
+            list.playerRow = static_cast<int32_t>(list.rows.size());
+        }
+        else if (row.rider >= 0 && row.rider < static_cast<int32_t>(RaceStandings::kRiders) &&
+                 (source.otherPlayers >> row.rider & 1u) != 0)
+        {
+            row.flags |= kRowOtherPlayer;
+        }
     }
     list.rows.push_back(std::move(row));
 }
@@ -126,13 +135,14 @@ SessionTimes StoredTimes(const MenuState& settings, uint32_t session, uint32_t r
     return {};
 }
 
-SessionTimes LiveTimes(const RaceStandings& standings, uint32_t rider)
+// The lap's time and its sectors in the order they are ridden; lap 0 holds the bests.
+SessionTimes TimesOfLap(const RaceStandings& standings, uint32_t rider, size_t lap)
 {
     SessionTimes times;
-    times.lapMs = Split(standings, rider, kLapRow, 0);
+    times.lapMs = Split(standings, rider, kLapRow, lap);
     for (size_t sector = 0; sector < times.sectorMs.size(); ++sector)
     {
-        times.sectorMs[sector] = Split(standings, rider, sector, 0);
+        times.sectorMs[sector] = Split(standings, rider, RaceStandings::kSectorRows[sector], lap);
     }
     return times;
 }
@@ -221,11 +231,10 @@ ResultList BuildPersonalLaps(const ListSource& source)
         row.flags = source.lapFileState ? static_cast<uint8_t>(source.lapFileState(lap))
                                         : static_cast<uint8_t>(LapFileCheck::Unusable);
         row.name = std::to_string(lap);
-        row.columns = {TimeText(Split(standings, player, kLapRow, lap)),
-                       TimeOrDash(Split(standings, player, 0, lap)),
-                       TimeOrDash(Split(standings, player, 1, lap)),
-                       TimeOrDash(Split(standings, player, 2, lap))};
-        AddRow(list, std::move(row), player);
+        const SessionTimes times = TimesOfLap(standings, player, lap);
+        row.columns = {TimeText(times.lapMs), TimeOrDash(times.sectorMs[0]),
+                       TimeOrDash(times.sectorMs[1]), TimeOrDash(times.sectorMs[2])};
+        AddRow(list, std::move(row), source);
     }
     return list;
 }
@@ -255,7 +264,7 @@ bool BuildSessionClassification(const ListSource& source, bool onlyClassified, R
         {
             row.flags = kRowShowsStatus;
             row.columns[0] = StatusWord(source.language, rank);
-            AddRow(list, std::move(row), player);
+            AddRow(list, std::move(row), source);
             continue;
         }
         const LapTotal total = TotalOfLaps(standings, rider);
@@ -274,7 +283,7 @@ bool BuildSessionClassification(const ListSource& source, bool onlyClassified, R
                                      static_cast<double>(total.totalMs) * 3600.0)
                 : kNoSpeed;
         row.columns[3] = TimeOrDash(Split(standings, rider, kLapRow, 0));
-        AddRow(list, std::move(row), player);
+        AddRow(list, std::move(row), source);
     }
     return true;
 }
@@ -285,7 +294,6 @@ ResultList BuildRaceResults(const ListSource& source)
     const RaceStandings& standings = *source.standings;
     const PitBoxTexts& texts = PitBoxTextsOf(source.language);
     TakeHeadings(list, texts.raceResultHeadings, 0);
-    const uint32_t player = std::min<uint32_t>(source.player, RaceStandings::kRiders - 1);
     const std::vector<uint32_t> order = RidersInPositionOrder(standings);
     const uint32_t leaderLaps = order.empty() ? 0 : TotalOfLaps(standings, order.front()).laps;
     list.title =
@@ -294,37 +302,38 @@ ResultList BuildRaceResults(const ListSource& source)
     for (const uint32_t rider : order)
     {
         const int16_t rank = standings.sessionRanks[rider];
+        // Riders who never started are no part of the result, wherever they stand.
         if (rank == session_rank::kNotEntered)
         {
-            break;
+            continue;
         }
         ListRow row;
         row.rider = static_cast<int32_t>(rider);
         row.name = NameOf(source, rider);
         const LapTotal total = TotalOfLaps(standings, rider);
-        const int32_t gap = source.gapMs ? source.gapMs(rider, ahead) : -1;
-        if (total.laps == 0)
+        row.columns = {TimeText(-1), TimeText(Split(standings, rider, kLapRow, 0)), kNoSpeed,
+                       TimeText(-1)};
+        // Still riding while the race goes on; without a classification once it is over.
+        const bool riding = rank == session_rank::kRacing && !source.raceOver;
+        if (rank >= 0 || riding)
         {
-            row.columns = {TimeText(-1), TimeText(-1), kNoSpeed, TimeText(gap)};
+            if (total.laps > 0)
+            {
+                row.columns[0] = TimeText(ClampMs(total.totalMs));
+                row.columns[2] =
+                    Format("%.1f", static_cast<double>(source.trackLengthMetres) * 3600.0 *
+                                       total.laps / static_cast<double>(total.totalMs));
+            }
+            row.columns[3] = TimeText(source.gapMs ? source.gapMs(rider, ahead) : -1);
         }
         else
         {
-            row.columns[1] = TimeText(Split(standings, rider, kLapRow, 0));
-            row.columns[2] = Format("%.1f", static_cast<double>(source.trackLengthMetres) * 3600.0 *
-                                                total.laps / static_cast<double>(total.totalMs));
-            row.columns[3] = TimeText(gap);
-            row.columns[0] = TimeText(ClampMs(total.totalMs));
-        }
-        if (rank == session_rank::kDisqualified)
-        {
+            // Out of the race, or not at the flag when it ended: its status, and no time or
+            // gap it did not ride.
             row.columns[0] = StatusWord(source.language, rank);
             row.flags = kRowShowsStatus;
         }
-        else if (rank < session_rank::kRacing)
-        {
-            row.columns[0] = TimeText(-1);
-        }
-        AddRow(list, std::move(row), player);
+        AddRow(list, std::move(row), source);
     }
     return list;
 }
@@ -379,7 +388,7 @@ ResultList BuildGridTimes(const ListSource& source)
                        TimeOrDash(StoredTimes(settings, 1, entry.rider).lapMs),
                        TimeOrDash(StoredTimes(settings, 3, entry.rider).lapMs),
                        TimeOrDash(StoredTimes(settings, lastSession, entry.rider).lapMs)};
-        AddRow(list, std::move(row), source.player);
+        AddRow(list, std::move(row), source);
     }
     return list;
 }
@@ -422,7 +431,7 @@ ResultList BuildPointsStandings(const ListSource& source, size_t lastCircuit)
         row.rider = static_cast<int32_t>(entry.rider);
         row.name = NameOf(source, entry.rider);
         row.columns[0] = Format(format.c_str(), static_cast<int>(entry.score.points));
-        AddRow(list, std::move(row), source.player);
+        AddRow(list, std::move(row), source);
     }
     return list;
 }
@@ -463,8 +472,8 @@ ResultList BuildBestTimesList(const ListSource& source, uint32_t day, uint32_t t
         {
             AddRow(list,
                    TimesRow(static_cast<int32_t>(rider), NameOf(source, rider),
-                            LiveTimes(standings, rider)),
-                   source.player);
+                            TimesOfLap(standings, rider, 0)),
+                   source);
         }
     }
     else if (session < source.session && session < kTimedSessions)
@@ -479,7 +488,7 @@ ResultList BuildBestTimesList(const ListSource& source, uint32_t day, uint32_t t
             }
             AddRow(list,
                    TimesRow(rider, NameOf(source, rider), SessionTimesAt(settings, session, index)),
-                   source.player);
+                   source);
         }
     }
     return list;
@@ -499,7 +508,7 @@ ResultList BuildLapTimesList(const ListSource& source)
     {
         return list;
     }
-    SessionTimes ideal = LiveTimes(standings, player);
+    SessionTimes ideal = TimesOfLap(standings, player, 0);
     const bool allSectors = std::all_of(ideal.sectorMs.begin(), ideal.sectorMs.end(),
                                         [](int32_t ms) { return ms > 0; });
     const int64_t sectorSum =
@@ -513,22 +522,17 @@ ResultList BuildLapTimesList(const ListSource& source)
     }
     else
     {
-        const uint32_t best = laps.front();
         idealRow = TimesRow(0, std::string(texts.theoretical),
-                            {Split(standings, player, kLapRow, best),
-                             {Split(standings, player, 0, best), Split(standings, player, 1, best),
-                              Split(standings, player, 2, best)}});
+                            TimesOfLap(standings, player, laps.front()));
     }
-    AddRow(list, std::move(idealRow), player);
+    AddRow(list, std::move(idealRow), source);
     for (const uint32_t lap : laps)
     {
         AddRow(list,
                TimesRow(static_cast<int32_t>(lap),
                         Format("%s %u", std::string(texts.lapWord).c_str(), lap),
-                        {Split(standings, player, kLapRow, lap),
-                         {Split(standings, player, 0, lap), Split(standings, player, 1, lap),
-                          Split(standings, player, 2, lap)}}),
-               player);
+                        TimesOfLap(standings, player, lap)),
+               source);
     }
     return list;
 }

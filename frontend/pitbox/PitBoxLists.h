@@ -27,8 +27,10 @@ inline constexpr uint8_t kLapFileValid = 1;
 inline constexpr uint8_t kLapMayBeKept = 2;
 inline constexpr uint8_t kLapSelected = 4;
 inline constexpr uint8_t kLapIsGhost = 8;
-// rowFlags of a classification: the row shows a status word instead of a time.
+// rowFlags of the rider lists: the row shows a status word instead of a time; the row's rider
+// is another human player's of a network race.
 inline constexpr uint8_t kRowShowsStatus = 1;
+inline constexpr uint8_t kRowOtherPlayer = 2;
 
 struct ListRow
 {
@@ -59,6 +61,9 @@ struct ListSource
     uint32_t session = 0;                       // the settings' session number of the weekend
     int32_t trackLengthMetres = 0;
     uint32_t raceLaps = 0;
+    // The race has ended and been scored: a rider without a classification did not finish.
+    bool raceOver = false;
+    uint32_t otherPlayers = 0;  // the other human players' riders of a network race, a bit each
     // RaceAi::EstimateGapMs; null shows no gaps.
     std::function<int32_t(uint32_t rider, uint32_t& ahead)> gapMs;
     // The state of a lap file of the session (CheckLapFile); null in a test ride.
@@ -78,6 +83,10 @@ ResultList BuildPersonalLaps(const ListSource& source);
 // The riders in position order, a rider classified -8 left out. With onlyClassified set and the
 // player classified -1 nothing is built: false.
 bool BuildSessionClassification(const ListSource& source, bool onlyClassified, ResultList& list);
+// Every rider who started, in position order: a classified rider with its total, best lap,
+// average speed and gap; one still riding while the race goes on with what it has ridden so
+// far; one out of the race, or not at the flag once it is over, with its status word and only
+// the best lap it rode.
 ResultList BuildRaceResults(const ListSource& source);
 // Each rider's best time of the sessions up to the settings' session number, a practice time
 // counting an hour more than a qualifying time.

@@ -16,12 +16,16 @@
 
 class RaceContext;
 
-// What the menu works on: the game's race and settings, and the ghost of the ghost session.
+// What the menu works on: the game's race and settings, and the ghost of the ghost session;
+// whether it shows the results of a session that is over and scored; and in a network race the
+// other human players' riders, a bit each.
 struct PitBoxContext
 {
     RaceContext* race = nullptr;
     MenuState* settings = nullptr;
     LoadedGhost* ghost = nullptr;
+    bool sessionScored = false;
+    uint32_t otherPlayers = 0;
 };
 
 // Picture slots: the strip's three states, the OK/abort pair's, the page buttons'.

@@ -30,7 +30,7 @@ bool StillRunning(const OutputWindow& window)
 void RunResultPages(OutputWindow& window, const SessionResultPages& plan, const SessionWords& words)
 {
     LoadedGhost ghost;
-    PitBoxMenu menu(GamePitBoxContext(ghost));
+    PitBoxMenu menu(ResultsPitBoxContext(ghost));
     for (size_t index = 0; index < plan.pages.size() && StillRunning(window); ++index)
     {
         const int32_t page = plan.pages[index];
@@ -54,6 +54,13 @@ void RunResultPages(OutputWindow& window, const SessionResultPages& plan, const 
     menu.Leave();
 }
 }  // namespace
+
+PitBoxContext ResultsPitBoxContext(LoadedGhost& ghost)
+{
+    PitBoxContext context = GamePitBoxContext(ghost);
+    context.sessionScored = true;
+    return context;
+}
 
 SessionResultPages ResultPagesOf(GameMode mode, uint32_t session, bool playerClassified,
                                  bool championshipWon)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game/GameEnums.h"
+#include "frontend/pitbox/PitBoxPageState.h"
 
 class OutputWindow;
 
@@ -24,6 +25,9 @@ struct SessionResultPages
 };
 SessionResultPages ResultPagesOf(GameMode mode, uint32_t session, bool playerClassified,
                                  bool championshipWon);
+
+// The context of the result pages: the game's, on a session that is over and scored.
+PitBoxContext ResultsPitBoxContext(LoadedGhost& ghost);
 
 // Shows the pages until each gives its result; race again from a page sets g_raceAgain.
 void ShowSessionResults(OutputWindow& window);

@@ -40,9 +40,10 @@ uint32_t LapsRidden(const RaceStandings& standings, size_t rider, uint32_t laps)
 int64_t TotalOfLaps(const RaceStandings& standings, size_t rider, uint32_t laps)
 {
     int64_t total = 0;
-    for (uint32_t lap = 1; lap <= laps; ++lap)
+    for (uint32_t lap = 1; lap <= laps && lap < RaceStandings::kLapSlots; ++lap)
     {
-        total += standings.splitMs[rider][kLapRow][lap];
+        const int32_t ms = standings.splitMs[rider][kLapRow][lap];
+        total += IsLapTime(ms) ? ms : 0;
     }
     return total;
 }
@@ -132,13 +133,6 @@ void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInpu
 {
     const uint32_t laps = std::min<uint32_t>(inputs.laps, RaceStandings::kLapSlots - 1);
     auto& ranks = standings.sessionRanks;
-    for (size_t rider = 0; rider < kRiders; ++rider)
-    {
-        if (ranks[rider] == session_rank::kRacing && At(inputs.stopped, rider))
-        {
-            ranks[rider] = session_rank::kNotEntered;
-        }
-    }
 
     std::array<int64_t, kRiders> total{};
     int64_t largestReal = 0;
@@ -154,7 +148,10 @@ void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInpu
     std::array<bool, kRiders> completed{};
     for (size_t rider = 0; rider < kRiders; ++rider)
     {
-        if (ranks[rider] != session_rank::kRacing || !At(inputs.inField, rider))
+        // A bike that stands when the race is left rides no further: its rider started and
+        // did not finish, and stays unclassified.
+        if (ranks[rider] != session_rank::kRacing || !At(inputs.inField, rider) ||
+            At(inputs.stopped, rider))
         {
             continue;
         }
@@ -219,10 +216,6 @@ void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInpu
     }
     KeysBelowClassified(standings, classified);
     OrderByKeys(standings);
-    if (inputs.player < kRiders && ranks[inputs.player] == session_rank::kNotEntered)
-    {
-        ranks[inputs.player] = session_rank::kRacing;
-    }
 }
 
 double ProjectedSecondsToFinish(const RacingLine& line, uint16_t fromNode, uint16_t finishNode,
@@ -235,7 +228,12 @@ double ProjectedSecondsToFinish(const RacingLine& line, uint16_t fromNode, uint1
     }
     const size_t classIndex = ToIndex(bikeClass);
     double seconds = 0.0;
-    for (uint32_t node = fromNode; node != finishNode; node = (node + 1) % count)
+    // Along the line's own links: the main lap closes on itself, and the pit lane and the
+    // branches numbered after it lie on no rider's way to the flag. A link that leads nowhere
+    // ends the walk, and so does a whole round of the line.
+    uint32_t steps = 0;
+    for (uint32_t node = fromNode; node != finishNode && node < count && steps < count;
+         node = line.nodes[node].next, ++steps)
     {
         const RacingLineNode& at = line.nodes[node];
         speed += kSpeedRise[classIndex];
@@ -279,9 +277,17 @@ void ProjectRunningRiders(RaceStandings& standings, const RaceProjectionInputs& 
         standings.sessionTimes[rider] = static_cast<float>(seconds);
         const int32_t lapsLeft = static_cast<int32_t>(inputs.laps) - bike.lapsStarted;
         ranks[rider] = static_cast<int16_t>(std::max(lapsLeft, 0));
-        if (bike.lapsStarted == 1)
+        // The lap it rides ends at the projected time: its laps then add up to that time, and
+        // its best lap counts that lap too.
+        const uint32_t lap = bike.lapsStarted;
+        if (lap >= 1 && lap < RaceStandings::kLapSlots)
         {
-            standings.splitMs[rider][kLapRow][1] = static_cast<int32_t>(seconds * 1000.0);
+            const int64_t lapMs =
+                static_cast<int64_t>(seconds * 1000.0) - TotalOfLaps(standings, rider, lap - 1);
+            if (lapMs > 0 && lapMs < RaceStandings::kNoSection)
+            {
+                RecordLap(standings, rider, lap, static_cast<int32_t>(lapMs));
+            }
         }
         projected[rider] = true;
     }

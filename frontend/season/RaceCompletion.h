@@ -3,9 +3,10 @@
 // A race left before every rider has finished: the riders still on the track get results all
 // the same, so that the race can be scored. Either the race is completed by simulation (every
 // rider still running rides its missing laps at its base lap time, never ahead of a rider who
-// really finished), or each running rider's time to the flag is projected from where it is
-// along the racing line at its speed. Both leave the standings re-sorted: classified riders by
-// laps and time, the riders without a classification below them.
+// really finished; one whose bike stands stays unclassified), or each running rider's time to
+// the flag is projected from where it is along the racing line at its speed. Both leave the
+// standings re-sorted: classified riders by laps and time, the riders without a classification
+// below them.
 
 #include <cstdint>
 #include <span>
@@ -39,11 +40,12 @@ struct RaceProjectionInputs
     std::span<const bool> inField;
 };
 
-// Riders still running without a time whose race status is 8 or 9 get one; a rider off the
-// racing line is retired instead.
+// Riders still running without a time whose race status is 8 or 9 get one, and the lap they
+// ride ends at it; a rider off the racing line is retired instead.
 void ProjectRunningRiders(RaceStandings& standings, const RaceProjectionInputs& inputs,
                           const RandomSource& random);
 
-// The projected time, in s, of a rider from the node at the speed to the finish node.
+// The projected time, in s, of a rider from the node at the speed to the finish node, along
+// the line's links.
 double ProjectedSecondsToFinish(const RacingLine& line, uint16_t fromNode, uint16_t finishNode,
                                 float speed, BikeClass bikeClass, float riderSpeedFactor);

@@ -7,8 +7,6 @@
 namespace
 {
 constexpr size_t kLapRow = RaceStandings::kLapRow;
-// Sectors 1..3 end at timing lines 1, 2 and 0: the standings' rows 1, 2 and 0.
-constexpr std::array<size_t, 3> kSectorRows = {1, 2, 0};
 
 int32_t TimeOrNone(int32_t ms)
 {
@@ -25,9 +23,9 @@ SessionTimes BestTimesOfRider(const RaceStandings& standings, uint32_t rider)
     }
     const auto& rows = standings.splitMs[rider];
     times.lapMs = TimeOrNone(rows[kLapRow][0]);
-    for (size_t sector = 0; sector < kSectorRows.size(); ++sector)
+    for (size_t sector = 0; sector < times.sectorMs.size(); ++sector)
     {
-        times.sectorMs[sector] = TimeOrNone(rows[kSectorRows[sector]][0]);
+        times.sectorMs[sector] = TimeOrNone(rows[RaceStandings::kSectorRows[sector]][0]);
     }
     return times;
 }

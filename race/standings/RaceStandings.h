@@ -54,6 +54,8 @@ public:
     static constexpr size_t kLines = StandingsHeadRecord::kLines;
     static constexpr size_t kLapSlots = 35;  // lap 0 (entry 0 of a row: the best) .. 34
     static constexpr size_t kLapRow = 3;     // the row of lap times beside the three sections
+    // Sectors 1, 2 and 3 of a lap end at lines 1, 2 and 0: their rows of splitMs.
+    static constexpr std::array<size_t, 3> kSectorRows = {1, 2, 0};
     static constexpr int32_t kNoSection = 0x0FFFFFFF;
     static constexpr float kNoSessionEnd = 3.0e38f;  // a race ends by its laps
     // A race goes on this long after the player's rider took the flag (s).

@@ -109,6 +109,16 @@ public:
         MenuClick(50, 60, 286);
         MenuClick(220, 600, 460);
     }
+    // Its championship row, Go, the race of the first round's calendar and the pre-race
+    // screen's start.
+    void ChooseChampionshipRace()
+    {
+        MenuClick(0, 80, 116);
+        MenuClick(10, 350, 206);
+        MenuClick(20, 600, 460);
+        MenuClick(40, 500, 290);
+        MenuClick(240, 600, 460);
+    }
     // Its ghost race row on 125 ccm, the demo ghost's class, from the circuit page's Go to
     // the pit box's ghost page; there the first ghost and continue, then the pre-race
     // screen's start.

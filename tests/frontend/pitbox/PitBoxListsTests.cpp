@@ -9,6 +9,7 @@
 
 #include "frontend/pitbox/PitBoxLists.h"
 #include "frontend/season/ChampionshipTable.h"
+#include "frontend/season/SessionScoring.h"
 #include "frontend/season/WeekendSessions.h"
 
 namespace
@@ -46,17 +47,20 @@ protected:
         source_.raceLaps = 3;
     }
 
-    // The rider's laps (ms), each split in three equal sectors; entry 0 the best of each row.
+    // The rider's laps (ms), a quarter, a third and the rest of each in its sectors 1, 2 and
+    // 3, as the standings keep them: rows 1 and 2 for the sectors that end at the timing lines
+    // 1 and 2, row 0 for the last, which ends at the start and finish line; entry 0 the best
+    // of each row.
     void RideLaps(uint32_t rider, const std::vector<int32_t>& laps)
     {
         auto& rows = standings_->splitMs[rider];
         for (size_t lap = 0; lap < laps.size(); ++lap)
         {
-            rows[3][lap + 1] = laps[lap];
-            for (size_t sector = 0; sector < 3; ++sector)
-            {
-                rows[sector][lap + 1] = laps[lap] > 0 ? laps[lap] / 3 : -1;
-            }
+            const int32_t ms = laps[lap];
+            rows[3][lap + 1] = ms;
+            rows[1][lap + 1] = ms > 0 ? ms / 4 : -1;
+            rows[2][lap + 1] = ms > 0 ? ms / 3 : -1;
+            rows[0][lap + 1] = ms > 0 ? ms - ms / 4 - ms / 3 : -1;
         }
         for (auto& row : rows)
         {
@@ -154,39 +158,78 @@ TEST_F(ListsTest, ClassificationOfAnUnclassifiedPlayerCanBeRefused)
     EXPECT_EQ(list.rows.size(), 1u);
 }
 
-TEST_F(ListsTest, RaceResultStopsAtTheFirstAbsentRider)
+// Every rider who started is listed in position order, wherever a rider who never started
+// stands: a classified rider with its times and gap; a rider out of the race with its status,
+// the best lap it rode and no time or gap; a rider still riding with what it rode so far while
+// the race goes on, as unfinished once it is over.
+TEST_F(ListsTest, RaceResultListsEveryStarterTheOutAndUnfinishedAsSuch)
 {
     RideLaps(3, {60000, 60000, 60000});
     RideLaps(4, {61000, 61000, 61000});
     RideLaps(kPlayer, {65000});
-    Order({3, 4, kPlayer, 6, 8, 12});
+    RideLaps(12, {66000});
+    Order({3, 4, 8, kPlayer, 6, 12, 9});
     standings_->sessionRanks[3] = 0;
     standings_->sessionRanks[4] = session_rank::kDisqualified;
+    standings_->sessionRanks[8] = session_rank::kNotEntered;
     standings_->sessionRanks[kPlayer] = session_rank::kCrashedOut;
     standings_->sessionRanks[6] = 0;  // classified without a lap
-    standings_->sessionRanks[8] = session_rank::kNotEntered;
+    standings_->sessionRanks[9] = session_rank::kNotEntered;
     source_.gapMs = [](uint32_t rider, uint32_t& ahead)
     {
         const int32_t gap = rider == ahead ? 0 : 1500;
         ahead = rider;
         return gap;
     };
+    using Row = std::array<std::string, 4>;
+    const Row winner = {"03:00:000", "01:00:000", "240.0", "00:00:000"};
+    const Row disqualified = {"Ausschlu\xDF", "01:01:000", "---", "--:--:---"};
+    const Row crashed = {"Kollision", "01:05:000", "---", "--:--:---"};
+    const Row withoutLap = {"--:--:---", "--:--:---", "---", "00:01:500"};
+    struct Case
+    {
+        bool raceOver;
+        Row running;
+    };
+    for (const Case& c : {Case{false, {"01:06:000", "01:06:000", "218.2", "00:01:500"}},
+                          Case{true, {"Abbruch", "01:06:000", "---", "--:--:---"}}})
+    {
+        source_.raceOver = c.raceOver;
+        const ResultList list = BuildRaceResults(source_);
+        EXPECT_EQ(list.title, "Runde 3/3");
+        ASSERT_EQ(Riders(list), (std::vector<int32_t>{3, 4, kPlayer, 6, 12})) << c.raceOver;
+        EXPECT_EQ(list.rows[0].name, "F. Rider3");
+        EXPECT_EQ(list.rows[0].columns, winner) << c.raceOver;
+        EXPECT_EQ(list.rows[1].columns, disqualified) << c.raceOver;
+        EXPECT_EQ(list.rows[2].columns, crashed) << c.raceOver;
+        EXPECT_EQ(list.rows[3].columns, withoutLap) << c.raceOver;
+        EXPECT_EQ(list.rows[4].columns, c.running) << c.raceOver;
+        EXPECT_EQ(list.rows[4].flags, c.raceOver ? kRowShowsStatus : 0);
+        EXPECT_EQ(list.playerRow, 2);
+    }
+}
 
+// The other human players of a network race are marked in every list of riders.
+TEST_F(ListsTest, TheOtherPlayersRowsAreMarked)
+{
+    RideLaps(3, {60000});
+    RideLaps(kPlayer, {61000});
+    RideLaps(7, {62000});
+    Order({3, kPlayer, 7});
+    for (const uint32_t rider : {3u, kPlayer, 7u})
+    {
+        standings_->sessionRanks[rider] = 0;
+    }
+    source_.otherPlayers = 1u << 7 | 1u << kPlayer;
     const ResultList list = BuildRaceResults(source_);
-    EXPECT_EQ(list.title, "Runde 3/3");
-    EXPECT_EQ(Riders(list), (std::vector<int32_t>{3, 4, kPlayer, 6}));
-    EXPECT_EQ(list.rows[0].name, "F. Rider3");
-    EXPECT_EQ(list.rows[0].columns[0], "03:00:000");
-    EXPECT_EQ(list.rows[0].columns[1], "01:00:000");
-    EXPECT_EQ(list.rows[0].columns[2], "240.0");
-    EXPECT_EQ(list.rows[0].columns[3], "00:00:000");
-    EXPECT_EQ(list.rows[1].columns[0], "Ausschlu\xDF");
-    EXPECT_EQ(list.rows[1].columns[3], "00:01:500");
-    EXPECT_EQ(list.rows[2].columns[0], "--:--:---");  // out of the race
-    EXPECT_EQ(list.rows[2].columns[1], "01:05:000");
-    EXPECT_EQ(list.rows[3].columns[0], "--:--:---");
-    EXPECT_EQ(list.rows[3].columns[2], "---");
-    EXPECT_EQ(list.playerRow, 2);
+    ASSERT_EQ(list.rows.size(), 3u);
+    EXPECT_EQ(list.rows[0].flags & kRowOtherPlayer, 0);
+    EXPECT_EQ(list.playerRow, 1) << "the own rider is the player's, not another's";
+    EXPECT_EQ(list.rows[1].flags & kRowOtherPlayer, 0);
+    EXPECT_EQ(list.rows[2].flags & kRowOtherPlayer, kRowOtherPlayer);
+    ResultList classification;
+    ASSERT_TRUE(BuildSessionClassification(source_, false, classification));
+    EXPECT_EQ(classification.rows[2].flags & kRowOtherPlayer, kRowOtherPlayer);
 }
 
 // The heading line of the results layout names every column of the list under it.
@@ -308,7 +351,7 @@ TEST_F(ListsTest, PersonalLapsFastestFirstWithTheirFileStates)
 TEST_F(ListsTest, LapTimesStartWithTheIdealLap)
 {
     RideLaps(kPlayer, {90000, 93000});
-    standings_->splitMs[kPlayer][1][0] = 29000;  // a better middle sector elsewhere
+    standings_->splitMs[kPlayer][1][0] = 21500;  // a better first sector elsewhere
     const ResultList list = BuildLapTimesList(source_);
     EXPECT_EQ(Riders(list), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(list.rows[0].name, "theoretisch");
@@ -317,6 +360,37 @@ TEST_F(ListsTest, LapTimesStartWithTheIdealLap)
 
     standings_->splitMs[kPlayer][2][0] = -1;  // not every sector: the best lap
     EXPECT_EQ(BuildLapTimesList(source_).rows[0].columns[0], "01:30:000");
+}
+
+// Every list shows a lap's sectors in the order they are ridden, and a rider's columns stay
+// where they were once the running session is stored in the weekend's tables.
+TEST_F(ListsTest, SectorsStandInTheOrderTheyAreRiddenInEveryList)
+{
+    standings_->riderCount = 26;
+    RideLaps(kPlayer, {90000});
+    const std::array<std::string, 4> columns = {"01:30:000", "00:22:500", "00:30:000", "00:37:500"};
+
+    source_.session = 0;
+    const ResultList live = BuildBestTimesList(source_, 0, 0);
+    ASSERT_EQ(live.playerRow, 0);
+    EXPECT_EQ(live.rows[0].columns, columns) << "the running session";
+    ResultList personal = BuildPersonalLaps(source_);
+    ASSERT_EQ(personal.rows.size(), 1u);
+    EXPECT_EQ(personal.rows[0].columns, columns) << "the personal laps";
+    const ResultList laps = BuildLapTimesList(source_);
+    ASSERT_EQ(laps.rows.size(), 2u);
+    EXPECT_EQ(laps.rows[0].columns, columns) << "the ideal lap";
+    EXPECT_EQ(laps.rows[1].columns, columns) << "the lap";
+
+    settings_.SetU32At(MenuState::kFieldMaskOffset, 1u << kPlayer);
+    const std::array<uint32_t, 26> status{};
+    const std::array<float, 26> rating{};
+    ScoreWeekendSession(settings_, 0, 0, BikeClass::Class125, *standings_,
+                        {.raceStatus = status, .rating = rating}, [] { return 0; });
+    source_.session = 1;
+    const ResultList stored = BuildBestTimesList(source_, 0, 0);
+    ASSERT_EQ(stored.playerRow, 0);
+    EXPECT_EQ(stored.rows[0].columns, columns) << "the stored session";
 }
 
 TEST_F(ListsTest, BestTimesComeLiveForTheRunningSessionAndStoredForEarlierOnes)

@@ -133,8 +133,10 @@ protected:
     {
         if (menu_ == nullptr)
         {
-            menu_ = std::make_unique<PitBoxMenu>(
-                PitBoxContext{.race = &g_raceContext, .settings = &settings_, .ghost = &ghost_});
+            menu_ = std::make_unique<PitBoxMenu>(PitBoxContext{.race = &g_raceContext,
+                                                               .settings = &settings_,
+                                                               .ghost = &ghost_,
+                                                               .otherPlayers = otherPlayers_});
         }
         return *menu_;
     }
@@ -168,20 +170,25 @@ protected:
         Step();
     }
 
+    // The laps with their sectors as the standings keep them: sector 1 in row 1, sector 2 in
+    // row 2, and the last, which ends at the start and finish line, in row 0.
     void RideLaps(uint32_t rider, const std::vector<int32_t>& laps)
     {
         auto& rows = g_raceContext.standings.splitMs[rider];
         int32_t best = -1;
         for (size_t lap = 0; lap < laps.size(); ++lap)
         {
-            rows[3][lap + 1] = laps[lap];
-            for (size_t sector = 0; sector < 3; ++sector)
+            const int32_t ms = laps[lap];
+            rows[3][lap + 1] = ms;
+            rows[1][lap + 1] = 32000 + static_cast<int32_t>(lap) * 100;
+            rows[2][lap + 1] = 34000;
+            rows[0][lap + 1] = ms - rows[1][lap + 1] - rows[2][lap + 1];
+            for (size_t row = 0; row < 3; ++row)
             {
-                rows[sector][lap + 1] = laps[lap] / 3;
-                rows[sector][0] =
-                    rows[sector][0] < 0 ? laps[lap] / 3 : std::min(rows[sector][0], laps[lap] / 3);
+                rows[row][0] = rows[row][0] < 0 ? rows[row][lap + 1]
+                                                : std::min(rows[row][0], rows[row][lap + 1]);
             }
-            best = best < 0 ? laps[lap] : std::min(best, laps[lap]);
+            best = best < 0 ? ms : std::min(best, ms);
         }
         rows[3][0] = best;
     }
@@ -216,6 +223,7 @@ protected:
     MenuState settings_;
     LoadedGhost ghost_;
     std::unique_ptr<PitBoxMenu> menu_;
+    uint32_t otherPlayers_ = 0;
 };
 
 TEST_F(PitBoxMenuTest, CalendarAtSaturdayQualifyingOffersTheRestOfTheWeekend)
@@ -573,7 +581,7 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_times", 0xB2BD4F9FF03396A1ull);
+    ExpectPage("pitbox_times", 0xB4B0FA525E7ACD5Full);
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
@@ -588,7 +596,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 1));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_grid_times", 0x938952A7AB9614F4ull);
+    ExpectPage("pitbox_grid_times", 0x8B6E9B876B62C984ull);
 
     g_language = Language::English;
     Mode(GameMode::GrandPrix, 5);
@@ -605,7 +613,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     g_raceContext.standings.sessionRanks[11] = session_rank::kNotEntered;
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_race_result_english", 0x4CD428D14CBEE463ull);
+    ExpectPage("pitbox_race_result_english", 0x87611D78608D5003ull);
 
     g_language = Language::German;
     settings_.SetU32At(MenuState::kCircuitOffset, 3);
@@ -647,6 +655,77 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         RunUntilResult(3);
     }
     ExpectPage("pitbox_series_two_races", 0xEEAC1F87CF6E61F7ull);
+}
+
+namespace
+{
+// A text colour (0x00BBGGRR) as the frame holds it.
+uint16_t As565(uint32_t colour)
+{
+    const uint32_t red = colour & 0xFF;
+    const uint32_t green = colour >> 8 & 0xFF;
+    const uint32_t blue = colour >> 16 & 0xFF;
+    return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+}
+
+// The pixels of the colour in the rows from top to bottom.
+int CountColour(const FrameView565& frame, uint32_t colour, int top, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = 0; x < frame.width; ++x)
+        {
+            count += frame.At(x, y) == As565(colour) ? 1 : 0;
+        }
+    }
+    return count;
+}
+}  // namespace
+
+// After a network race the other human players' names stand in a colour of their own on the
+// results and on the series table, apart from the player's and the computer riders'.
+TEST_F(PitBoxMenuTest, TheOtherPlayersOfANetworkRaceHaveAColourOfTheirOwn)
+{
+    Mode(GameMode::NetworkRace, 0);
+    settings_.SetI8At(MenuState::kNetworkCircuitsOffset, 3);
+    settings_.SetI8At(MenuState::kNetworkCircuitsOffset + 1, -1);
+    g_raceContext.standings.Session().isRace = true;
+    RideLaps(4, {99000});
+    RideLaps(kPlayer, {99500});
+    RideLaps(2, {100500});
+    g_raceContext.standings.positionTable = {4, kPlayer, 2, -1};
+    for (const uint32_t rider : {4u, kPlayer, 2u})
+    {
+        g_raceContext.standings.sessionRanks[rider] = 0;
+        SetChampionshipPlace(settings_, rider, 3, static_cast<uint8_t>(rider == 4 ? 0 : 1));
+    }
+    SetChampionshipPlace(settings_, 2, 3, 2);
+    // The results' rows from below the heading line; the series table's first three blocks.
+    struct Page
+    {
+        int32_t page;
+        int top;
+        int bottom;
+    };
+    for (const Page& page :
+         {Page{PitBoxMenu::kTimesPage, 108, 175}, Page{PitBoxMenu::kSeriesPage, 110, 110 + 9 * 21}})
+    {
+        for (const uint32_t others : {0u, 1u << 2})
+        {
+            menu_.reset();
+            otherPlayers_ = others;
+            Menu().SetSessionWords(InRaceWords(GameMode::NetworkRace, 0));
+            Menu().EnterPage(page.page);
+            RunUntilResult(3);
+            const FrameView565 frame = Frame(platform_.Frames().size() - 1);
+            EXPECT_GT(CountColour(frame, pitbox::kPlayerColour, page.top, page.bottom), 0)
+                << page.page;
+            EXPECT_EQ(CountColour(frame, pitbox::kOtherPlayerColour, page.top, page.bottom) > 0,
+                      others != 0)
+                << page.page << " " << others;
+        }
+    }
 }
 
 TEST_F(PitBoxMenuTest, GoldenGhostPage)
@@ -726,7 +805,7 @@ TEST_F(PitBoxMenuTest, TheNetworkCountdownShowsOnTheResultsAndEndsThem)
     Menu().SetSessionWords(InRaceWords(GameMode::NetworkRace, 0));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     EXPECT_EQ(RunUntilResult(3), PitBoxMenu::kStay);
-    ExpectPage("pitbox_network_results", 0xC0C0ADA228C9EA2Cull);
+    ExpectPage("pitbox_network_results", 0xD2BEBC75AB72F51Cull);
     // Below three quarters of the limit the page goes on by itself.
     g_menuDelayMs = 22499;
     EXPECT_EQ(RunUntilResult(200), PitBoxMenu::kContinue);

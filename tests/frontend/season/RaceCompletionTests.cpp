@@ -50,7 +50,7 @@ void RideLaps(RaceStandings& standings, size_t rider, std::initializer_list<int3
 }
 }  // namespace
 
-TEST(RaceCompletion, RunningRidersFinishBehindTheRealFinishersAndTheStoppedAreUnclassified)
+TEST(RaceCompletion, RunningRidersFinishBehindTheRealFinishersAndTheStoppedStayUnfinished)
 {
     auto standings = Race(5);
     RideLaps(*standings, 0, {100000, 100000, 100000});  // finished
@@ -70,8 +70,10 @@ TEST(RaceCompletion, RunningRidersFinishBehindTheRealFinishersAndTheStoppedAreUn
     EXPECT_EQ(ranks[0], 0);
     EXPECT_EQ(ranks[1], 0);
     EXPECT_EQ(ranks[4], 1) << "153000 + 2 x 150000 is a lap and more behind the winner";
-    EXPECT_EQ(ranks[2], session_rank::kNotEntered);
-    EXPECT_EQ(ranks[3], session_rank::kRacing) << "the player left standing is not unclassified";
+    // Started, and not at the flag: no simulated laps, and never counted as not entered.
+    EXPECT_EQ(ranks[2], session_rank::kRacing);
+    EXPECT_EQ(ranks[3], session_rank::kRacing);
+    EXPECT_EQ(standings->splitMs[2][kLapRow][2], -1);
     // Equal to the winner's time is not good enough.
     EXPECT_FLOAT_EQ(standings->sessionTimes[1], 300.001f);
     EXPECT_FLOAT_EQ(standings->sessionTimes[4], 453.0f);
@@ -110,15 +112,20 @@ TEST(RaceCompletion, ANetworkRaceStartsEachRiderByItsGridPosition)
 
 namespace
 {
-// A closed line of ten nodes, 100 units apart, where the line allows 50.
-std::unique_ptr<RacingLine> TenNodeLine(float speedFactor)
+// A closed line of ten nodes, 100 units apart, where the line allows the speed; with a pit
+// lane, the main lap closes after its eighth node and the last two are the pit lane, which
+// leads back onto the main lap's first node.
+std::unique_ptr<RacingLine> TenNodeLine(float speedFactor, bool pitLane = false)
 {
     auto line = std::make_unique<RacingLine>();
     line->nodeCount = 10;
-    for (size_t node = 0; node < 10; ++node)
+    const uint16_t mainLap = pitLane ? 8 : 10;
+    line->pitLaneFirstNode = mainLap;
+    for (uint16_t node = 0; node < 10; ++node)
     {
         line->nodes[node].speedFactor = speedFactor;
         line->nodes[node].stepLength = 100;
+        line->nodes[node].next = node + 1 == mainLap || node + 1 == 10 ? 0 : node + 1;
     }
     return line;
 }
@@ -149,6 +156,10 @@ TEST(RaceCompletion, TheProjectedTimeRisesToTheLinesSpeedWithinTheClassCap)
     }
     const auto line = TenNodeLine(50.0f);
     EXPECT_EQ(ProjectedSecondsToFinish(*line, 12, 0, 50.0f, BikeClass::Class125, 1.0f), 0.0);
+    // From the main lap's last nodes to the line, not through the pit lane numbered after them.
+    const auto withPitLane = TenNodeLine(50.0f, true);
+    EXPECT_NEAR(ProjectedSecondsToFinish(*withPitLane, 6, 0, 50.0f, BikeClass::Class125, 1.0f), 4.0,
+                1e-4);
 }
 
 TEST(RaceCompletion, ProjectedRidersRankByLapsThenTimeAndARiderOffTheLineRetires)
@@ -173,6 +184,10 @@ TEST(RaceCompletion, ProjectedRidersRankByLapsThenTimeAndARiderOffTheLineRetires
         (*bikes)[rider].speed = 50.0f;
         (*bikes)[rider].aiPerformanceRoot = 1.0f;
     }
+    RideLaps(*standings, 1, {100000, 100000});
+    standings->splitMs[1][kLapRow][0] = 100000;
+    RideLaps(*standings, 2, {200000});
+    standings->splitMs[2][kLapRow][0] = 200000;
     const bool inField[] = {true, true, true, true, true};
     ProjectRunningRiders(*standings,
                          {.laps = 3,
@@ -186,6 +201,11 @@ TEST(RaceCompletion, ProjectedRidersRankByLapsThenTimeAndARiderOffTheLineRetires
     EXPECT_FLOAT_EQ(standings->sessionTimes[2], 304.0f);
     EXPECT_EQ(standings->sessionRanks[1], 0);
     EXPECT_EQ(standings->sessionRanks[2], 1);
+    // The lap each rides ends at its projected time, and counts for its best lap.
+    EXPECT_EQ(standings->splitMs[1][kLapRow][3], 110000);
+    EXPECT_EQ(standings->splitMs[1][kLapRow][0], 100000);
+    EXPECT_EQ(standings->splitMs[2][kLapRow][2], 104000);
+    EXPECT_EQ(standings->splitMs[2][kLapRow][0], 104000);
     EXPECT_EQ(standings->sessionRanks[3], session_rank::kRetired);
     EXPECT_EQ(standings->sessionRanks[4], session_rank::kRacing) << "not a racing status";
     EXPECT_EQ(standings->sortKey[1], 3 * 20000 - 1 + 19900);

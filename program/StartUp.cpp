@@ -96,7 +96,6 @@ bool GameWindow::StartUp()
     SetCdTrackStop(StopCdTrack);
     joystickOption_ = inputStep_.SetJoystickDefaults(joystickOption_);
     LoadMenuState();
-    inputStep_.SetControlMap(g_menuState.Controls());
 
     const int language = static_cast<int>(g_language);
     if (!LoadConfig(language))

@@ -98,6 +98,21 @@ public:
         return settings;
     }
 
+    // Through the options' controls panel before any other choice: the brake's row takes the
+    // throttle's key 'A', the two swap, and both panels close with their OK. The menu choices
+    // that follow come after it.
+    void SwapThrottleAndBrakeKeys()
+    {
+        MenuClick(0, 60, 237);    // "Optionen"
+        MenuClick(15, 400, 224);  // "Steuerung"
+        MenuClick(30, 300, 72);   // "Bremse" waits for a key
+        platform_.AtFrame(kMenuFrame + 40, {.kind = Kind::KeyDown, .virtualKey = 'A'});
+        platform_.AtFrame(kMenuFrame + 42, {.kind = Kind::KeyUp, .virtualKey = 'A'});
+        MenuClick(50, 540, 354);  // the controls' OK
+        MenuClick(65, 546, 290);  // the options' OK
+        menuDelay_ = 80;
+    }
+
     // The mode panel's race row, the rider page's Go, the pre-race screen's start.
     void ChooseSingleRace() { ChooseModeRow(158); }
     // Its test-ride row, the row above, the same way.
@@ -153,13 +168,12 @@ public:
     // A click of the menus once they have presented their frame'th frame.
     void MenuClick(uint32_t frame, int32_t x, int32_t y)
     {
-        platform_.AtFrame(kMenuFrame + frame, {.kind = Kind::MouseMove, .x = x, .y = y});
+        const uint32_t at = kMenuFrame + menuDelay_ + frame;
+        platform_.AtFrame(at, {.kind = Kind::MouseMove, .x = x, .y = y});
         platform_.AtFrame(
-            kMenuFrame + frame + 2,
-            {.kind = Kind::MouseButton, .button = 1, .pressed = true, .x = x, .y = y});
+            at + 2, {.kind = Kind::MouseButton, .button = 1, .pressed = true, .x = x, .y = y});
         platform_.AtFrame(
-            kMenuFrame + frame + 4,
-            {.kind = Kind::MouseButton, .button = 1, .pressed = false, .x = x, .y = y});
+            at + 4, {.kind = Kind::MouseButton, .button = 1, .pressed = false, .x = x, .y = y});
     }
 
     // Events and calls at ms after the lights go out.
@@ -236,6 +250,7 @@ private:
     ScriptedPlatform platform_;
     ScopedPlatform installed_;
     uint32_t backstopMs_;
+    uint32_t menuDelay_ = 0;  // menu frames taken by clicks before the choices
     std::multimap<uint32_t, std::function<void(GameWindow&)>> calls_;
     std::multimap<uint32_t, std::function<void(GameWindow&)>> frameCalls_;
     GameWindow* window_ = nullptr;

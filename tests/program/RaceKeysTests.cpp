@@ -1,10 +1,13 @@
-// The race's keys end to end on the demo installation: F8 switches the other players' names,
-// which the frame draws only while the display is on.
+// The race's keys end to end on the demo installation: keys the controls panel changed ride in
+// the next race; F8 switches the other players' names, which the frame draws only while the
+// display is on.
 
 #include <gtest/gtest.h>
 
+#include "app/clock/RaceClock.h"
 #include "app/settings/MenuState.h"
 #include "net/NetSession.h"
+#include "race/RaceContext.h"
 #include "tests/program/GameRun.h"
 
 namespace
@@ -57,4 +60,37 @@ TEST(RaceKeysTest, F8SwitchesTheNamesTheFrameDraws)
     EXPECT_EQ(drawnBefore, 1);
     EXPECT_EQ(displayAfter, 0);
     EXPECT_EQ(drawnAfter, 0) << "F8 took them off the frame";
+}
+
+// The throttle's key given to the brake in the controls panel, and the brake's to the throttle:
+// in the race that follows, in the same run of the game, the brake's old key rides.
+TEST(RaceKeysTest, KeysChangedInTheControlsPanelRideInTheNextRace)
+{
+    GameRun run;
+    run.SwapThrottleAndBrakeKeys();
+    run.ChooseSingleRace();
+    constexpr uint32_t kLightsOutClockMs = 25000;
+    bool held = false;
+    float speed = -1.0f;
+    uint8_t throttleKey = 0;
+    run.Platform().StartPeriodicTimer(
+        GameRun::kRaceFrameMs,
+        [&]
+        {
+            const uint32_t clock = g_raceClockOn.load() ? g_raceClockMs.load() : 0;
+            if (!held && clock > kLightsOutClockMs)
+            {
+                held = true;
+                run.Platform().Push({.kind = GameRun::Kind::KeyDown, .virtualKey = 'Y'});
+            }
+            if (speed < 0.0f && clock > kLightsOutClockMs + 5000)
+            {
+                speed = g_bikes[g_playerRider.load() % kRiderCount].speed;
+                throttleKey = g_menuState.Controls().throttle;
+                run.Platform().Push({.kind = GameRun::Kind::Quit});
+            }
+        });
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_EQ(throttleKey, 'Y') << "the panel gave the throttle the brake's key";
+    EXPECT_GT(speed, 10.0f) << "the brake's old key opens the throttle";
 }

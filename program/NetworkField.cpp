@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game/CurrentRace.h"
+#include "frontend/season/NetworkRiderName.h"
 #include "net/NetPeer.h"
 #include "race/RaceContext.h"
 
@@ -15,7 +16,7 @@ constexpr uint32_t kComputerRider = 8;
 }  // namespace
 
 NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint32_t ownRider,
-                               uint32_t laps)
+                               uint32_t laps, const std::array<NetName, kNetSlotCount>& names)
 {
     uint32_t riders = 0;
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
@@ -61,7 +62,11 @@ NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint
         race.standings.gridOrder[rider] =
             inRace ? lineup.gridPlusOne[rider] : static_cast<int32_t>(kRiderCount + 1);
         field.racingRiders |= inRace ? 1u << rider : 0;
-        field.otherPlayers |= player && rider != ownRider ? 1u << rider : 0;
+        if (player && rider != ownRider)
+        {
+            field.otherPlayers |= 1u << rider;
+            TakeNetworkName(race.riderProfiles[rider], names[rider].View());
+        }
     }
     race.standings.ResetForRace(session);
     std::copy(lineup.randomTable.begin(), lineup.randomTable.end(), race.randomTable.words.begin());

@@ -77,7 +77,14 @@ bool NetworkRace::LineUp(RaceContext& race, uint32_t ownRider)
         const std::lock_guard lock(mutex_);
         lineup = lineup_;
     }
-    const NetworkField field = EnterNetworkField(race, lineup, ownRider, laps_);
+    std::array<NetName, kNetSlotCount> names;
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        names[slot] = session_.RiderName(slot);
+    }
+    // The class's riders as their file has them, before the players' names go over theirs.
+    race.LoadRiderProfiles();
+    const NetworkField field = EnterNetworkField(race, lineup, ownRider, laps_, names);
     if (!race.LoadSessionBikeSetups(g_archiveMenu))
     {
         return false;

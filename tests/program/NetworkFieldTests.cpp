@@ -55,7 +55,17 @@ TEST(NetworkField, EveryMachineEntersTheSameFieldFromTheLineup)
             bike.lobbyChoices = {9, 9, 9, 9};
         }
 
-        const NetworkField field = EnterNetworkField(*race, lineup, own, 2);
+        std::array<NetName, kNetSlotCount> names;
+        names[0] = NetName("Anna Berg");
+        names[5] = NetName("Zoe");
+        names[1] = NetName("Computer Name");  // a slot without a player keeps its rider's
+        for (RiderProfile& profile : race->riderProfiles)
+        {
+            profile.displayNames[1] = "Class Rider";
+            profile.shownName = 1;
+        }
+
+        const NetworkField field = EnterNetworkField(*race, lineup, own, 2, names);
 
         EXPECT_EQ(field.racingRiders, 0b100111u) << own;
         EXPECT_EQ(field.otherPlayers, own == 0 ? 1u << 5 : 1u) << own;
@@ -78,5 +88,11 @@ TEST(NetworkField, EveryMachineEntersTheSameFieldFromTheLineup)
         EXPECT_EQ(race->bikes[0].lobbyChoices, (std::array<uint8_t, 4>{7, 0, 0, 0}));
         EXPECT_EQ(race->bikes[5].lobbyChoices, (std::array<uint8_t, 4>{19, 0, 0, 0}));
         EXPECT_EQ(race->bikes[1].lobbyChoices, (std::array<uint8_t, 4>{}));
+        // The other player's rider races under its player's name, the own and the computer's
+        // under their riders'.
+        const uint32_t other = own == 0 ? 5 : 0;
+        EXPECT_EQ(race->riderProfiles[other].ShownName(), own == 0 ? "Zoe" : "Anna Berg");
+        EXPECT_EQ(race->riderProfiles[own].ShownName(), "Class Rider");
+        EXPECT_EQ(race->riderProfiles[1].ShownName(), "Class Rider");
     }
 }

@@ -10,7 +10,7 @@
 //   8          u32         20        the local player's rider
 //   12         u32         0         option
 //   16         u32         0         GameMode
-//   20         u8          0         level: 0 professional .. 2 beginner
+//   20         u8          0         level: 0 beginner .. 2 professional
 //   24         u32         0         control device: 1 keyboard (the joystick is then off)
 //   28         u32         0         CircuitId chosen
 //   32         u32         25        the class's first rider number (0, 25, 51) + the rider
@@ -74,7 +74,8 @@
 //   5286       18 x u16    0         air pressure in mbar
 //   5322       19 x i8     0,-1..    network circuit list: CircuitId of each race in order,
 //                                    a negative entry ends it
-//   5341..5346 6 x u8      0         network values; 5344..5346 the race's option bytes
+//   5341..5346 6 x u8      0         network values; 5344..5346 the network race's
+//                                    auto centre, ideal lines and bend indicator, 0 = on
 //   5347..5358 12 x u8     see below the control map (ControlMap's order)
 //
 // "none" is 0xFFFFFFFF for a time, -1 for a session time and 0xFF for a byte. The bytes not

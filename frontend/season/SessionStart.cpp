@@ -99,7 +99,7 @@ uint32_t FieldMaskOf(std::span<const uint32_t, kRiderCount> status)
 // The head of the player's lap files: the session they are ridden in.
 LapHeader LapHeaderOf(const CurrentRace& current, uint32_t player, const RaceAir& air)
 {
-    // The settings' level: 0 professional .. 2 beginner.
+    // The settings' level: 0 beginner .. 2 professional.
     const uint32_t level = 2 - std::min(current.difficulty, 2u);
     return {static_cast<uint16_t>(ToIndex(current.circuitIndex)),
             static_cast<uint16_t>(ToIndex(current.bikeClass)),

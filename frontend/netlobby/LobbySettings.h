@@ -31,11 +31,14 @@ enum class LobbySetting : int32_t
 // Steps the setting; a new class also lowers the rider count to that class's riders.
 void StepLobbySetting(MenuState& settings, LobbySetting setting);
 
-// The six ride-aid bytes of the player page (0 = on): auto gear, engine tuning, time penalty,
-// auto braking, auto clutch, steering aid.
+// The six ride-aid switches of the player page (0 = on), those that ride in a network race: the
+// automatic gears, the automatic braking and the steering aid, which the player's rider choice
+// takes to the host's line-up; the auto-centre, the ideal lines and the bend indicator, the
+// network race's own option bytes, which take the place of the settings' for the race.
 inline constexpr std::array<size_t, 6> kRideAidOffsets = {
-    MenuState::kAutoGearOffset,    MenuState::kEngineTuningOffset, MenuState::kTimePenaltyOffset,
-    MenuState::kAutoBrakingOffset, MenuState::kAutoClutchOffset,   MenuState::kSteeringAidOffset};
+    MenuState::kAutoGearOffset,           MenuState::kAutoBrakingOffset,
+    MenuState::kSteeringAidOffset,        MenuState::kNetworkOptionsOffset,
+    MenuState::kNetworkOptionsOffset + 1, MenuState::kNetworkOptionsOffset + 2};
 
 // The seconds of the countdown indices 0..3.
 int32_t CountdownSeconds(uint32_t index);

@@ -14,8 +14,6 @@ struct LobbyTexts
     const char* busy;
     const char* on;
     const char* off;
-    const char* normal;
-    const char* transferred;
     std::array<const char*, 3> classes;
     std::array<const char*, 3> levels;
     std::array<const char*, 5> weather;

@@ -1,13 +1,15 @@
 // A scripted player of a network race: the game's main routine on the scripted platform in
 // the working directory's installation, on the machine's real network. The host hosts a
-// session of two races of one lap and 4 riders, the client joins it; both confirm their riders,
+// session of two races of one lap and 4 riders, the client joins it and turns every switch of
+// its ride-aid frame over; both confirm their riders,
 // the host starts, both start each race from the pre-race screen, and each player presses Esc
 // while the field stands on the grid, which a network race does not take, and again once the
 // race has started, which gives the rider to the computer, so that the computer riders race. Once
 // back in the menu after the last race the game is ended. What each race left (its circuit and air,
-// the standings and the championship table) is written to the result file, with the player's own
-// slot. A client that is to leave backs out of the second race's pre-race screen instead of
-// starting it.
+// the players' ride aids, the standings and the championship table) is written to the result
+// file, with what is the player's own: its slot, the other player's name as its standings show
+// it, the other players the results mark, and the race options and auto-centre it rode with. A
+// client that is to leave backs out of the second race's pre-race screen instead of starting it.
 //
 // Two players keep their virtual clocks together through a file both map: neither runs more
 // than a few milliseconds ahead of the other, as two machines on one network would.
@@ -34,12 +36,16 @@
 #include "app/settings/MenuState.h"
 #include "frontend/MainMenu.h"
 #include "frontend/netlobby/LobbyPageLayout.h"
+#include "frontend/netlobby/LobbySettings.h"
+#include "frontend/pitbox/PitBoxResults.h"
 #include "frontend/settings/MenuStateFile.h"
 #include "net/NetSession.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "program/GameApp.h"
+#include "program/GameWindow.h"
 #include "race/RaceContext.h"
+#include "toolkit/MenuBackground.h"
 
 namespace
 {
@@ -132,7 +138,7 @@ void WriteSettings(bool host)
     g_menuState.SetU32At(MenuState::kNetworkRiderCountOffset, kRiders);
     g_menuState.SetU32At(MenuState::kNetworkSlotOffset, host ? 0 : 1);
     g_menuState.SetU32At(MenuState::kNetworkRiderChoiceOffset, host ? 0 : 1);
-    g_menuState.SetPlayerName(host ? "Host" : "Client");
+    g_menuState.SetPlayerName(host ? "Hanna Host" : "Carl Client");
     if (host)
     {
         for (size_t race = 0; race < kCalendar.size(); ++race)
@@ -210,6 +216,37 @@ std::string RunningConditions()
     out << " circuit " << static_cast<int>(g_circuitIndex) << " weather "
         << static_cast<int>(g_weather) << " air " << g_raceConditions.airTemperature << ' '
         << g_raceConditions.humidity << ' ' << g_raceConditions.pressureMmHg;
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        if (g_net.PeerState(slot) != NetPeerState::Player)
+        {
+            continue;
+        }
+        const BikeRecord& bike = g_bikes[slot];
+        out << "\naids " << slot << " gear " << static_cast<int>(bike.autoGearbox) << " braking "
+            << static_cast<int>(bike.furtherAid) << " steering "
+            << static_cast<int>(bike.steeringAid);
+    }
+    return out.str();
+}
+
+// What this machine's race shows of the other player and rides with itself: the other player's
+// name as the standings show it, the race's option bytes in the settings (auto-centre, ideal
+// lines, bend indicator, 0 = on) and the input step's auto-centre.
+std::string OwnRaceRecord(uint32_t ownSlot)
+{
+    std::ostringstream out;
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        if (slot != ownSlot && g_net.PeerState(slot) == NetPeerState::Player)
+        {
+            out << " other player " << slot << ' ' << g_riderProfiles[slot].ShownName();
+        }
+    }
+    out << " options " << static_cast<int>(g_menuState.U8At(MenuState::kAutoCentreOffset)) << ' '
+        << static_cast<int>(g_menuState.U8At(MenuState::kIdealLinesOffset)) << ' '
+        << static_cast<int>(g_menuState.U8At(MenuState::kBendIndicatorOffset)) << " auto centre "
+        << static_cast<GameWindow*>(MainWindow())->Input().AutoCentre();
     return out.str();
 }
 
@@ -231,6 +268,13 @@ void ScriptLobby(ScriptedPlatform& platform, bool host, uint32_t menuMs)
         ClickArea(platform, at(14000), kSearchArea);
         ClickAt(platform, at(20000), 150, kServerRowTop + kServerRowHeight / 2);
         ClickArea(platform, at(21000), kJoinArea);
+        // Every ride aid turned over, and kept.
+        ClickArea(platform, at(22000), kRideAidArea);
+        for (uint32_t aid = 0; aid < kRideAidOffsets.size(); ++aid)
+        {
+            ClickArea(platform, at(22250 + aid * 250), RideAidRowAt(aid));
+        }
+        ClickArea(platform, at(23750), kRideAidOkArea);
         ClickArea(platform, at(24000), kConfirmArea);
     }
     ClickWhenUp(platform, at(32000), false);
@@ -263,6 +307,7 @@ public:
             racedSinceRecord_ = true;
             ownSlot_ = g_net.OwnSlot();
             conditions_ = RunningConditions();
+            ownRace_ = OwnRaceRecord(ownSlot_);
             const uint32_t startTick = g_raceStartTick.load();
             if (!escapedOnGrid_ && ticks > 25 && ticks + 25 < startTick)
             {
@@ -277,6 +322,11 @@ public:
             }
         }
         raced_ = raced_ || ticks > 0;
+        if (raced_ && !racing && g_menuBackground.Name() == "boxenmenu/ergebnisse.jpg")
+        {
+            LoadedGhost ghost;
+            resultsOthers_ = ResultsPitBoxContext(ghost).otherPlayers;
+        }
         const uint32_t index = g_menuState.U32At(MenuState::kNetworkRaceIndexOffset);
         if (index > races_.size())
         {
@@ -311,8 +361,12 @@ public:
 
     // The menu came back after the races, and the script ended the game there.
     bool EndedInTheMenu() const { return quitting_; }
-    // The slot the player raced in.
+    // The slot the player raced in, and what its race showed and rode with of its own.
     uint32_t OwnSlot() const { return ownSlot_; }
+    std::string OwnRace() const
+    {
+        return ownRace_ + " results mark " + std::to_string(resultsOthers_);
+    }
     // The races whose Esc on the grid left the player's rider racing.
     uint32_t RidersKeptOnGrid() const { return ridersKeptOnGrid_; }
 
@@ -335,6 +389,8 @@ private:
     bool raced_ = false;
     bool quitting_ = false;
     std::string conditions_;
+    std::string ownRace_;
+    uint32_t resultsOthers_ = 0;
     std::vector<std::string> races_;
 };
 
@@ -342,7 +398,8 @@ void WriteResult(const char* path, uint32_t run, const RaceScript& script)
 {
     std::ofstream out(path);
     out << "run " << run << "\nmenu after the races " << script.EndedInTheMenu() << "\nown slot "
-        << script.OwnSlot() << "\nriders kept on the grid " << script.RidersKeptOnGrid() << '\n'
+        << script.OwnSlot() << script.OwnRace() << "\nriders kept on the grid "
+        << script.RidersKeptOnGrid() << '\n'
         << CalendarRecord() << script.Records();
 }
 }  // namespace

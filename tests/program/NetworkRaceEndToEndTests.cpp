@@ -3,8 +3,10 @@
 // two races. Their players' Esc on the grid is not taken; once the race has started they give
 // their riders to the computer, the computer riders race in lock-step on both machines, each race
 // on its circuit of the host's list in its air, and both games end each race with the same lap
-// times, result and championship table. A client that backs out before the second race leaves the
-// session; the host races on.
+// times, result and championship table. Each player races under the name it typed on the other's
+// machine and is marked as a player in the other's results; the ride aids the client switched in
+// its lobby ride on both machines, its race options on its own. A client that backs out before
+// the second race leaves the session; the host races on.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -258,6 +260,32 @@ TEST_F(NetworkRaceEndToEndTest, TwoGamesRaceTheSessionsTwoRacesAndEndEachWithThe
     ExpectComputerRidersPlaced(second, 16);
     // The table after the first race has no place at the second race's circuit yet.
     EXPECT_EQ(ReadRider(first, Finisher(first)).table.at(16), 255) << first;
+
+    // The host's aids as its settings have them; every switch of the client's ride-aid frame
+    // turned over: the gears and the braking off, the steering aid on, on both machines; the
+    // client's race options (auto-centre, ideal lines, bend indicator) off on its own.
+    const std::string host = std::to_string(OwnSlot(hostResult_));
+    const std::string client = std::to_string(OwnSlot(clientResult_));
+    for (const std::string& race : {first, second})
+    {
+        EXPECT_NE(race.find("\naids " + host + " gear 1 braking 1 steering 0\n"), std::string::npos)
+            << race;
+        EXPECT_NE(race.find("\naids " + client + " gear 0 braking 0 steering 1\n"),
+                  std::string::npos)
+            << race;
+    }
+    // Each sees the other under the name it typed, marked as a player in its results.
+    const auto mark = [](const std::string& slot) { return std::to_string(1u << std::stoi(slot)); };
+    EXPECT_NE(hostResult_.find("own slot " + host + " other player " + client +
+                               " Carl Client options 0 0 0 auto centre 1 results mark " +
+                               mark(client) + "\n"),
+              std::string::npos)
+        << hostResult_;
+    EXPECT_NE(clientResult_.find("own slot " + client + " other player " + host +
+                                 " Hanna Host options 1 1 1 auto centre 0 results mark " +
+                                 mark(host) + "\n"),
+              std::string::npos)
+        << clientResult_;
 }
 
 TEST_F(NetworkRaceEndToEndTest,

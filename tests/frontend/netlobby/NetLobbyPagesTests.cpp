@@ -334,6 +334,6 @@ TEST_F(NetLobbyPagesTest, ThePagesAsTheyAreDrawn)
     ExpectGolden("lobby_calendar", 2, kScreenWidth, kScreenHeight, 0x2243CD7461CB2EDD);
     ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0xFB05F822B204076D);
     ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0x3FB812A1F2CA6D3D);
-    ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0x8877E915DA153F2D);
+    ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0xF8DF85BAAD8DD035);
     ExpectGolden("lobby_waiting", 6, kScreenWidth, kScreenHeight, 0x7B1A8F09D5C5E7AD);
 }

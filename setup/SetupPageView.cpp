@@ -159,9 +159,9 @@ void SetupPageView::DrawPage(const DirtyRectList& list, bool first, int32_t curs
 
 void SetupPageView::DrawCountdown() const
 {
-    if (m_context.drawSessionCountdown)
+    if (m_context.sessionCountdown.draw)
     {
-        m_context.drawSessionCountdown();
+        m_context.sessionCountdown.draw();
     }
 }
 

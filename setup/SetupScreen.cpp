@@ -101,7 +101,7 @@ void SetupScreen::ReleaseResources()
 
 bool SetupScreen::CountdownShown() const
 {
-    return m_context.sessionCountdownShown && m_context.sessionCountdownShown();
+    return m_context.sessionCountdown.shown && m_context.sessionCountdown.shown();
 }
 
 void SetupScreen::PressIcon(int icon)

@@ -10,6 +10,13 @@ class MenuState;
 struct BikeRecord;
 struct CurrentRace;
 
+// The session countdown of the screen's owner: whether it is shown, and how it is drawn.
+struct SessionCountdownHooks
+{
+    std::function<bool()> shown;
+    std::function<void()> draw;
+};
+
 // What the owner hands the screen: the player's machine and race, and what it shows.
 struct SetupScreenContext
 {
@@ -28,6 +35,5 @@ struct SetupScreenContext
     // The owner's session countdown: while it is shown the circuit page and the telemetry
     // cannot be opened, and the screen leaves by itself when the menu delay runs out. Empty:
     // no countdown.
-    std::function<bool()> sessionCountdownShown;
-    std::function<void()> drawSessionCountdown;
+    SessionCountdownHooks sessionCountdown;
 };

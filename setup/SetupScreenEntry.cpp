@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/settings/MenuState.h"
 #include "race/RaceContext.h"
 
 std::unique_ptr<SetupScreen> CreatePlayerSetupScreen(Language language,
-                                                     bool engineConditionsAfterwards)
+                                                     bool engineConditionsAfterwards,
+                                                     SessionCountdownHooks countdown)
 {
     const uint32_t player = std::min<uint32_t>(g_playerRider.load(), kRiderCount - 1);
     const RiderProfile& profile = g_riderProfiles[player];
@@ -23,5 +25,6 @@ std::unique_ptr<SetupScreen> CreatePlayerSetupScreen(Language language,
     context.engineConditionsAfterwards = engineConditionsAfterwards;
     context.settings = &g_menuState;
     context.session = static_cast<int32_t>(g_menuState.U32At(MenuState::kSessionOffset));
+    context.sessionCountdown = std::move(countdown);
     return std::make_unique<SetupScreen>(context);
 }

@@ -4,6 +4,7 @@
 #include "app/input/KeyState.h"
 #include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
+#include "frontend/season/SessionCountdown.h"
 #include "platform/VirtualKeys.h"
 #include "setup/PlayerSetupFile.h"
 #include "setup/SetupScreenEntry.h"
@@ -21,7 +22,8 @@ void SetupScreenVisit::StepSetupScreen(float frameSeconds)
         // The screen names the player's rider: the class's riders come first.
         LoadClassRiders();
         screen_ = CreatePlayerSetupScreen(g_language,
-                                          g_menuState.U8At(MenuState::kEngineTuningOffset) == 0);
+                                          g_menuState.U8At(MenuState::kEngineTuningOffset) == 0,
+                                          GameSessionCountdown());
         if (screen_ == nullptr)
         {
             return;

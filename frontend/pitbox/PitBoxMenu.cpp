@@ -279,7 +279,8 @@ int32_t PitBoxMenu::Frame(float frameSeconds)
 void PitBoxMenu::OpenSetupScreen()
 {
     setupScreen_ = CreatePlayerSetupScreen(
-        g_language, state_.context.settings->U8At(MenuState::kEngineTuningOffset) == 0);
+        g_language, state_.context.settings->U8At(MenuState::kEngineTuningOffset) == 0,
+        GameSessionCountdown());
     if (setupScreen_ != nullptr)
     {
         SetClockRate(1);

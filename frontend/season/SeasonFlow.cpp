@@ -13,6 +13,7 @@
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/CircuitStems.h"
 #include "frontend/season/PreRaceScreen.h"
+#include "frontend/season/SessionCountdown.h"
 #include "frontend/season/SessionStart.h"
 #include "frontend/season/SessionWeather.h"
 #include "frontend/season/WeekendSessions.h"
@@ -201,7 +202,8 @@ int32_t RunPreRaceScreen()
     {
         const bool engineConditionsAfterwards =
             g_menuState.U8At(MenuState::kEngineTuningOffset) == 0;
-        PreRaceScreen screen(CreatePlayerSetupScreen(g_language, engineConditionsAfterwards));
+        PreRaceScreen screen(CreatePlayerSetupScreen(g_language, engineConditionsAfterwards,
+                                                     GameSessionCountdown()));
         screen.Enter();
         while (PumpMessages())
         {

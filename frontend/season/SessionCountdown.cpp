@@ -42,3 +42,9 @@ void DrawSessionCountdown()
     SetTextFont(GetRaceFont(RaceFont::BigDigits));
     DrawTextClipped(kCountdownX, kCountdownY, seconds, kAlignCentre);
 }
+
+SessionCountdownHooks GameSessionCountdown()
+{
+    return {.shown = [] { return IsSessionCountdownShown(g_menuState, g_gameMode); },
+            .draw = DrawSessionCountdown};
+}

@@ -5,6 +5,7 @@
 
 #include "app/settings/MenuState.h"
 #include "core/game/GameEnums.h"
+#include "setup/SetupScreenContext.h"
 
 // A network race with its time limit switched on, at a valid entry of its circuit list.
 bool IsSessionCountdownShown(const MenuState& settings, GameMode mode);
@@ -14,3 +15,6 @@ bool HasSessionCountdownRunOut();
 
 // The seconds left in the big digits at the top right, clipped to the active repaint list.
 void DrawSessionCountdown();
+
+// The countdown of the game's settings and mode, for a set-up screen opened before a session.
+SessionCountdownHooks GameSessionCountdown();

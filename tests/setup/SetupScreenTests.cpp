@@ -320,7 +320,8 @@ TEST_F(SetupScreenTest, ThePitBoxOpensThePlayersMachine)
     g_raceContext.current.bikeClass = BikeClass::Class500;
     g_bikes[3].setup = kit::ClassStandardSetup(BikeClass::Class500);
     UseLanguage(Language::English);
-    const std::unique_ptr<SetupScreen> screen = CreatePlayerSetupScreen(Language::English, true);
+    const std::unique_ptr<SetupScreen> screen =
+        CreatePlayerSetupScreen(Language::English, true, {});
     EXPECT_EQ(&screen->Pages().Player(), &g_bikes[3]);
     ASSERT_EQ(screen->Load(), 1);
     screen->PressIcon(5);
@@ -363,8 +364,8 @@ TEST_F(SetupScreenTest, TheSessionCountdownClosesTheScreenWhenTheDelayRunsOut)
     context.player = bike_.get();
     context.race = &race_;
     context.settings = &settings_;
+    context.sessionCountdown = {.shown = [] { return true; }, .draw = [&] { ++countdownsDrawn; }};
     screen_ = std::make_unique<SetupScreen>(context);
-    screen_->SetSessionCountdown([] { return true; }, [&] { ++countdownsDrawn; });
     ASSERT_EQ(screen_->Load(), 1);
     g_menuDelayMs = 5000;
     // The circuit page and the telemetry stay shut while the countdown runs.

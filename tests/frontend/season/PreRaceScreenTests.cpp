@@ -17,6 +17,7 @@
 #include "core/util/RuntimeRandom.h"
 #include "frontend/SessionChoices.h"
 #include "frontend/season/PreRaceScreen.h"
+#include "frontend/season/SessionCountdown.h"
 #include "kit/DemoInstallation.h"
 #include "kit/font/DemoFonts.h"
 #include "kit/menu/DemoMenu.h"
@@ -25,6 +26,8 @@
 #include "kit/setup/DemoTelemetry.h"
 #include "kit/setup/SetupPictures.h"
 #include "platform/scripted/ScriptedPlatform.h"
+#include "race/RaceContext.h"
+#include "setup/SetupScreenEntry.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/TestDirectory.h"
 #include "toolkit/CircuitInfoScreen.h"
@@ -136,6 +139,16 @@ protected:
         return pressed != PreRaceScreen::kStay ? pressed : released;
     }
 
+    // A press and release at the point, a frame each.
+    void ClickAt(int x, int y)
+    {
+        MoveMouse(x, y);
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = true});
+        StepFrame();
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = false});
+        StepFrame();
+    }
+
     const Gadget& Button(PreRaceScreen::Button button) const
     {
         return screen_->ButtonGadget(button);
@@ -232,6 +245,35 @@ TEST_F(PreRaceScreenTest, TheNetworkCountdownStartsTheSessionEvenWithTheEditorOp
     EXPECT_EQ(StepFrame(), PreRaceScreen::kStay);
     g_menuDelayMs = 0;
     EXPECT_EQ(StepFrame(), PreRaceScreen::kStartSession);
+}
+
+// The set-up editor the game opens on the screen knows the countdown: when it runs out the
+// editor leaves its page as its OK would, so that a change not yet confirmed rides.
+TEST_F(PreRaceScreenTest, TheCountdownEndsTheGamesSetupEditorKeepingItsPage)
+{
+    g_gameMode = GameMode::NetworkRace;
+    g_menuState.SetU8At(MenuState::kTimeLimitOnOffset, 1);
+    g_menuState.SetU32At(MenuState::kNetworkRaceIndexOffset, 0);
+    g_menuState.SetU8At(MenuState::kNetworkCircuitsOffset, 15);
+    g_menuDelayMs = 5000;
+    g_playerRider = 3;
+    g_raceContext.current.bikeClass = BikeClass::Class250;
+    BikeSetup& setup = g_bikes[3].setup;
+    setup = kit::ClassStandardSetup(BikeClass::Class250);
+    const float brakeBefore = setup.brakeValueA;
+    screen_ = std::make_unique<PreRaceScreen>(
+        CreatePlayerSetupScreen(g_language, true, GameSessionCountdown()));
+    screen_->Enter();
+    Click(Button(PreRaceScreen::kSetup));
+    ASSERT_TRUE(screen_->IsSetupOpen());
+    ClickAt(146, 456);  // the brakes' icon
+    ClickAt(616, 287);  // their first value one step up, not yet confirmed
+    EXPECT_EQ(setup.brakeValueA, brakeBefore);
+    g_menuDelayMs = 0;
+    EXPECT_EQ(StepFrame(), PreRaceScreen::kStartSession);
+    EXPECT_FALSE(screen_->IsSetupOpen()) << "the editor left by itself";
+    EXPECT_FLOAT_EQ(setup.brakeValueA, brakeBefore + 0.01f);
+    g_playerRider = 0;
 }
 
 TEST_F(PreRaceScreenTest, OutsideANetworkRaceNoCountdownEndsTheScreen)

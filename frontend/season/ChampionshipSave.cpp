@@ -18,8 +18,10 @@ constexpr uint32_t kOlderVersion = 1;
 constexpr size_t kSizeField = 0;
 constexpr size_t kVersionField = 4;
 
-// Bytes that belong to this machine rather than to the championship: {offset, length}.
-constexpr std::array<std::pair<size_t, size_t>, 8> kMachineBytes = {{
+// Bytes that belong to this machine rather than to the championship: {offset, length}. The
+// language is the one this machine's menu archives are in.
+constexpr std::array<std::pair<size_t, size_t>, 9> kMachineBytes = {{
+    {MenuState::kLanguageOffset, 4},
     {MenuState::kIntroOffset, 1},
     {MenuState::kVolumeOffset, 4},
     {MenuState::kMenuMusicOffOffset, 1},

@@ -27,9 +27,9 @@ inline constexpr size_t kChampionshipSaveHeadSize = 520;
 std::vector<uint8_t> EncodeChampionshipSave(const MenuState& settings, const BikeSetup& setup);
 
 // The settings a save brings to this machine: the save's record with this machine's own
-// choices kept (intro, volume, CD music, view distance, model detail, control device and the
-// first nine controls), and its set-up stream. A save whose head is of neither form, that ends
-// before its set-up stream ends, or whose record holds a value out of its range gives nothing.
+// choices kept (language, intro, volume, CD music, view distance, model detail, control device
+// and the first nine controls), and its set-up stream. A save whose head is of neither form, that
+// ends before its set-up stream ends, or whose record holds a value out of its range gives nothing.
 struct ChampionshipSaveContents
 {
     MenuState settings;

@@ -20,11 +20,12 @@ namespace
 {
 constexpr std::string_view kSavePath = "save/wm/Saison";
 
-// A championship under way: round 5 of the 500 class with rider 7, keys and sound of the
-// machine it was saved on.
+// A championship under way: round 5 of the 500 class with rider 7, language, keys and sound of
+// the machine it was saved on.
 MenuState SavedRecord()
 {
     MenuState settings;
+    settings.SetU32At(MenuState::kLanguageOffset, static_cast<uint32_t>(Language::English));
     settings.SetU32At(MenuState::kBikeClassOffset, 2);
     settings.SetU32At(MenuState::kPlayerRiderOffset, 7);
     settings.SetU32At(MenuState::kGameModeOffset, 3);
@@ -155,13 +156,15 @@ TEST_F(ChampionshipSaveTest, LoadingKeepsThisMachinesControlsSoundAndView)
     MenuState expected = SavedRecord();
     const MenuState machine = ThisMachine();
     for (const auto& [offset, length] : std::vector<std::pair<size_t, size_t>>{
-             {84, 1}, {88, 4}, {92, 2}, {96, 4}, {100, 1}, {24, 4}, {5347, 9}})
+             {0, 4}, {84, 1}, {88, 4}, {92, 2}, {96, 4}, {100, 1}, {24, 4}, {5347, 9}})
     {
         std::copy_n(machine.Bytes().begin() + offset, length, expected.Bytes().begin() + offset);
     }
     EXPECT_EQ(g_menuState, expected);
     EXPECT_EQ(g_menuState.Controls().throttleSensitivity, 11) << "the save's sensitivities";
     EXPECT_EQ(g_menuState.F32At(MenuState::kVolumeOffset), 0.8f);
+    // The menus go on in the language of the installation's archives, not the save's.
+    EXPECT_EQ(g_language, Language::German);
 }
 
 TEST_F(ChampionshipSaveTest, OlderSavesAreReadWithTheirControlMapRebuilt)

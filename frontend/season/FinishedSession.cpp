@@ -7,7 +7,6 @@
 #include "frontend/season/ChampionshipTable.h"
 #include "frontend/season/RaceCompletion.h"
 #include "frontend/season/SessionScoring.h"
-#include "frontend/season/SimulatedRace.h"
 #include "net/NetSession.h"
 #include "race/RaceContext.h"
 #include "toolkit/MenuTexts.h"

@@ -128,6 +128,15 @@ void OrderByKeys(RaceStandings& standings)
 }
 }  // namespace
 
+int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating)
+{
+    const double weatherFactor = weather == Weather::Rain   ? 1.16
+                                 : weather == Weather::Dull ? 1.08
+                                                            : 1.0;
+    const double usableRating = rating > 0.0f ? rating : 1.0;
+    return static_cast<int32_t>(referenceLapMs * weatherFactor / usableRating);
+}
+
 void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInputs& inputs,
                               const RandomSource& random)
 {

@@ -17,6 +17,10 @@
 #include "race/RacingLine.h"
 #include "race/standings/RaceStandings.h"
 
+// The base lap time of a rider: the reference lap x 1.16 in rain, x 1.08 when dull, divided by
+// its rating (ratings of 0 and below count as 1).
+int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating);
+
 struct RaceCompletionInputs
 {
     uint32_t laps = 0;  // of the race

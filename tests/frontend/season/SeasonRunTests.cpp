@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "core/util/RuntimeRandom.h"
 #include "frontend/season/ChampionshipSave.h"
 #include "frontend/season/ChampionshipTable.h"
-#include "frontend/season/SimulatedRace.h"
+#include "frontend/season/RaceCompletion.h"
 #include "frontend/season/WeekendSessions.h"
 #include "frontend/season/WeekendStart.h"
 #include "kit/race/ClassSetups.h"
@@ -42,11 +43,57 @@ std::array<float, 26> Ratings()
 
 const std::array<float, 26> kRatings = Ratings();
 
+// The race's result: positions from 1, the classification and the total in s (-1 none).
+struct RaceLog
+{
+    std::array<int32_t, 26> positions{};
+    std::array<int16_t, 26> ranks{};
+    std::array<float, 26> seconds{};
+};
+
 struct RoundLog
 {
     std::array<int32_t, 26> gridForRace{};
-    SimulatedRaceResult race;
+    RaceLog race;
 };
+
+// A race that nobody rode, completed as the game completes a race left before its end: every
+// rider of the field from its grid place through its laps at its base lap time.
+RaceLog CompleteUnriddenRace(uint32_t fieldMask, const std::array<int32_t, 26>& grid,
+                             Weather weather)
+{
+    constexpr uint32_t kLaps = 5;
+    constexpr int32_t kReferenceLapMs = 90000;
+    auto standings = std::make_unique<RaceStandings>();
+    standings->ridersInRace = 26;
+    std::array<bool, 26> inField{};
+    std::array<bool, 26> stopped{};
+    std::array<int32_t, 26> baseLapMs{};
+    for (uint32_t rider = 0; rider < 26; ++rider)
+    {
+        inField[rider] = ((fieldMask >> rider) & 1) != 0;
+        standings->sessionRanks[rider] =
+            inField[rider] ? session_rank::kRacing : session_rank::kNotEntered;
+        standings->sessionTimes[rider] = -1.0f;
+        standings->gridOrder[rider] = grid[rider];
+        standings->positionTable[static_cast<size_t>(grid[rider] - 1)] =
+            static_cast<int32_t>(rider);
+        standings->sortKey[rider] = -grid[rider];
+        for (auto& row : standings->splitMs[rider])
+        {
+            row.fill(-1);
+        }
+        baseLapMs[rider] = BaseLapMs(kReferenceLapMs, weather, kRatings[rider]);
+    }
+    CompleteRaceBySimulation(*standings,
+                             {.laps = kLaps,
+                              .player = kPlayer,
+                              .inField = inField,
+                              .stopped = stopped,
+                              .baseLapMs = baseLapMs},
+                             RuntimeRand);
+    return {standings->gridOrder, standings->sessionRanks, standings->sessionTimes};
+}
 
 uint32_t TimeOfDay(uint32_t circuit, uint32_t session)
 {
@@ -83,12 +130,7 @@ RoundLog RunRound(MenuState& settings, GameMode mode)
             continue;
         }
         log.gridForRace = start.positions;
-        log.race = SimulateRace({.laps = 5,
-                                 .referenceLapMs = 90000,
-                                 .weather = weather,
-                                 .fieldMask = start.fieldMask,
-                                 .rating = kRatings},
-                                RuntimeRand);
+        log.race = CompleteUnriddenRace(start.fieldMask, start.positions, weather);
         std::array<bool, 26> tookPart{};
         for (uint32_t rider = 0; rider < 26; ++rider)
         {
@@ -198,7 +240,7 @@ TEST(GrandPrixWeekend, TimedSessionsGridAndRaceFollowTheRules)
             EXPECT_EQ(place, log.race.positions[rider] - 1);
             for (uint32_t other = 0; other < 26; ++other)
             {
-                if (((mask >> other) & 1) && log.race.totalMs[other] < log.race.totalMs[rider])
+                if (((mask >> other) & 1) && log.race.seconds[other] < log.race.seconds[rider])
                 {
                     EXPECT_LT(ChampionshipPlace(settings, other, 8), place);
                 }

@@ -1,7 +1,6 @@
 #include "frontend/mainmenu/MainMenuFlow.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 #include "app/archive/ArchiveSet.h"
@@ -457,9 +456,8 @@ void MainMenuFlow::LeaveToStartPage()
     if (page_ == kRiderPage)
     {
         // The player's own set-up goes with the rider chosen.
-        g_playerRider.store(Offset(MenuState::kPlayerRiderOffset), std::memory_order_relaxed);
         preview_.Show(false);
-        SerializeBikeSetup(false);
+        LoadPlayerBikeSetup(Offset(MenuState::kPlayerRiderOffset));
         header_.FollowChosenClass();
     }
     SetMenuBackground(kStartScreen);

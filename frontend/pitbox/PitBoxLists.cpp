@@ -100,8 +100,7 @@ void AddRow(ResultList& list, ListRow row, const ListSource& source)
     }
     if (list.holdsRiders)
     {
-        const uint32_t player = std::min<uint32_t>(source.player, RaceStandings::kRiders - 1);
-        if (row.rider == static_cast<int32_t>(player))
+        if (row.rider >= 0 && static_cast<uint32_t>(row.rider) == source.player)
         {
             list.playerRow = static_cast<int32_t>(list.rows.size());
         }

@@ -56,7 +56,6 @@ void CompleteLeftRace(const CircuitTextRecord& text)
     }
     CompleteRaceBySimulation(g_standings,
                              {.laps = g_race.totalLaps,
-                              .player = g_playerRider.load(std::memory_order_relaxed),
                               .networkStart = g_gameMode == GameMode::NetworkRace,
                               .inField = inField,
                               .stopped = stopped,

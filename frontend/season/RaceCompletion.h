@@ -23,8 +23,7 @@ int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating);
 
 struct RaceCompletionInputs
 {
-    uint32_t laps = 0;  // of the race
-    uint32_t player = 0;
+    uint32_t laps = 0;                   // of the race
     bool networkStart = false;           // the first lap's start depends on the grid position
     std::span<const bool> inField;       // per rider
     std::span<const bool> stopped;       // per rider: its bike stands and goes no further

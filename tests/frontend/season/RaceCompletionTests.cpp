@@ -62,8 +62,7 @@ TEST(RaceCompletion, RunningRidersFinishBehindTheRealFinishersAndTheStoppedStayU
     const bool stopped[] = {false, false, true, true, false};
     const int32_t baseLapMs[] = {100000, 100000, 100000, 100000, 150000};
     CompleteRaceBySimulation(
-        *standings,
-        {.laps = 3, .player = 3, .inField = inField, .stopped = stopped, .baseLapMs = baseLapMs},
+        *standings, {.laps = 3, .inField = inField, .stopped = stopped, .baseLapMs = baseLapMs},
         NoRandom);
 
     const auto& ranks = standings->sessionRanks;
@@ -97,7 +96,6 @@ TEST(RaceCompletion, ANetworkRaceStartsEachRiderByItsGridPosition)
     const int32_t baseLapMs[] = {90000, 90000, 90000};
     CompleteRaceBySimulation(*standings,
                              {.laps = 1,
-                              .player = 0,
                               .networkStart = true,
                               .inField = inField,
                               .stopped = stopped,

@@ -85,13 +85,9 @@ RaceLog CompleteUnriddenRace(uint32_t fieldMask, const std::array<int32_t, 26>& 
         }
         baseLapMs[rider] = BaseLapMs(kReferenceLapMs, weather, kRatings[rider]);
     }
-    CompleteRaceBySimulation(*standings,
-                             {.laps = kLaps,
-                              .player = kPlayer,
-                              .inField = inField,
-                              .stopped = stopped,
-                              .baseLapMs = baseLapMs},
-                             RuntimeRand);
+    CompleteRaceBySimulation(
+        *standings, {.laps = kLaps, .inField = inField, .stopped = stopped, .baseLapMs = baseLapMs},
+        RuntimeRand);
     return {standings->gridOrder, standings->sessionRanks, standings->sessionTimes};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/PosixDatagramNetwork.h"
 #include "program/GameNetLink.h"
+#include "program/GameRaceHooks.h"
 #include "program/InputStep.h"
 #include "program/RaceLoopState.h"
 #include "program/RaceSoundFrame.h"
@@ -145,6 +146,8 @@ private:
 
     RaceLoopState race_;
     RaceSim raceSim_;
+    // What the standings of every race the window runs ask of the game.
+    GameStandingsHooks standingsHooks_{g_raceContext, g_raceCamera};
     OutOfRaceClock outOfRace_;
     RiderAnimation* riderAnimation_ = nullptr;  // while a race runs
     StartSequence start_;

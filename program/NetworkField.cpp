@@ -16,7 +16,8 @@ constexpr uint32_t kComputerRider = 8;
 }  // namespace
 
 NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint32_t ownRider,
-                               uint32_t laps, const std::array<NetName, kNetSlotCount>& names)
+                               uint32_t laps, const std::array<NetName, kNetSlotCount>& names,
+                               StandingsHooks& hooks)
 {
     uint32_t riders = 0;
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
@@ -68,7 +69,7 @@ NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint
             TakeNetworkName(race.riderProfiles[rider], names[rider].View());
         }
     }
-    race.standings.ResetForRace(session);
+    race.standings.ResetForRace(session, hooks);
     std::copy(lineup.randomTable.begin(), lineup.randomTable.end(), race.randomTable.words.begin());
     return field;
 }

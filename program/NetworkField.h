@@ -12,6 +12,7 @@
 #include "net/NetRaceMessages.h"
 
 class RaceContext;
+class StandingsHooks;
 
 struct NetworkField
 {
@@ -22,4 +23,5 @@ struct NetworkField
 // names: the session's name of each slot. The riders' profiles must hold the class's own names:
 // a rider whose player has left races under its own again.
 NetworkField EnterNetworkField(RaceContext& race, const RaceLineup& lineup, uint32_t ownRider,
-                               uint32_t laps, const std::array<NetName, kNetSlotCount>& names);
+                               uint32_t laps, const std::array<NetName, kNetSlotCount>& names,
+                               StandingsHooks& hooks);

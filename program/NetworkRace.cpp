@@ -58,7 +58,7 @@ void NetworkRace::TakeRaceResult(const RaceResult& result)
     resultArrived_.store(true, std::memory_order_release);
 }
 
-bool NetworkRace::LineUp(RaceContext& race, uint32_t ownRider)
+bool NetworkRace::LineUp(RaceContext& race, uint32_t ownRider, StandingsHooks& hooks)
 {
     resultArrived_.store(false, std::memory_order_relaxed);
     retirements_.store(0, std::memory_order_relaxed);
@@ -84,7 +84,7 @@ bool NetworkRace::LineUp(RaceContext& race, uint32_t ownRider)
     }
     // The class's riders as their file has them, before the players' names go over theirs.
     race.LoadRiderProfiles();
-    const NetworkField field = EnterNetworkField(race, lineup, ownRider, laps_, names);
+    const NetworkField field = EnterNetworkField(race, lineup, ownRider, laps_, names, hooks);
     if (!race.LoadSessionBikeSetups(g_archiveMenu))
     {
         return false;

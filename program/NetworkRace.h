@@ -23,6 +23,7 @@ class NetSession;
 class RaceContext;
 class RaceSim;
 class RaceStandings;
+class StandingsHooks;
 
 class NetworkRace
 {
@@ -40,9 +41,9 @@ public:
     void SetLaps(uint32_t laps) { laps_ = laps; }
 
     // The host lines the race up, a client waits for it; the field enters the race as lined
-    // up with its set-ups. False when the race cannot be run (a player backed out, the session
-    // ended, nothing answered).
-    bool LineUp(RaceContext& race, uint32_t ownRider);
+    // up with its set-ups, its standings asking the hooks. False when the race cannot be run (a
+    // player backed out, the session ended, nothing answered).
+    bool LineUp(RaceContext& race, uint32_t ownRider, StandingsHooks& hooks);
     // As the race loads: every player's bike set-up to every machine (the host collects and
     // sends them, a client sends its own and waits), and the state check with no divergence
     // found yet.

@@ -55,26 +55,10 @@ uint32_t GhostRider(uint32_t player)
     return player == 0 ? 1 : 0;
 }
 
-// The game's standings hooks while its session's race is set up and run; the race's own again
-// after it.
-class StandingsHooksInUse
-{
-public:
-    StandingsHooksInUse(RaceContext& race, StandingsHooks& hooks) : race_(race)
-    {
-        race.standings.SetHooks(hooks);
-    }
-    ~StandingsHooksInUse() { race_.standings.SetHooks(race_.standingsHooks); }
-    StandingsHooksInUse(const StandingsHooksInUse&) = delete;
-    StandingsHooksInUse& operator=(const StandingsHooksInUse&) = delete;
-
-private:
-    RaceContext& race_;
-};
-
 // The riders the session start let take part, with its kind, laps and rules, into the race
 // object and the standings; a timed session ends when its time is up.
-void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
+void EnterField(RaceContext& race, const SessionStart& start, uint32_t player,
+                StandingsHooks& hooks)
 {
     StandingsSession session;
     session.isRace = start.isRace;
@@ -101,7 +85,7 @@ void EnterField(RaceContext& race, const SessionStart& start, uint32_t player)
         race.race.inRace[rider] = takesPart ? 1 : 0;
         session.inRace[rider] = takesPart ? 1 : 0;
     }
-    race.standings.ResetForRace(session);
+    race.standings.ResetForRace(session, hooks);
     race.standings.sessionEndTime =
         start.isRace ? RaceStandings::kNoSessionEnd : start.sessionSeconds;
 }
@@ -118,11 +102,11 @@ bool GameWindow::PrepareRaceSession(const SessionStart& start)
     {
         return false;
     }
-    EnterField(race, start, player);
+    EnterField(race, start, player, standingsHooks_);
     if (network)
     {
         // The host's line-up decides the field, its chance table and set-ups.
-        return netLink_.Race().LineUp(race, player);
+        return netLink_.Race().LineUp(race, player, standingsHooks_);
     }
     g_net.ResetInputRings();
     return true;
@@ -132,8 +116,6 @@ void GameWindow::RunRaceSession(const SessionStart& start)
 {
     // Only a race that loads and runs is scored.
     race_.ran = false;
-    GameStandingsHooks standingsHooks(g_raceContext, g_raceCamera);
-    const StandingsHooksInUse hooksInUse(g_raceContext, standingsHooks);
     // The race the observe button starts is shown as a broadcast: the player only watches.
     g_raceCamera.tvMode = g_observationMode != 0;
     // Every session files its laps afresh from lap 1: the pit box and the telemetry show only
@@ -176,7 +158,10 @@ void GameWindow::RunRaceSession(const SessionStart& start)
                            hooks))
     {
         const RaceScene& scene = g_raceContent.Scene();
-        raceSim_.ResetForRace();
+        GameRiderFallServices fallServices(g_raceContext, g_raceCamera);
+        RiderAnimation animation(g_renderDevice, g_riderMotionSet, g_bikes, fallServices);
+        GameRaceServices services(raceSim_, animation, particles_, g_raceCamera, race_.menuRequest);
+        raceSim_.ResetForRace(services);
         RaceParameters parameters = scene.parameters;
         static_cast<SessionSwitches&>(parameters) = options.race;
         raceSim_.SetParameters(parameters);
@@ -200,17 +185,12 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         {
             ghost->RestartGhost(true);
         }
-        RiderAnimation animation(g_renderDevice, g_riderMotionSet, g_bikes);
         animation.SetGround(scene.ground ? &*scene.ground : nullptr);
         animation.SetChannels(&raceSim_.Channels());
         animation.SetPlayerRider(player);
         animation.SetSharedFigure(scene.crewStage.sharedFigure);
-        GameRiderFallServices fallServices(g_raceContext, g_raceCamera);
-        animation.SetServices(&fallServices);
         particles_.Attach(scene.smokeClouds, scene.effects);
         effectMeshes_.Attach(std::span(g_bikes).first(std::min<size_t>(g_riderCount, kRiderCount)));
-        GameRaceServices services(raceSim_, animation, particles_, g_raceCamera, race_.menuRequest);
-        raceSim_.SetServices(&services);
         g_raceCamera.SetViewNode(scene.root);
         g_raceCamera.SetRiderPicturesHook([this] { UploadRiderPortraits(); });
         UploadRiderPortraits();
@@ -218,7 +198,6 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         riderAnimation_ = &animation;
         RunRace();
         riderAnimation_ = nullptr;
-        raceSim_.SetServices(nullptr);
     }
     UnloadRace();
     g_renderDevice.Reset();

@@ -68,7 +68,6 @@ RaceContext::RaceContext(std::string recordFilePath) : race(std::move(recordFile
     race.Attach(*this);
     lapRecord.InitRecording();
     standings.Attach(bikes, race, lapRecord);
-    standings.SetHooks(standingsHooks);
     attrition.SetHazardZones(&hazardZones);
     attrition.SetRandomTable(randomTable.words);
 }

@@ -23,7 +23,6 @@
 #include "race/laps/LapRecord.h"
 #include "race/standings/RaceAttrition.h"
 #include "race/standings/RaceStandings.h"
-#include "race/standings/RaceStandingsHooks.h"
 
 class CprArchive;
 
@@ -93,9 +92,6 @@ public:
     IncidentRequests incidentRequests;
     RaceAttrition attrition{standings, race, current, bikes, riderProfiles, incidentRequests};
     RiderHazardZones hazardZones{race};
-    // What the standings ask of a race nobody watches; the game's race sets its own while it
-    // runs.
-    HeadlessStandingsHooks standingsHooks{attrition, race, riderProfiles};
     RandomTable randomTable;
     BikeSetup classStandard{};  // the class's standard set-up, as last loaded
 

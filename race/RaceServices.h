@@ -3,8 +3,8 @@
 // What a simulation step asks of the parts above the race simulation: the view's rider
 // animation, the network's state check, and the frame's particles and wheel texture frames.
 // The race's own systems (computer riders, standings, lap records and ghosts) the tick calls
-// directly. Every call is the game's to implement; HeadlessRaceServices below is the one race
-// that wants none of them (benchmarks, tests, a race nobody watches).
+// directly. Every call is the game's to implement; HeadlessRaceServices (its own header) is the
+// one race that wants none of them (benchmarks, tests, a race nobody watches).
 //
 // Called on the main thread from inside a step, in the step's fixed order, or after the steps
 // for the frame's effects. An override changes the race's state only through the race's own
@@ -65,25 +65,4 @@ public:
     virtual void EmitParticle(RaceParticle kind, uint32_t rider, float x, float y, float z,
                               float size) = 0;
     virtual void ShowWheelFrames(uint32_t rider, const WheelFrames& frames) = 0;
-};
-
-// A race that nobody watches: no animation, crews, camera, network or effects.
-class HeadlessRaceServices : public RaceServices
-{
-public:
-    void AnimateRider(uint32_t /*rider*/, float /*dt*/) override {}
-    void StartPitCrew(uint32_t /*slot*/, uint32_t /*rider*/, float /*x*/, float /*z*/) override {}
-    void PitCrewToFirstPhase(uint32_t /*slot*/) override {}
-    void StopPitCrew(uint32_t /*slot*/) override {}
-    void RequestRaceMenu() override {}
-    void ViewNeighbourRiders() override {}
-    void SetTvView(uint32_t /*camera*/) override {}
-    void StartCelebration(uint32_t /*rider*/, uint32_t /*clip*/) override {}
-    void AddStateCheckRider(uint32_t /*step*/, uint32_t /*rider*/, uint32_t /*n*/) override {}
-    void SendStateCheck() override {}
-    void EmitParticle(RaceParticle /*kind*/, uint32_t /*rider*/, float /*x*/, float /*y*/,
-                      float /*z*/, float /*size*/) override
-    {
-    }
-    void ShowWheelFrames(uint32_t /*rider*/, const WheelFrames& /*frames*/) override {}
 };

@@ -25,22 +25,13 @@ const RacingLine& EmptyLine()
     return line;
 }
 
-RaceServices& NoServices()
-{
-    static HeadlessRaceServices services;
-    return services;
-}
-
 float ClassFactor(uint32_t bikeClass)
 {
     return bikeClass == 0 ? 0.6f : (bikeClass == 1 ? 0.5f : 0.35f);
 }
 }  // namespace
 
-RaceSim::RaceSim()
-    : rollback_(std::make_unique<RaceRollback>()),
-      randomTable_(kNoRandomTable),
-      services_(&NoServices())
+RaceSim::RaceSim() : rollback_(std::make_unique<RaceRollback>()), randomTable_(kNoRandomTable)
 {
     collisions_.SetRandomTable(randomTable_);
 }
@@ -77,13 +68,15 @@ void RaceSim::SetRace(RaceContext* race)
     collisions_.SetCrashOutCheck(race != nullptr ? &race->attrition : nullptr);
 }
 
-void RaceSim::SetServices(RaceServices* services)
+RaceServices& RaceSim::Services()
 {
-    services_ = services != nullptr ? services : &NoServices();
+    assert(services_ != nullptr && "a race starts with ResetForRace");
+    return *services_;
 }
 
-void RaceSim::ResetForRace()
+void RaceSim::ResetForRace(RaceServices& services)
 {
+    services_ = &services;
     ticksDone_ = 0;
     raceTime_ = 0.0f;
     snapCountdown_ = 0;
@@ -110,6 +103,7 @@ uint32_t RaceSim::RandomWord(uint32_t step, uint32_t offset) const
 void RaceSim::Tick(std::span<BikeRecord> records, uint32_t riderCount, uint32_t difficulty,
                    uint32_t bikeClass, RaceClockWords& clock)
 {
+    assert(services_ != nullptr && "a race starts with ResetForRace");
     riderCount = std::min(
         {riderCount, static_cast<uint32_t>(records.size()), static_cast<uint32_t>(kRiderCount)});
     difficulty &= 0xFFFF;
@@ -208,7 +202,7 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
     {
         if (!IsInactive(records[rider]))
         {
-            services_->AnimateRider(rider, kDt);
+            Services().AnimateRider(rider, kDt);
         }
     }
     if (race_ != nullptr)

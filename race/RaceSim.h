@@ -59,9 +59,10 @@ public:
     RaceSim(const RaceSim&) = delete;
     RaceSim& operator=(const RaceSim&) = delete;
 
-    // Per race, before the first Tick: clears the step count, the channels, the skid marks,
-    // the events and the pair distances.
-    void ResetForRace();
+    // Per race, before the first Tick: the parts above the simulation that the race's steps
+    // call (they outlive the race, or the next SetServices); clears the step count, the
+    // channels, the skid marks, the events and the pair distances.
+    void ResetForRace(RaceServices& services);
     void SetParameters(const RaceParameters& parameters) { params_ = parameters; }
     const RaceParameters& Parameters() const { return params_; }
     void SetGround(const GroundMesh* ground);
@@ -72,9 +73,9 @@ public:
     // recording and ghost, and the attrition that decides whether a collision takes a rider
     // out. Tick must then be given the race's bikes. Null: the bikes alone.
     void SetRace(RaceContext* race);
-    // The parts above the simulation; null for none.
-    void SetServices(RaceServices* services);
-    RaceServices& Services() { return *services_; }
+    // Other parts above the simulation for the rest of the race.
+    void SetServices(RaceServices& services) { services_ = &services; }
+    RaceServices& Services();
     // The network race's shared state check; null offline (no checksums, no snapshots).
     void SetLockstep(LockstepState* lockstep) { lockstep_ = lockstep; }
     // Where the riders at the controls (race status 0 and 1) find their inputs.
@@ -139,7 +140,7 @@ private:
     RaceContext* race_ = nullptr;
     std::unique_ptr<RaceRollback> rollback_;
     std::span<const uint32_t, kRandomTableWords> randomTable_;
-    RaceServices* services_;
+    RaceServices* services_ = nullptr;  // the race's, from ResetForRace on
     LockstepState* lockstep_ = nullptr;
     PlayerInputState* playerState_ = nullptr;
     std::array<const InputRing*, kRiderCount> inputRings_{};

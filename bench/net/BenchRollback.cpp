@@ -28,7 +28,7 @@ void LongestRollback(benchmark::State& state)
     }
     HostStateSender sender(host.Bikes(), clientState.hostStates);
     host.Sim().SetLockstep(&hostState);
-    host.Sim().SetServices(&sender);
+    host.Sim().SetServices(sender);
     client.Sim().SetLockstep(&clientState);
     while (client.Sim().TicksDone() < 200)
     {
@@ -45,7 +45,6 @@ void LongestRollback(benchmark::State& state)
         client.TickSteps(4);
     }
     state.counters["skipped"] = client.Sim().SkippedRollbacks();
-    host.Sim().SetServices(nullptr);
 }
 BENCHMARK(LongestRollback)->Unit(benchmark::kMillisecond);
 }  // namespace

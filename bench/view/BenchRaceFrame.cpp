@@ -25,6 +25,7 @@
 #include "core/files/FileSystem.h"
 #include "core/util/RuntimeRandom.h"
 #include "platform/scripted/ScriptedPlatform.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
 #include "sound/SoundManager.h"
@@ -102,7 +103,8 @@ public:
         }
         race_->race.riderCount = kRiders;
         const RaceScene& scene = content_->Scene();
-        sim_.ResetForRace();
+        services_ = std::make_unique<ParticleServices>(particles_, race_->bikes);
+        sim_.ResetForRace(*services_);
         sim_.SetParameters(scene.parameters);
         sim_.SetGround(scene.ground ? &*scene.ground : nullptr);
         sim_.SetRacingLine(&race_->race);
@@ -110,8 +112,6 @@ public:
         sim_.SetRace(race_.get());
         particles_.Attach(scene.smokeClouds, scene.effects);
         meshes_.Attach(Field());
-        services_ = std::make_unique<ParticleServices>(particles_, race_->bikes);
-        sim_.SetServices(services_.get());
         camera_ = std::make_unique<RaceCamera>(*race_, settings_);
         camera_->SetViewNode(scene.root);
         camera_->SetChaseView();
@@ -119,7 +119,6 @@ public:
     }
     ~FrameStage()
     {
-        sim_.SetServices(nullptr);
         particles_.Detach();
         meshes_.Detach();
         content_->Unload();

@@ -24,6 +24,7 @@
 #include "race/BikeRecord.h"
 #include "race/ChannelList.h"
 #include "race/ground/GroundMesh.h"
+#include "view/rider/HeadlessRiderFallServices.h"
 #include "view/rider/RiderAnimation.h"
 #include "view/rider/RiderNodes.h"
 #include "view/rider/RiderPoseTable.h"
@@ -157,7 +158,8 @@ int main(int argc, char** argv)
         RelocateTrackCollisionImage(groundImage.data(), static_cast<uint32_t>(groundImage.size()));
     const std::optional<GroundMesh> ground = model ? GroundMesh::Bind(*model) : std::nullopt;
     ChannelList channels;
-    RiderAnimation animation(world, clips, bikes);
+    HeadlessRiderFallServices noRace;
+    RiderAnimation animation(world, clips, bikes, noRace);
     animation.SetSharedFigure(shared);
     animation.SetGround(ground ? &*ground : nullptr);
     animation.SetChannels(&channels);

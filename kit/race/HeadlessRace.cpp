@@ -92,6 +92,11 @@ HeadlessRace::HeadlessRace(const HeadlessRaceOptions& options, const GeneratedCi
 
 HeadlessRace::~HeadlessRace() = default;
 
+StandingsHooks& HeadlessRace::StandingsHooksInUse()
+{
+    return options_.fallsAndAttrition ? standingsHooks_ : CalmHooks();
+}
+
 const GroundMesh& HeadlessRace::Ground() const
 {
     return ground_->Mesh();
@@ -162,8 +167,7 @@ void HeadlessRace::Restart()
     RuntimeSeed(options_.randomSeed);
     race.randomTable.Fill();
     race.attrition.SetStep(0);
-    race.standings.SetHooks(options_.fallsAndAttrition ? race.standingsHooks : CalmHooks());
-    race.standings.ResetForRace(session);
+    race.standings.ResetForRace(session, StandingsHooksInUse());
 
     race.race.PrepareGridStart();
     SetupAiGearing(race);
@@ -181,7 +185,7 @@ void HeadlessRace::Restart()
     params.engineDamage = options_.engineFailure;
     params.airTemperature = options_.airTemperature;
 
-    sim_->ResetForRace();
+    sim_->ResetForRace(services_);
     sim_->SetParameters(params);
     sim_->SetGround(&ground_->Mesh());
     sim_->SetRacingLine(&race.race);

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "kit/race/CircuitGenerator.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/InputRing.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 
 namespace kit
 {
@@ -98,6 +100,8 @@ public:
 
     RaceContext& Race() { return *race_; }
     RaceSim& Sim() { return *sim_; }
+    // What the race's standings ask of the parts around them, for a session reset on it.
+    StandingsHooks& StandingsHooksInUse();
     const RacingLine& Line() const { return race_->race; }
     const GroundMesh& Ground() const;
     uint32_t Riders() const { return options_.riders; }
@@ -112,6 +116,9 @@ private:
     GeneratedCircuit circuit_;
     std::unique_ptr<BoundGround> ground_;
     std::unique_ptr<RaceContext> race_;
+    // Nobody watches: the race's own answers to the standings, and no view.
+    HeadlessStandingsHooks standingsHooks_{race_->attrition, race_->race, race_->riderProfiles};
+    HeadlessRaceServices services_;
     std::unique_ptr<RaceSim> sim_;
     InputRing playerInputs_;
     RaceClockWords clock_;

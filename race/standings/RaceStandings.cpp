@@ -68,11 +68,6 @@ void RaceStandings::Attach(std::span<BikeRecord> bikes, const RacingLine& line,
     recording_ = &recording;
 }
 
-void RaceStandings::SetHooks(StandingsHooks& hooks)
-{
-    hooks_ = &hooks;
-}
-
 bool RaceStandings::IsInRace(uint32_t rider) const
 {
     return rider < kRiders && session_.inRace[rider] != 0;
@@ -89,8 +84,9 @@ size_t RaceStandings::LapIndex(uint32_t rider) const
     return std::min<size_t>(bikes_[rider].timedLap, kLapSlots - 1);
 }
 
-void RaceStandings::ResetForRace(const StandingsSession& session)
+void RaceStandings::ResetForRace(const StandingsSession& session, StandingsHooks& hooks)
 {
+    hooks_ = &hooks;
     session_ = session;
     allFinished = 0;
     sessionOver = 0;

@@ -73,15 +73,14 @@ public:
     // The riders, the racing line and the player's lap recording the standings work on; they
     // outlive the standings. Attached once, before the first reset.
     void Attach(std::span<BikeRecord> bikes, const RacingLine& line, LapRecord& recording);
-    // What the standings ask of the parts around them; set before the first reset, and
-    // outliving the standings or the next call.
-    void SetHooks(StandingsHooks& hooks);
     // The ghost of a ghost session, or null.
     void SetGhost(LapRecord* ghost) { ghost_ = ghost; }
 
     // Before each race: everything but the timing lines, the session times and the grid
     // order is set from the session. The grid order must hold the riders' start positions.
-    void ResetForRace(const StandingsSession& session);
+    // The hooks are what the race's standings ask of the parts around them; they outlive the
+    // race, or the next reset.
+    void ResetForRace(const StandingsSession& session, StandingsHooks& hooks);
     // The session's values that change during the race (the viewed rider, the race time).
     StandingsSession& Session() { return session_; }
     const StandingsSession& Session() const { return session_; }

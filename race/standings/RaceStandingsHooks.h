@@ -3,7 +3,7 @@
 // The race's answers to what the standings ask: the race object's hazard excuses, the rider
 // profiles' derived parameters and names, and the attrition schedule with the practice pit rule
 // and the computer riders' pace. The camera is left to the one who has it: the game's race
-// points it, HeadlessStandingsHooks (a race nobody watches: benchmarks, tests) has none.
+// points it, HeadlessStandingsHooks (its own header: a race nobody watches) has none.
 // Main thread only, inside a step.
 
 #include <cstdint>
@@ -43,14 +43,4 @@ private:
     RaceAttrition& attrition_;
     RaceAi& race_;
     std::span<RiderProfile> profiles_;
-};
-
-// A race without a camera: the finish view and the trackside cameras are nobody's.
-class HeadlessStandingsHooks final : public RaceStandingsHooks
-{
-public:
-    using RaceStandingsHooks::RaceStandingsHooks;
-
-    void SetFinishView() override {}
-    void SetTvView(uint32_t /*camera*/) override {}
 };

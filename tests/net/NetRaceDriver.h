@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/LockstepState.h"
 #include "race/RaceServices.h"
 #include "tests/net/NetTestWorld.h"

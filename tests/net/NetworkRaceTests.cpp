@@ -48,7 +48,7 @@ protected:
         }
         races_[0]->lockstep.isHost = true;
         sender_ = std::make_unique<StateCheckSender>(races_[0]->race.Bikes(), world_.At(0).session);
-        races_[0]->race.Sim().SetServices(sender_.get());
+        races_[0]->race.Sim().SetServices(*sender_);
         for (size_t index = 1; index < kMachines; ++index)
         {
             world_.At(index).link.lockstep = &races_[index]->lockstep;
@@ -58,13 +58,6 @@ protected:
         for (size_t index = 1; index < kMachines; ++index)
         {
             ASSERT_TRUE(world_.At(index).session.WaitForRaceStart());
-        }
-    }
-    void TearDown() override
-    {
-        if (!races_.empty())
-        {
-            races_[0]->race.Sim().SetServices(nullptr);
         }
     }
 

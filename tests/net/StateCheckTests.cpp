@@ -27,13 +27,12 @@ protected:
         }
         races_[0]->lockstep.isHost = true;
         sender_ = std::make_unique<StateCheckSender>(races_[0]->race.Bikes(), world_.At(0).session);
-        races_[0]->race.Sim().SetServices(sender_.get());
+        races_[0]->race.Sim().SetServices(*sender_);
         for (size_t index = 1; index < 3; ++index)
         {
             world_.At(index).link.lockstep = &races_[index]->lockstep;
         }
     }
-    void TearDown() override { races_[0]->race.Sim().SetServices(nullptr); }
 
     // Frame by frame; the host's state checks reach the clients before or after their own
     // steps.

@@ -82,7 +82,8 @@ protected:
     MenuState settings_;
     RaceCamera camera_{g_raceContext, settings_};
     RaceSim sim_;
-    RiderAnimation animation_{g_renderDevice, g_riderMotionSet, g_bikes};
+    GameRiderFallServices fallServices_{g_raceContext, camera_};
+    RiderAnimation animation_{g_renderDevice, g_riderMotionSet, g_bikes, fallServices_};
     ParticleTable particles_;
     bool menuRequest_ = false;
     GameRaceServices services_{sim_, animation_, particles_, camera_, menuRequest_};

@@ -9,6 +9,7 @@
 #include "net/NetPeer.h"
 #include "program/NetworkField.h"
 #include "race/RaceContext.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 
 namespace
 {
@@ -65,7 +66,8 @@ TEST(NetworkField, EveryMachineEntersTheSameFieldFromTheLineup)
             profile.shownName = 1;
         }
 
-        const NetworkField field = EnterNetworkField(*race, lineup, own, 2, names);
+        HeadlessStandingsHooks hooks(race->attrition, race->race, race->riderProfiles);
+        const NetworkField field = EnterNetworkField(*race, lineup, own, 2, names, hooks);
 
         EXPECT_EQ(field.racingRiders, 0b100111u) << own;
         EXPECT_EQ(field.otherPlayers, own == 0 ? 1u << 5 : 1u) << own;

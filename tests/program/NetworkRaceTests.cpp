@@ -10,6 +10,7 @@
 #include "program/NetworkRace.h"
 #include "race/BikeSetupImage.h"
 #include "race/RaceContext.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 #include "tests/net/NetTestWorld.h"
 #include "tests/support/TestDirectory.h"
 
@@ -59,6 +60,8 @@ protected:
     NetworkRace race_{host_.session, host_.link};
     RaceLink link_{host_.link, race_};
     std::unique_ptr<RaceContext> context_ = std::make_unique<RaceContext>();
+    HeadlessStandingsHooks standingsHooks_{context_->attrition, context_->race,
+                                           context_->riderProfiles};
 };
 }  // namespace
 
@@ -67,7 +70,7 @@ TEST_F(LoneHostTest, LinesUpExchangesAndStartsAtOnceWithoutTraffic)
     const uint64_t sent = world_.Hub().DatagramsSent();
     const uint32_t now = world_.NowMs();
 
-    ASSERT_TRUE(race_.LineUp(*context_, 0));
+    ASSERT_TRUE(race_.LineUp(*context_, 0, standingsHooks_));
     EXPECT_FALSE(race_.Start()) << "the set-ups are exchanged as the race loads";
     race_.ExchangeBikeSetups();
     ASSERT_TRUE(race_.Start());
@@ -94,7 +97,7 @@ TEST_F(LoneHostTest, InputsOfTheLastRaceStandInNoFrameOfTheNext)
     InputRing& ring = host_.session.InputRingOf(1);
     ring.Publish(1563, InputFrame{});
 
-    ASSERT_TRUE(race_.LineUp(*context_, 0));
+    ASSERT_TRUE(race_.LineUp(*context_, 0, standingsHooks_));
 
     EXPECT_EQ(ring.HeldStep(27), InputRing::kEmpty);
     EXPECT_TRUE(ring.Read(0).has_value()) << "the first steps primed";

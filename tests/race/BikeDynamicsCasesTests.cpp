@@ -18,6 +18,7 @@
 #include "race/SkidMarks.h"
 #include "race/dynamics/DynamicsContext.h"
 #include "race/ground/GroundQuery.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 #include "tests/race/support/TestRace.h"
 #include "tests/support/RegionRecords.h"
 
@@ -55,7 +56,7 @@ public:
         session.playerRider = kPlayer;
         race_->race.riderCount = 2;
         race_->standings.gridOrder = {1, 2};
-        race_->standings.ResetForRace(session);
+        race_->standings.ResetForRace(session, standingsHooks_);
     }
 
     BikeRecord& Bike(uint32_t rider) { return race_->bikes[rider]; }
@@ -127,6 +128,7 @@ public:
 
 private:
     std::unique_ptr<RaceContext> race_;
+    HeadlessStandingsHooks standingsHooks_{race_->attrition, race_->race, race_->riderProfiles};
     BoundGround ground_;
     GroundQuery query_;
     PairDistances pairs_{};

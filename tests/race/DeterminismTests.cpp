@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/LockstepState.h"
 #include "tests/race/support/HostStateSender.h"
 #include "tests/race/support/TestRace.h"
@@ -48,12 +49,11 @@ private:
 std::vector<Checksums> RunRace(TestRace& race, const std::function<uint32_t()>& batch)
 {
     ChecksumRecorder recorder(race.Bikes());
-    race.Sim().SetServices(&recorder);
+    race.Sim().SetServices(recorder);
     while (race.Sim().TicksDone() < kSteps)
     {
         race.TickSteps(std::min(batch(), kSteps - race.Sim().TicksDone()));
     }
-    race.Sim().SetServices(nullptr);
     return recorder.steps;
 }
 
@@ -135,7 +135,7 @@ protected:
             clientState_.riderPresent[rider] = true;
         }
         host_.Sim().SetLockstep(&hostState_);
-        host_.Sim().SetServices(&sender_);
+        host_.Sim().SetServices(sender_);
         client_.Sim().SetLockstep(&clientState_);
     }
 

@@ -10,6 +10,7 @@
 
 #include "core/util/RuntimeRandom.h"
 #include "race/ForceFeedback.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/PlayerInputState.h"
 #include "race/RaceEvents.h"
 #include "tests/race/support/TestRace.h"
@@ -49,7 +50,7 @@ class ScriptedBikeTest : public testing::Test
 protected:
     ScriptedBikeTest() : race_(1), recorder_(race_.Bikes()[0])
     {
-        race_.Sim().SetServices(&recorder_);
+        race_.Sim().SetServices(recorder_);
         race_.RunTo(1100, 1);
     }
     const Sample& At(uint32_t step) const { return recorder_.samples.at(step); }

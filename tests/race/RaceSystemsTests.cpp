@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "core/files/FileSystem.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceContext.h"
 #include "race/RaceRollback.h"
 #include "race/RaceSim.h"
 #include "race/laps/LapFile.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 #include "tests/support/TestDirectory.h"
 
 namespace
@@ -47,8 +49,9 @@ protected:
             race->bikes[rider].speed = 10.0f;
             race->standings.gridOrder[rider] = static_cast<int32_t>(rider + 1);
         }
-        race->standings.ResetForRace(session);
+        race->standings.ResetForRace(session, standingsHooks);
         race->lapHeader = {0, 0, 0, kPlayer, 0, 1013, 20, 50};
+        sim->ResetForRace(services);
         sim->SetRace(race.get());
         sim->SetPlayerRider(kPlayer);
     }
@@ -71,6 +74,8 @@ protected:
 
     std::unique_ptr<RaceContext> race;
     std::unique_ptr<RaceSim> sim;
+    HeadlessStandingsHooks standingsHooks{race->attrition, race->race, race->riderProfiles};
+    HeadlessRaceServices services;
 };
 
 TEST_F(RaceSystemsTest, TheRiderUpdateTimesEveryRiderAndFilesThePlayersLaps)

@@ -123,7 +123,7 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapTheDemoRaceRecordedReadsTheRecordsVal
         practice.riderCount = 2;
         practice.inRace = {1, 1};
         practice.practiceFlag = {1, 1};
-        race.Race().standings.ResetForRace(practice);
+        race.Race().standings.ResetForRace(practice, race.StandingsHooksInUse());
         race.Race().playerRider.store(0);
         race.Sim().SetPlayerRider(0);
         constexpr uint32_t kStepLimit = 3 * 5 * 60 * 25;  // three laps of five minutes

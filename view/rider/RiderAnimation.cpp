@@ -16,8 +16,11 @@ constexpr uint32_t kClipRunning = bike_flags::kDown | bike_flags::kFalling;
 }  // namespace
 
 RiderAnimation::RiderAnimation(ObjectWorld& world, RiderMotionSet& clips,
-                               std::span<BikeRecord> bikes)
-    : clips_(clips), bikes_(bikes), figure_(world, bikes, ground_), falls_(bikes, figure_, ground_)
+                               std::span<BikeRecord> bikes, RiderFallServices& services)
+    : clips_(clips),
+      bikes_(bikes),
+      figure_(world, bikes, ground_, services),
+      falls_(bikes, figure_, ground_)
 {
 }
 

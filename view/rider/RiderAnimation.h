@@ -29,8 +29,10 @@ struct WorldObject;
 class RiderAnimation
 {
 public:
-    // All the references outlive the animation.
-    RiderAnimation(ObjectWorld& world, RiderMotionSet& clips, std::span<BikeRecord> bikes);
+    // All the references outlive the animation; the services answer what a fall's end asks
+    // of the race.
+    RiderAnimation(ObjectWorld& world, RiderMotionSet& clips, std::span<BikeRecord> bikes,
+                   RiderFallServices& services);
     // The figure and the falls hold the animation's ground query.
     RiderAnimation(const RiderAnimation&) = delete;
     RiderAnimation& operator=(const RiderAnimation&) = delete;
@@ -41,7 +43,6 @@ public:
     void SetGround(const GroundMesh* ground) { ground_.triangleList = ground; }
     void SetChannels(ChannelList* channels) { figure_.SetChannels(channels); }
     void SetPlayerRider(uint32_t rider) { figure_.SetPlayerRider(rider); }
-    void SetServices(RiderFallServices* services) { figure_.SetServices(services); }
 
     // Once per step for every rider that is not inactive.
     void AnimateRider(uint32_t rider, float step);

@@ -37,14 +37,10 @@ void SetHidden(WorldObject* node, bool hidden)
 }
 }  // namespace
 
-RiderFigure::RiderFigure(ObjectWorld& world, std::span<BikeRecord> bikes, GroundQuery& ground)
-    : world_(world), bikes_(bikes), ground_(ground)
+RiderFigure::RiderFigure(ObjectWorld& world, std::span<BikeRecord> bikes, GroundQuery& ground,
+                         RiderFallServices& services)
+    : world_(world), bikes_(bikes), ground_(ground), services_(services)
 {
-}
-
-void RiderFigure::SetServices(RiderFallServices* services)
-{
-    services_ = services != nullptr ? services : &defaultServices_;
 }
 
 void RiderFigure::DetachFallenRider(uint32_t rider)
@@ -109,7 +105,7 @@ void RiderFigure::EndRiderFall(uint32_t rider)
         return;
     }
     BikeRecord& bike = bikes_[rider];
-    if (rider == playerRider_ && services_->IsPlayerRacing())
+    if (rider == playerRider_ && services_.IsPlayerRacing())
     {
         bike.flags &= ~(bike_flags::kDown | bike_flags::kFalling | bike_flags::kInactive);
         WorldObject* hip = bike.links.hip.get();
@@ -119,11 +115,11 @@ void RiderFigure::EndRiderFall(uint32_t rider)
                                 kSeatedHip.z, kAttachChild, kFigureRadius);
         }
         AddRestChannels(bike);
-        services_->PutRiderBackOnLine(rider);
+        services_.PutRiderBackOnLine(rider);
         ShowBodyNodes(bike, true);
         ShowBikeNodes(bike, true);
         // After the nodes are shown: the on-board view hides its rider and his bike's outside.
-        services_->ReturnCameraToRider();
+        services_.ReturnCameraToRider();
         return;
     }
     ShowBodyNodes(bike, false);

@@ -9,35 +9,12 @@
 #include <span>
 
 #include "race/ChannelList.h"
+#include "view/rider/RiderFallServices.h"
 
 class ObjectWorld;
 struct BikeRecord;
 struct GroundQuery;
 struct WorldObject;
-
-// What ending a fall asks of the race around the view.
-class RiderFallServices
-{
-public:
-    virtual ~RiderFallServices() = default;
-
-    // Whether the local player still takes part in the session.
-    virtual bool IsPlayerRacing() const = 0;
-    // Puts the rider's bike back on the racing line.
-    virtual void PutRiderBackOnLine(uint32_t rider) = 0;
-    // The camera forgets the rider it followed and returns to the on-board or chase view.
-    virtual void ReturnCameraToRider() = 0;
-};
-
-// Falls without a race around them (the animation's own tests and benchmarks): the player
-// races on, nothing is put back and there is no camera.
-class HeadlessRiderFallServices : public RiderFallServices
-{
-public:
-    bool IsPlayerRacing() const override { return true; }
-    void PutRiderBackOnLine(uint32_t /*rider*/) override {}
-    void ReturnCameraToRider() override {}
-};
 
 // A rider's animation flags (BikeRecord::animFlags).
 namespace anim_flags
@@ -50,15 +27,15 @@ class RiderFigure
 {
 public:
     // All the references outlive the figure; the ground query is the animation's, shared with
-    // the falls.
-    RiderFigure(ObjectWorld& world, std::span<BikeRecord> bikes, GroundQuery& ground);
+    // the falls; the services answer what a fall's end asks of the race.
+    RiderFigure(ObjectWorld& world, std::span<BikeRecord> bikes, GroundQuery& ground,
+                RiderFallServices& services);
 
     // The node fallen riders hang under; the list the channels go into; the local player,
     // whom a fall's end puts back on his bike.
     void SetSharedFigure(WorldObject* figure) { sharedFigure_ = figure; }
     void SetChannels(ChannelList* channels) { channels_ = channels; }
     void SetPlayerRider(uint32_t rider) { playerRider_ = rider; }
-    void SetServices(RiderFallServices* services);
 
     // Takes the body off the bike where it sits now.
     void DetachFallenRider(uint32_t rider);
@@ -81,6 +58,5 @@ private:
     WorldObject* sharedFigure_ = nullptr;
     ChannelList* channels_ = nullptr;
     uint32_t playerRider_ = 0;
-    HeadlessRiderFallServices defaultServices_;
-    RiderFallServices* services_ = &defaultServices_;
+    RiderFallServices& services_;
 };

@@ -47,13 +47,14 @@ AiRig::AiRig(uint32_t riders, BikeClass bikeClass, uint32_t difficulty)
         race->standings.gridOrder[rider] = static_cast<int32_t>(rider + 1);
         session.inRace[rider] = 1;
     }
-    race->standings.ResetForRace(session);
+    race->standings.ResetForRace(session, standingsHooks);
     race->race.PrepareRaceStart();
     race->race.PlaceRidersOnGrid();
     for (uint32_t rider = 0; rider < riders; ++rider)
     {
         race->bikes[rider].InitPhysics(static_cast<uint16_t>(rider), race->current);
     }
+    sim->ResetForRace(services);
     sim->SetRace(race.get());
 }
 

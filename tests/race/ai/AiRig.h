@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 
 class AiRig
 {
@@ -35,6 +37,8 @@ public:
     void PutOnNode(uint32_t rider, uint16_t node, float speed);
 
     std::unique_ptr<RaceContext> race;
+    HeadlessStandingsHooks standingsHooks{race->attrition, race->race, race->riderProfiles};
+    HeadlessRaceServices services;
     std::unique_ptr<RaceSim> sim;
     uint32_t riders;
 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceRollback.h"
 #include "race/ai/PitLane.h"
 #include "race/ai/RiderStep.h"

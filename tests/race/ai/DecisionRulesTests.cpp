@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/race/HeadlessRace.h"
-#include "race/RaceServices.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/SimMath.h"
 #include "race/ai/RacingDecision.h"
 #include "race/ai/RiderStep.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "race/RaceServices.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/ai/PitLane.h"
 #include "tests/race/ai/AiRig.h"
 

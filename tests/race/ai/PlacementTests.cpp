@@ -7,6 +7,7 @@
 #include "core/world/Region.h"
 #include "core/world/WorldObject.h"
 #include "kit/race/HeadlessRace.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceServices.h"
 #include "tests/race/ai/AiRig.h"
 #include "tests/support/RegionRecords.h"
@@ -126,7 +127,7 @@ TEST(PutBackTest, ThePlayerPutBackOnTheLineIsDrawnThereAtOnce)
     bike.links.bikeRoot.set(root);
     constexpr uint32_t kPutBack = 300;
     PutBackAtStep putBack(race, kPutBack);
-    race.Sim().SetServices(&putBack);
+    race.Sim().SetServices(putBack);
     while (race.Sim().TicksDone() < kPutBack)
     {
         race.Step();
@@ -140,7 +141,6 @@ TEST(PutBackTest, ThePlayerPutBackOnTheLineIsDrawnThereAtOnce)
         EXPECT_EQ(race.Sim().Channels().Count(), 0u) << "after step " << step;
     }
     EXPECT_FLOAT_EQ(root->placement.x, bike.positionX);
-    race.Sim().SetServices(nullptr);
 }
 
 TEST(GapEstimateTest, TheGapIsRiddenAlongTheLineAndHandsOnTheRider)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/InputRing.h"
 #include "race/RaceServices.h"
 #include "race/ai/RiderStep.h"
@@ -28,7 +29,7 @@ protected:
     PlayerSelectionTest() : rig(3)
     {
         rig.race->playerRider.store(kPlayer);
-        rig.sim->SetServices(&camera);
+        rig.sim->SetServices(camera);
         rig.Ai().services = &camera;
         BikeRecord& bike = rig.Bike(kPlayer);
         bike.lapsStarted = 3;
@@ -218,7 +219,7 @@ TEST(PassingLaneCameraTest, ARiderOnAPassingLaneKeepsTheCamera)
 {
     AiRig rig(2);
     CameraLog camera;
-    rig.sim->SetServices(&camera);
+    rig.sim->SetServices(camera);
     rig.race->playerRider.store(0);
     rig.race->current.viewedRider = 1;
     // Far beyond the lap's nodes, but on a lane beside the main line, not in a pit lane.

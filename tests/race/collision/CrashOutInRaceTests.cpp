@@ -6,8 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceContext.h"
 #include "race/RaceSim.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 #include "tests/race/ground/GridGround.h"
 #include "tests/race/support/TestRace.h"
 
@@ -43,12 +45,15 @@ TEST(CrashOutInRaceTest, ATouchTakesOutOnlyAsManyAsTheScheduleAllows)
     session.riderCount = 2;
     session.inRace[0] = session.inRace[1] = 1;
     session.playerRider = 25;
-    race->standings.ResetForRace(session);
+    HeadlessStandingsHooks hooks(race->attrition, race->race, race->riderProfiles);
+    race->standings.ResetForRace(session, hooks);
     ASSERT_EQ(race->standings.minDropOuts, 1);
     ASSERT_EQ(race->standings.maxDropOuts, 2);
     race->standings.firstCrossingMs[0][1] = 1000;
     race->standings.leaderCrossings = 15;
 
+    HeadlessRaceServices services;
+    sim->ResetForRace(services);
     sim->SetRace(race.get());
     sim->SetParameters(TestParameters());
     sim->SetGround(&ground.Mesh());

@@ -13,9 +13,9 @@
 #include "race/RaceAi.h"
 #include "race/RiderProfile.h"
 #include "race/laps/LapRecord.h"
+#include "race/standings/HeadlessStandingsHooks.h"
 #include "race/standings/RaceAttrition.h"
 #include "race/standings/RaceStandings.h"
-#include "race/standings/RaceStandingsHooks.h"
 
 namespace
 {
@@ -44,7 +44,6 @@ protected:
         }
         attrition_.SetRandomTable(random_);
         attrition_.SetHazardZones(&zones_);
-        standings_->SetHooks(hooks_);
     }
 
     // n riders in the race and `absent` more in the session; the grid in number order.
@@ -62,7 +61,7 @@ protected:
             bikes_[rider].aiTargetNode = 10;
             bikes_[rider].aiLineNode = 10;
         }
-        standings_->ResetForRace(session);
+        standings_->ResetForRace(session, hooks_);
         standings_->Session() = session;
     }
 

@@ -50,7 +50,6 @@ StandingsRig::StandingsRig(uint32_t riders)
         hooks.names[rider] = "Rider " + std::to_string(rider);
     }
     standings->Attach(bikes, *line, *recording);
-    standings->SetHooks(hooks);
 }
 
 StandingsSession StandingsRig::RaceSession(uint32_t laps) const
@@ -71,7 +70,7 @@ StandingsSession StandingsRig::RaceSession(uint32_t laps) const
 
 void StandingsRig::Reset(const StandingsSession& session)
 {
-    standings->ResetForRace(session);
+    standings->ResetForRace(session, hooks);
 }
 
 void StandingsRig::Place(uint32_t rider, uint32_t line, float x)

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "race/BikeRecord.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/LockstepState.h"
 #include "race/RaceServices.h"
 

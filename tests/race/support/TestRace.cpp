@@ -271,7 +271,7 @@ void TestRace::Restart()
     {
         inputs_->Publish(step, script_(step));
     }
-    sim_->ResetForRace();
+    sim_->ResetForRace(services_);
     RaceParameters params = TestParameters();
     params.fallsEnabled = params.slideFallsEnabled = falls_;
     sim_->SetParameters(params);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "race/BikeRecord.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/InputRing.h"
 #include "race/RaceSim.h"
 #include "tests/race/ground/GridGround.h"
@@ -87,6 +88,7 @@ private:
     std::array<uint32_t, RaceSim::kRandomTableWords> randomTable_{};
     std::array<BikeRecord, kRiderCount> bikes_{};
     std::unique_ptr<InputRing> inputs_;
+    HeadlessRaceServices services_;
     std::unique_ptr<RaceSim> sim_;
     RaceClockWords clock_;
 };

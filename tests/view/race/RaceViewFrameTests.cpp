@@ -12,6 +12,7 @@
 #include "app/device/RenderDevice.h"
 #include "app/settings/MenuState.h"
 #include "core/world/WorldObject.h"
+#include "race/HeadlessRaceServices.h"
 #include "race/RaceSim.h"
 #include "race/SkidMarks.h"
 #include "tests/content/ContentFixture.h"
@@ -62,7 +63,8 @@ TEST_F(RaceViewFrameTest, TheMachineStandsOnItsShadow)
 {
     const RaceScene& scene = content_->Scene();
     RaceSim sim;
-    sim.ResetForRace();
+    HeadlessRaceServices services;
+    sim.ResetForRace(services);
     sim.SetParameters(scene.parameters);
     sim.SetGround(&*scene.ground);
     sim.SetRacingLine(&race_->race);

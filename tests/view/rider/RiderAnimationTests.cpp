@@ -9,6 +9,7 @@
 #include "race/ChannelList.h"
 #include "tests/race/ground/GridGround.h"
 #include "tests/view/rider/RiderWorld.h"
+#include "view/rider/HeadlessRiderFallServices.h"
 #include "view/rider/RiderAnimation.h"
 #include "view/rider/RiderMotionSet.h"
 
@@ -48,7 +49,6 @@ protected:
         animation_.SetSharedFigure(sharedFigure_);
         animation_.SetGround(&ground_.Mesh());
         animation_.SetChannels(&channels_);
-        animation_.SetServices(&services_);
         animation_.SetPlayerRider(0);
     }
 
@@ -75,7 +75,7 @@ protected:
     BoundGround ground_{GridSpec{10, 10, 10.0f, -50.0f, -50.0f}};
     ChannelList channels_;
     RecordingServices services_;
-    RiderAnimation animation_{world_, clips_, bikes_};
+    RiderAnimation animation_{world_, clips_, bikes_, services_};
 };
 
 TEST_F(RiderAnimationTest, DemoClipSetHasEveryClipTheGameAsksFor)
@@ -427,7 +427,7 @@ TEST_F(RiderAnimationTest, MissingClipsPlayNothing)
 {
     BuildRider(0, 0.0f, 0.0f);
     RiderMotionSet empty;
-    RiderAnimation animation(world_, empty, bikes_);
+    RiderAnimation animation(world_, empty, bikes_, services_);
     bikes_[0].speed = 1.0f;
     animation.AnimateRider(0, kStep);
     EXPECT_EQ(bikes_[0].flags, 0u);

@@ -75,17 +75,22 @@ void ChooseTargetSpeed(RiderStep& step)
     float speed = bike.aiPerformanceRoot * bike.aiSpeedFactor * step.profile.pace;
     bike.aiLineSpeed = speed;
 
+    // An overtaking charge waits for the rider's next line change and doubles its speed for
+    // the whole of it: the pass is made at a charge, and the charge ends with the change. A
+    // player's speed is his own: a charge that reached him is dropped.
     if ((bike.aiFlags & ai_flags::kOvertakingCharge) != 0)
     {
-        // A charge doubles the first target speed chosen after it was given, and only that.
-        bike.aiFlags &= ~ai_flags::kOvertakingCharge;
-        if (bike.aiTargetNode < ai.linkLimit)
+        if (step.IsPlayerDriven())
+        {
+            bike.aiFlags &= ~ai_flags::kOvertakingCharge;
+        }
+        else if (bike.aiTargetNode >= ai.linkLimit)
+        {
+            bike.aiFlags &= ~(kReasonFlags | ai_flags::kOvertakingCharge);
+        }
+        else if (bike.aiLineChangeTime > 0.0f)
         {
             speed *= 2.0f;
-        }
-        else
-        {
-            bike.aiFlags &= ~kReasonFlags;
         }
     }
     constexpr struct
@@ -107,7 +112,7 @@ void ChooseTargetSpeed(RiderStep& step)
         }
         else
         {
-            bike.aiFlags &= ~reason.flag;
+            bike.aiFlags &= ~(reason.flag | ai_flags::kOvertakingCharge);
         }
     }
     if (speed > bike.aiSpeedCap)

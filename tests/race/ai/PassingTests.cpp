@@ -368,13 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BranchCase{"LineEndsRiderSlowerJustAhead", 3, 10, 6, true, false, 0}),
     [](const testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
 
-TEST(OvertakingChargeTest, DoublesTheLineSpeedForTheStepAfterItWasGivenOnly)
+// The back-marker's charge waits for the rider's next line change, doubles its speed for the
+// whole of that change (a pass made at a charge) and ends with it.
+TEST(OvertakingChargeTest, DoublesTheLineSpeedForTheWholeOfTheRidersNextLineChange)
 {
     AiRig rig(1);
     uint16_t node = 0;
     Straight(rig, node);
-    SetStretchSpeed(rig, node, 20, 30.0f);
-    rig.PutOnNode(kOwn, node, 20.0f);
+    SetStretchSpeed(rig, node, 120, 30.0f);
+    rig.PutOnNode(kOwn, static_cast<uint16_t>(node + 20), 20.0f);
     BikeRecord& bike = rig.Bike(kOwn);
     bike.aiSteerRadius = BikeRecord::kStraight;
     RiderStep step = StepOf(rig, kOwn);
@@ -387,8 +389,23 @@ TEST(OvertakingChargeTest, DoublesTheLineSpeedForTheStepAfterItWasGivenOnly)
     };
     const float plain = targetSpeed();
     bike.aiFlags |= ai_flags::kOvertakingCharge;
-    EXPECT_FLOAT_EQ(targetSpeed(), 2.0f * plain);
-    EXPECT_EQ(bike.aiFlags & ai_flags::kOvertakingCharge, 0u);
+    for (int waiting = 0; waiting < 10; ++waiting)
+    {
+        EXPECT_FLOAT_EQ(targetSpeed(), plain) << "no change runs yet, step " << waiting;
+    }
+    ASSERT_NE(bike.aiFlags & ai_flags::kOvertakingCharge, 0u);
+
+    constexpr float kReason2 = 0.99f;
+    ASSERT_TRUE(rig.Ai().ChangeLine(kOwn, 1, 2));
+    int charged = 0;
+    while (bike.aiLineChangeTime > 0.0f)
+    {
+        EXPECT_FLOAT_EQ(targetSpeed(), 2.0f * kReason2 * plain) << "step " << charged;
+        bike.aiLineChangeTime -= 0.25f;
+        ++charged;
+    }
+    EXPECT_EQ(charged, 8) << "the whole change";
     EXPECT_FLOAT_EQ(targetSpeed(), plain);
+    EXPECT_EQ(bike.aiFlags & ai_flags::kOvertakingCharge, 0u);
 }
 }  // namespace

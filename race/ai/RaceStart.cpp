@@ -155,6 +155,9 @@ void RaceAi::PrepareGridStart()
 {
     PrepareRaceStart();
     PlaceRidersOnGrid();
+    // The order at the start is the grid's, of the riders on it: those the field left out
+    // kept places behind it until now.
+    context_->standings.BuildPositionTable();
     AssignBikeTuning(0, std::min<uint32_t>(riderCount, kRiderCount));
     FillGearReserves();
     AssignAiParameters();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tests/race/ai/AiRig.h"
@@ -193,6 +195,26 @@ TEST(GridTest, RidersTakeConsecutiveSlotsInGridOrderAndEqualPlacesInRiderOrder)
         EXPECT_GE(bike.heading, 0.0f);
         EXPECT_LT(bike.heading, 6.2832f);
     }
+}
+
+// At the start of a race the order is the grid's, of the riders on it alone: those the field
+// left out hold no place.
+TEST(GridTest, TheRaceStartsWithTheGridOrderOfTheRidersOnTheGrid)
+{
+    AiRig rig(5);
+    StandingsSession session;
+    session.isRace = true;
+    session.laps = 5;
+    session.riderCount = 5;
+    session.playerRider = kRiderCount;
+    session.inRace = {1, 1, 1};
+    rig.race->standings.gridOrder = {2, 3, 1, 4, 5};
+    rig.race->standings.ResetForRace(session, rig.standingsHooks);
+    rig.Ai().inRace = {1, 1, 1};
+    rig.Ai().PrepareGridStart();
+    const std::array<int32_t, 6> expected = {2, 0, 1, -1, -1, -1};
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), rig.race->standings.positionTable.begin()));
 }
 
 struct RevsCase

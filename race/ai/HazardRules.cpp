@@ -16,6 +16,8 @@ constexpr float kZoneBehindUnits = 300.0f;
 constexpr float kZoneAheadUnits = 150.0f;
 constexpr float kMinChangeSpeedInZone = 16.7f;
 constexpr float kReferenceFollowTime = 2.0f;
+// Below this a watched rider stands in a zone rather than rides through it (m/s).
+constexpr float kRidingThroughZone = 2.0f;
 
 constexpr uint32_t kChangeFlags = ai_flags::kChangingToSide1 | ai_flags::kChangingToSide0;
 constexpr uint32_t kReasonFlags =
@@ -140,8 +142,11 @@ void RaceAi::ExpireHazard()
     for (uint32_t rider = 0; rider < std::min<uint32_t>(riderCount, kRiderCount); ++rider)
     {
         const BikeRecord& bike = race.bikes[rider];
+        // A watched rider keeps the zone open while he rides through it: one standing in it
+        // (a player parked there) would keep it, and every drop-out that needs a zone, for ever.
         const bool watched = rider == race.current.viewedRider || bike.raceStatus == 0;
-        if (watched && (bike.aiFlags & ai_flags::kInHazardZone) != 0)
+        if (watched && (bike.aiFlags & ai_flags::kInHazardZone) != 0 &&
+            bike.speed >= kRidingThroughZone)
         {
             return;
         }

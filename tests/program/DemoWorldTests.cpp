@@ -148,8 +148,7 @@ protected:
 // A Grand Prix weekend's race of the 250 class's 26 riders, picked on the pit box's calendar:
 // the schedule of drop-outs sends a rider with a broken machine down the pit lane into its
 // box, or a rider with a penalty rides through the pit lane. The player rides off the grid with
-// the throttle held: a player standing still inside a hazard zone keeps it open, and while one
-// is open no further drop-out can be staged.
+// the throttle held.
 TEST_F(WeekendRaceTest, AFullFieldsRaceHasAPitStop)
 {
     ClickAt(3, 100, 115);    // mode

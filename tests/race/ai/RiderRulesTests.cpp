@@ -100,6 +100,55 @@ TEST(ZoneGainTest, ThePlayersGainInsideAZoneMarksItsPenalty)
     EXPECT_EQ(rig.Bike(kPlayer).raceStatus, 0u);
 }
 
+struct ZoneEndCase
+{
+    const char* name;
+    uint32_t status;  // of the rider inside the zone, neither viewed nor the player otherwise
+    bool viewed;
+    float speed;
+    bool open;  // expected, 15 s after it opened
+};
+
+class ZoneEndTest : public testing::TestWithParam<ZoneEndCase>
+{
+};
+
+// A zone lasts 15 s and longer while the player or the viewed rider rides through it; one who
+// stands in it does not hold it, nor every drop-out after it that needs a zone of its own.
+TEST_P(ZoneEndTest, AnExpiredZoneStaysWhileAWatchedRiderRidesThroughIt)
+{
+    const ZoneEndCase& c = GetParam();
+    AiRig rig(2);
+    RaceAi& ai = rig.Ai();
+    rig.race->current.viewedRider = c.viewed ? kComputer : kPlayer;
+    rig.Bike(kPlayer).raceStatus = 9;
+    rig.Bike(kComputer).raceStatus = c.status;
+    const uint16_t node = rig.OpenNode();
+    ai.raceTime = 100.0f;
+    ASSERT_TRUE(ai.OpenHazardZone(node, 0));
+    rig.PutOnNode(kComputer, node, c.speed);
+    rig.PutOnNode(kPlayer, static_cast<uint16_t>(node + 200), 20.0f);
+    UpdateHazardFlags(ai, *rig.race, kComputer);
+    ASSERT_NE(rig.Bike(kComputer).aiFlags & ai_flags::kInHazardZone, 0u);
+    ai.raceTime += 14.9f;
+    ai.ExpireHazard();
+    ASSERT_TRUE(ai.hazard.active) << "within its 15 s";
+    ai.raceTime += 0.2f;
+    ai.ExpireHazard();
+    EXPECT_EQ(ai.hazard.active, c.open);
+    EXPECT_EQ(ai.OpenHazardZone(node, 0), !c.open) << "the next drop-out's zone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZoneEndTest,
+    testing::Values(ZoneEndCase{"PlayerRidingThrough", 0, false, 8.0f, true},
+                    ZoneEndCase{"PlayerParked", 0, false, 0.0f, false},
+                    ZoneEndCase{"PlayerCreeping", 0, false, 1.5f, false},
+                    ZoneEndCase{"ViewedRiderRidingThrough", 9, true, 20.0f, true},
+                    ZoneEndCase{"ViewedRiderStopped", 9, true, 0.0f, false},
+                    ZoneEndCase{"UnwatchedRiderRidingThrough", 9, false, 20.0f, false}),
+    [](const testing::TestParamInfo<ZoneEndCase>& info) { return info.param.name; });
+
 struct CrossingCase
 {
     const char* name;

@@ -59,7 +59,12 @@ std::optional<JoinRequest> ParseJoinRequest(std::span<const uint8_t> datagram)
         return std::nullopt;
     }
     const NetFields fields(datagram);
-    return JoinRequest{fields.U32(4), fields.U32(8), fields.U32(12), fields.Name(16)};
+    const JoinRequest request{fields.U32(4), fields.U32(8), fields.U32(12), fields.Name(16)};
+    if (!IsNetSlot(request.wantedSlot))
+    {
+        return std::nullopt;
+    }
+    return request;
 }
 
 size_t WriteJoinAccept(std::span<uint8_t> out, const NetPacketHeader& header,

@@ -34,11 +34,11 @@ struct NetCalendar
 // mark is one of the 18.
 bool IsValidCircuitList(std::span<const int8_t, kNetCalendarEntries> circuits);
 
-// MsgJoinRequest (36 bytes).
+// MsgJoinRequest (36 bytes); one that wants no slot of the session (26 or more) is dropped.
 struct JoinRequest
 {
     uint32_t address = 0;
-    uint32_t wantedSlot = 0;  // a wish: anything else than a free slot gets the first free one
+    uint32_t wantedSlot = 0;  // a wish: a taken slot, or one beyond the class, gets the first free
     uint32_t reserved = 0;
     NetName name;
 };

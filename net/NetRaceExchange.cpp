@@ -382,6 +382,7 @@ void NetRaceExchange::OnRaceLineup(const NetPacketHeader& header, std::span<cons
             link_.peers[slot].state = static_cast<NetPeerState>(lineup->peers[slot].state);
         }
         link_.Race().TakeLineup(*lineup);
+        raceGrid_ = lineup->gridPlusOne;
         lineupReceived_ = true;
     }
     // Answered again when it comes twice: the first answer may have been lost.
@@ -457,7 +458,9 @@ void NetRaceExchange::OnRaceStart(const NetPacketHeader& header, std::span<const
 void NetRaceExchange::OnRaceResult(const NetPacketHeader& header, std::span<const uint8_t> datagram)
 {
     const std::optional<RaceResult> result = ParseRaceResult(datagram);
-    if (!result || !link_.FromHost(header))
+    const auto racing = static_cast<uint32_t>(std::count_if(
+        raceGrid_.begin(), raceGrid_.end(), [](uint8_t place) { return place != 0; }));
+    if (!result || !link_.FromHost(header) || !PlacesEveryRider(*result, racing))
     {
         return;
     }

@@ -94,6 +94,7 @@ private:
     bool raceStartTaken_ = false;  // the first MsgRaceStart of this race has come
     uint32_t raceStartClockMs_ = 0;
     RaceResult raceResult_{};
-    // Grid place + 1 of every slot in the race the host lined up last (0: not racing).
+    // Grid place + 1 of every slot in the race lined up last, the host's own or the one it sent
+    // (0: not racing).
     std::array<uint8_t, kNetSlotCount> raceGrid_{};
 };

@@ -1,5 +1,7 @@
 #include "net/NetRaceMessages.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr size_t kLineupGrid = 4;
@@ -313,5 +315,16 @@ std::optional<RaceResult> ParseRaceResult(std::span<const uint8_t> datagram)
             return std::nullopt;
         }
     }
+    if (message.riderAtPlace[0] == kNoRiderAtPlace)
+    {
+        return std::nullopt;
+    }
     return message;
+}
+
+bool PlacesEveryRider(const RaceResult& result, uint32_t riders)
+{
+    const auto places = result.riderAtPlace.begin();
+    return std::none_of(places, places + std::min<size_t>(riders, kNetSlotCount),
+                        [](uint32_t rider) { return rider == kNoRiderAtPlace; });
 }

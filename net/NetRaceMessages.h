@@ -141,7 +141,8 @@ std::optional<HostStatus> ParseHostStatus(std::span<const uint8_t> datagram);
 size_t WriteRaceStart(std::span<uint8_t> out, const NetPacketHeader& header, uint32_t raceClockMs);
 std::optional<uint32_t> ParseRaceStart(std::span<const uint8_t> datagram);
 
-// MsgRaceResult (368 bytes): four per-rider arrays of the standings.
+// MsgRaceResult (368 bytes): four per-rider arrays of the standings. One that names no rider at
+// place 1, or a rider of 26 or more at any place, is dropped.
 inline constexpr uint32_t kNoRiderAtPlace = 0xFFFFFFFF;
 struct RaceResult
 {
@@ -153,3 +154,6 @@ struct RaceResult
 size_t WriteRaceResult(std::span<uint8_t> out, const NetPacketHeader& header,
                        const RaceResult& message);
 std::optional<RaceResult> ParseRaceResult(std::span<const uint8_t> datagram);
+// Whether the result names a rider at every place of a race of that many riders: one with an
+// empty place among them would list the race with a gap.
+bool PlacesEveryRider(const RaceResult& result, uint32_t riders);

@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HeaderOnlyWithMore", NetMsgType::MsgSessionClose, Resize(1)},
         RefusedCase{"JoinRequestShort", NetMsgType::MsgJoinRequest, Resize(-1)},
         RefusedCase{"JoinRequestLong", NetMsgType::MsgJoinRequest, Resize(1)},
+        RefusedCase{"JoinRequestSlot26", NetMsgType::MsgJoinRequest, Word(8, 26)},
         RefusedCase{"JoinAcceptSlot26", NetMsgType::MsgJoinAccept, Word(16, 26)},
         RefusedCase{"JoinAcceptHostSlot26", NetMsgType::MsgJoinAccept, Word(4, 26)},
         RefusedCase{"JoinAcceptNoDelay", NetMsgType::MsgJoinAccept, Word(20, 0)},
@@ -256,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LineupChoice26", NetMsgType::MsgRaceLineup, Word(32, 26)},
         RefusedCase{"LineupPeerState5", NetMsgType::MsgRaceLineup, Word(272, 5)},
         RefusedCase{"LineupRandomBeyondTheGenerator", NetMsgType::MsgRaceLineup, Word(480, 0x8000)},
-        RefusedCase{"ResultRider26", NetMsgType::MsgRaceResult, Word(4, 26)}),
+        RefusedCase{"ResultRider26", NetMsgType::MsgRaceResult, Word(4, 26)},
+        RefusedCase{"ResultWithoutAWinner", NetMsgType::MsgRaceResult, Word(4, kNoRiderAtPlace)}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 }  // namespace

@@ -92,6 +92,36 @@ TEST(RaceLineup, PointsCountTheFifteenBestPlacesOfEveryRace)
     EXPECT_EQ(ChampionshipPointsOf(settings, 4), 26u);
 }
 
+// A result with an empty place among the riders lined up would list the race with a gap: the
+// client waits for one that places every rider.
+TEST(RaceExchange, AResultWithAnEmptyPlaceAmongTheLinedUpRidersIsNotTaken)
+{
+    NetTestWorld world;
+    ASSERT_TRUE(world.HostWithClients(1));
+    for (size_t index : {1u, 0u})
+    {
+        ASSERT_TRUE(world.At(index).lobby.ConfirmRider());
+    }
+    ASSERT_TRUE(world.At(0).lobby.StartSession());
+    Machine& host = world.At(0);
+    Machine& client = world.At(1);
+    ASSERT_TRUE(host.session.SendRaceLineup(40));
+    ASSERT_TRUE(client.session.WaitForRaceLineup());
+    const std::vector<uint32_t> grid = GridOrder(*host.link.lineup);
+    ASSERT_GT(grid.size(), 4u);
+
+    RaceResult result;
+    result.riderAtPlace.fill(kNoRiderAtPlace);
+    std::copy(grid.begin(), grid.end(), result.riderAtPlace.begin());
+    RaceResult gap = result;
+    gap.riderAtPlace[3] = kNoRiderAtPlace;
+    host.session.SendRaceResult(gap);
+    EXPECT_FALSE(world.RunUntil([&] { return client.link.raceResult.has_value(); }, 3000));
+    host.session.SendRaceResult(result);
+    ASSERT_TRUE(world.RunUntil([&] { return client.link.raceResult.has_value(); }, 3000));
+    EXPECT_EQ(client.link.raceResult->riderAtPlace, result.riderAtPlace);
+}
+
 TEST(RaceExchange, ThreeMachinesShareTheLineupARetirementAndTheResult)
 {
     NetTestWorld world;

@@ -659,8 +659,7 @@ void GameWindow::UpdateCockpit()
             static_cast<uint32_t>(std::clamp(bike.engineTemperature, 0.0f, 99.0f));
         SetTextureEntry(*cockpit, kTensSlot, kTemperatureDigits + temperature / 10);
         SetTextureEntry(*cockpit, kUnitsSlot, kTemperatureDigits + temperature % 10);
-        // The shift light comes on where the engine gives its most: shifting up pays from there.
-        const bool shift = bike.peakTorqueRpm > 0.0f && bike.engineRpm >= bike.peakTorqueRpm;
-        SetTextureEntry(*cockpit, kShiftLightSlot, shift ? kShiftLightOn : kShiftLightOff);
+        SetTextureEntry(*cockpit, kShiftLightSlot,
+                        bike.AtShiftRpm() ? kShiftLightOn : kShiftLightOff);
     }
 }

@@ -374,6 +374,10 @@ struct BikeRecord
 
     bool IsInactive() const { return (flags & bike_flags::kInactive) != 0; }
     bool IsDown() const { return (flags & bike_flags::kDown) != 0; }
+    // The engine has reached the speed the set-up lays its gears out to, the top of each
+    // gear's range: time to shift up. The cockpit's shift light and the display's instrument
+    // both show it.
+    bool AtShiftRpm() const { return engineRpm >= setup.maxEngineSpeed; }
 };
 
 // The bits of aiFlags.

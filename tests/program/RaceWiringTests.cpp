@@ -1,5 +1,6 @@
 // What the race does reaches what the player sees and hears, end to end on the demo
-// installation through the game's own services: the wheels turn with the machine's speed.
+// installation through the game's own services: the wheels turn with the machine's speed, the
+// cockpit's shift light comes on at the top of the gear.
 
 #include <gtest/gtest.h>
 
@@ -65,5 +66,36 @@ TEST(RaceWiringTest, TheWheelsShowTheirStillPicturesOnTheGridAndTurnOnceTheMachi
         changed |= wheels.frontRim != running.front().frontRim;
     }
     EXPECT_TRUE(changed);
+}
+
+// Full throttle through the gears: between the engine's peak torque and the top of the gear
+// the light stays off; it comes on where the set-up lays the gear out to end.
+TEST(RaceWiringTest, TheCockpitsShiftLightComesOnAtTheTopOfTheGear)
+{
+    GameRun run;
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    run.AtRace(12400, {.kind = GameRun::Kind::Quit});
+    uint32_t pastPeakTorque = 0;
+    uint32_t samples = 0;
+    for (uint32_t ms = 400; ms <= 12000; ms += 400)
+    {
+        run.CallAtRace(
+            ms,
+            [&](GameWindow&)
+            {
+                const BikeRecord& player = g_bikes[g_playerRider.load() % kRiderCount];
+                const uint32_t lamp = player.links.furtherBikeNodes[0]->textureList.get()[17];
+                EXPECT_EQ(lamp, player.engineRpm >= player.setup.maxEngineSpeed ? 1181u : 1180u)
+                    << player.engineRpm << " rpm";
+                pastPeakTorque += player.engineRpm >= player.peakTorqueRpm &&
+                                  player.engineRpm < player.setup.maxEngineSpeed;
+                ++samples;
+            });
+    }
+    run.Run();
+
+    EXPECT_EQ(samples, 30u);
+    EXPECT_GT(pastPeakTorque, 0u) << "no sample between peak torque and the top of the gear";
 }
 }  // namespace

@@ -162,9 +162,8 @@ void RaceHud::DrawInstrument(const HudFrame& frame, HudCanvas& canvas)
     const BikeRecord& bike = frame.bikes[frame.viewedRider];
     const int32_t w = frame.width;
     const int32_t h = frame.height;
-    const HudPicture picture = bike.engineRpm >= bike.setup.maxEngineSpeed
-                                   ? HudPicture::InstrumentRedline
-                                   : HudPicture::InstrumentCalm;
+    const HudPicture picture =
+        bike.AtShiftRpm() ? HudPicture::InstrumentRedline : HudPicture::InstrumentCalm;
     canvas.Picture({picture}, 0, 0, w - kInstrumentWidth, h - kInstrumentHeight, kInstrumentWidth,
                    kInstrumentHeight);
     canvas.SetFont(HudFont::InstrumentDigits);

@@ -139,8 +139,8 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
 
 struct FinishRun
 {
-    float playerFinishedAt = -1.0f;  // s of race time
-    float raceOverAt = -1.0f;
+    float playerFinishedAt = -1.0f;     // s of race time
+    float raceEndedAt = -1.0f;          // s of race time at its end
     uint32_t stillRacingAtTheFlag = 0;  // riders out on the track as the player took it
     std::string fastestLapText;
     std::string fastestRiderName;
@@ -207,9 +207,10 @@ FinishRun OneLapOnTheAids(bool cutAtTheLastSplit = false)
                             g_standings.sessionRanks[rider] == session_rank::kRacing;
                     }
                 }
-                if (outcome.raceOverAt < 0.0f && g_standings.sessionOver != 0)
+                // The race's time stands still once it is over.
+                outcome.raceEndedAt = now;
+                if (g_raceClockOn.load())
                 {
-                    outcome.raceOverAt = now;
                     outcome.fastestLapText = g_standings.fastestLapText.data();
                     outcome.fastestRiderName =
                         g_riderProfiles[g_standings.fastestLapRider % kRiderCount].ShownName();
@@ -226,8 +227,11 @@ TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndThe
     const FinishRun race = OneLapOnTheAids();
     ASSERT_GT(race.playerFinishedAt, 0.0f) << "the aids rode the player round";
     EXPECT_EQ(race.stillRacingAtTheFlag, 0u) << "the player came in last";
-    EXPECT_GE(race.raceOverAt - race.playerFinishedAt, 20.0f);
-    EXPECT_LT(race.raceOverAt - race.playerFinishedAt, 20.0f + 0.04f * 41);
+    // The standings end it 20 s after his flag, or the final standing, the whole field on it,
+    // once it has been up 5 s, 20 s of the race at the race clock's fourfold pace; a frame is
+    // 1.6 s of the race.
+    EXPECT_GE(race.raceEndedAt - race.playerFinishedAt, 20.0f - 1.6f);
+    EXPECT_LT(race.raceEndedAt - race.playerFinishedAt, 20.0f + 0.04f * 41);
     EXPECT_EQ(race.fastestLapText, "Schnellste Runde " + race.fastestRiderName);
     EXPECT_FALSE(race.fastestRiderName.empty());
     EXPECT_TRUE(race.aFinisherCheered);

@@ -43,6 +43,18 @@ struct JoystickState
     uint32_t buttons = 0;
 };
 
+// What a joystick with a force output pushes with: along the machine (accelerating above 0,
+// braking below) and across it (the steer's side above 0), each within -10000..10000, while
+// on; nothing while off.
+struct JoystickForce
+{
+    bool on = false;
+    float longitudinal = 0.0f;
+    float lateral = 0.0f;
+
+    bool operator==(const JoystickForce&) const = default;
+};
+
 // A finished 16-bit 565 picture handed over for display. pitchBytes may exceed width * 2.
 struct FrameView
 {
@@ -97,6 +109,9 @@ public:
 
     virtual int JoystickCount() = 0;
     virtual bool ReadJoystick(int index, JoystickState& state) = 0;
+    // The joystick of that index pushes with the force from now on; false where it does not
+    // answer or has no force output, which then pushes nothing.
+    virtual bool SetJoystickForce(int index, const JoystickForce& force) = 0;
 
     // Modal; returns when the player has acknowledged it. Text is Windows-1252.
     virtual void ShowMessageBox(std::string_view text) = 0;

@@ -133,6 +133,8 @@ private:
     void StopRaceClock(bool stop);
     bool NetworkRaceEnded();
     void RunSimulationSteps();
+    // The last step's force feedback to the joystick while the race runs; none otherwise.
+    void PushJoystickForce(bool racing);
     void UpdateBikeEffects();
     void UpdateCockpit();
     // The viewed rider's machine's pictures into the cockpit's instrument textures.

@@ -14,6 +14,7 @@
 #include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "app/game/RiderLiveries.h"
+#include "app/input/JoystickReader.h"
 #include "app/input/KeyState.h"
 #include "app/settings/MenuState.h"
 #include "app/window/FrameTime.h"
@@ -174,6 +175,7 @@ void GameWindow::RunRace()
                 const bool pause = !g_racePaused.load(std::memory_order_relaxed);
                 g_soundManager.HoldMixing(pause);
                 g_racePaused.store(pause, std::memory_order_relaxed);
+                PushJoystickForce(!pause);
             }
             const bool paused = g_racePaused.load(std::memory_order_relaxed);
             if (race_.drawScene)
@@ -225,6 +227,15 @@ void GameWindow::RunRace()
         UpdateRaceMenu();
     }
     g_raceClockOn.store(false, std::memory_order_relaxed);
+    PushJoystickForce(false);
+}
+
+void GameWindow::PushJoystickForce(bool racing)
+{
+    if (g_joystickEnabled.load(std::memory_order_relaxed))
+    {
+        g_joystick.ApplyForce(racing ? raceSim_.Events().forceFeedback : ForceFeedback{});
+    }
 }
 
 int32_t GameWindow::IdleFrame()
@@ -287,9 +298,10 @@ uint32_t GameWindow::UpdateRaceFrame()
         inputStep_.SetAutoCentre(keys.autoCentre);
     }
     RunSimulationSteps();
-    // What the steps left for the view and the sounds.
+    // What the steps left for the view, the sounds and the joystick.
     LayTrackMarks(raceSim_.SkidMarks(), g_raceContent.Scene().trackMarks);
     PlayRaceSounds(raceSim_.Events(), g_soundManager);
+    PushJoystickForce(true);
     const uint32_t frameClock = g_frameClockMs.load(std::memory_order_relaxed);
     InterpolateChannels(raceSim_.Channels(),
                         static_cast<float>(frameClock % kStepMs) / static_cast<float>(kStepMs));

@@ -193,10 +193,10 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
         }
     }
     DispatchFalls(records, riderCount);
-    if (playerRider_ < riderCount && records[playerRider_].raceStatus == 0)
-    {
-        events_.forceFeedback = PlayerForceFeedback(records[playerRider_]);
-    }
+    // A player who no longer rides (finished, out, in the pit box) feels nothing.
+    events_.forceFeedback = playerRider_ < riderCount && records[playerRider_].raceStatus == 0
+                                ? PlayerForceFeedback(records[playerRider_])
+                                : ForceFeedback{};
     ComputePairDistances(records, riderCount);
     for (uint32_t rider = 0; rider < riderCount; ++rider)
     {

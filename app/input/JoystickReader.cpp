@@ -135,6 +135,15 @@ bool JoystickReader::Poll()
     return true;
 }
 
+bool JoystickReader::ApplyForce(const ForceFeedback& feedback)
+{
+    Platform& platform = CurrentPlatform();
+    const std::lock_guard lock(mutex_);
+    return id_ != kNoJoystick &&
+           platform.SetJoystickForce(id_,
+                                     {feedback.active, feedback.longitudinal, feedback.lateral});
+}
+
 JoystickState JoystickReader::GetState() const
 {
     const std::lock_guard lock(mutex_);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The joystick: the first of the machine's first two joysticks that answers, read on
-// demand with each axis clamped to its calibration range. The timer tick polls it every
+// demand with each axis clamped to its calibration range, and pushing with the player's force
+// feedback where it has a force output. The timer tick polls it every
 // input step and the settings page polls it on the main thread, so its state is kept under
 // a lock of its own. A companion thread, started by the first Init, reads the joystick every
 // 50 ms and discards what it reads, until the reader goes.
@@ -14,6 +15,7 @@
 
 #include "app/input/JoystickBlock.h"
 #include "platform/Platform.h"
+#include "race/ForceFeedback.h"
 
 class JoystickReader
 {
@@ -42,6 +44,10 @@ public:
 
     // The last reading: clamped axes X, Y, Z, R and the button bits.
     JoystickState GetState() const;
+
+    // The joystick found by Init pushes with the force feedback from now on, nothing while
+    // the feedback is off. False without a joystick, or where it has no force output.
+    bool ApplyForce(const ForceFeedback& feedback);
 
     int32_t Id() const;
     uint32_t ReadCount() const;  // successful polls

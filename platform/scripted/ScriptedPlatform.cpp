@@ -254,13 +254,35 @@ bool ScriptedPlatform::ReadJoystick(int index, JoystickState& state)
 {
     const std::lock_guard lock(joystickMutex_);
     ++joystickReads_;
-    if (index < 0 || static_cast<size_t>(index) >= joysticks_.size() ||
-        !joysticks_[static_cast<size_t>(index)])
+    if (!JoystickPresent(index))
     {
         return false;
     }
     state = *joysticks_[static_cast<size_t>(index)];
     return true;
+}
+
+bool ScriptedPlatform::SetJoystickForce(int index, const JoystickForce& force)
+{
+    const std::lock_guard lock(joystickMutex_);
+    if (!JoystickPresent(index))
+    {
+        return false;
+    }
+    joystickForces_.push_back({index, force});
+    return true;
+}
+
+bool ScriptedPlatform::JoystickPresent(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < joysticks_.size() &&
+           joysticks_[static_cast<size_t>(index)];
+}
+
+std::vector<ScriptedPlatform::GivenForce> ScriptedPlatform::JoystickForces() const
+{
+    const std::lock_guard lock(joystickMutex_);
+    return joystickForces_;
 }
 
 void ScriptedPlatform::ShowMessageBox(std::string_view text)

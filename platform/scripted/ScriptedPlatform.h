@@ -74,6 +74,13 @@ public:
     // Reads of any joystick, answered or not.
     uint32_t JoystickReads() const;
     void RemoveJoystick(int index);
+    // The forces a present joystick was given, in order; every one has a force output.
+    struct GivenForce
+    {
+        int index = 0;
+        JoystickForce force;
+    };
+    std::vector<GivenForce> JoystickForces() const;
 
     // Sound: without a device, opening the audio output fails; so does opening it while it is
     // open already.
@@ -124,6 +131,7 @@ public:
 
     int JoystickCount() override;
     bool ReadJoystick(int index, JoystickState& state) override;
+    bool SetJoystickForce(int index, const JoystickForce& force) override;
 
     void ShowMessageBox(std::string_view text) override;
 
@@ -132,6 +140,9 @@ public:
     void CloseLibrary(LibraryHandle library) override;
 
 private:
+    // Under the joystick lock.
+    bool JoystickPresent(int index) const;
+
     struct ScriptEntry
     {
         bool byFrame = false;
@@ -190,4 +201,5 @@ private:
     mutable std::mutex joystickMutex_;
     std::vector<std::optional<JoystickState>> joysticks_;
     uint32_t joystickReads_ = 0;
+    std::vector<GivenForce> joystickForces_;
 };

@@ -157,6 +157,7 @@ SdlPlatform::SdlPlatform()
     BringUp(SDL_INIT_EVENTS);  // the quit request of SIGINT arrives through it
     BringUpVideo();
     joysticksReady_ = BringUp(SDL_INIT_JOYSTICK);
+    hapticsReady_ = joysticksReady_ && BringUp(SDL_INIT_HAPTIC);
 }
 
 bool SdlPlatform::BringUp(uint32_t subsystem)
@@ -197,6 +198,7 @@ SdlPlatform::~SdlPlatform()
     if (joysticksReady_)
     {
         SDL_LockJoysticks();
+        forces_.CloseAll();
         for (const int32_t id : joystickIds_)
         {
             if (id != kNoJoystick)
@@ -541,6 +543,19 @@ bool SdlPlatform::ReadJoystick(int index, JoystickState& state)
     }
     SDL_UnlockJoysticks();
     return joystick != nullptr;
+}
+
+bool SdlPlatform::SetJoystickForce(int index, const JoystickForce& force)
+{
+    if (index < 0 || !hapticsReady_)
+    {
+        return false;
+    }
+    SDL_LockJoysticks();
+    SDL_Joystick* joystick = JoystickAt(joystickIds_, index);
+    const bool pushed = joystick != nullptr && forces_.Apply(index, joystick, force);
+    SDL_UnlockJoysticks();
+    return pushed;
 }
 
 void SdlPlatform::ShowMessageBox(std::string_view text)

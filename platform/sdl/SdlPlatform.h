@@ -23,6 +23,7 @@
 #include "platform/PeriodicTimer.h"
 #include "platform/Platform.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlForceOutput.h"
 #include "platform/sdl/ShownPicture.h"
 #include "platform/sdl/WindowPresenter.h"
 
@@ -64,6 +65,7 @@ public:
     // Safe on the timer thread.
     int JoystickCount() override;
     bool ReadJoystick(int index, JoystickState& state) override;
+    bool SetJoystickForce(int index, const JoystickForce& force) override;
 
     void ShowMessageBox(std::string_view text) override;
 
@@ -82,6 +84,7 @@ private:
     bool videoReady_ = false;
     std::string videoError_;  // why there is no video, when there is none
     bool joysticksReady_ = false;
+    bool hapticsReady_ = false;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowPresenter> presenter_;
@@ -94,6 +97,7 @@ private:
     // SDL instance id of the joystick opened for each index, -1 for none; guarded by SDL's
     // joystick lock, since the timer thread reads joysticks.
     std::vector<int32_t> joystickIds_;
+    SdlForceOutput forces_;  // under SDL's joystick lock too
 
     std::map<TimerId, PeriodicTimer> timers_;
     TimerId nextTimerId_ = 1;

@@ -229,7 +229,7 @@ TEST(ScriptedPlatformTest, MessageBoxesAreRecordedAsGiven)
                                         "Fehler beim anfordern des Bildschirmaufl\xF6sung"}));
 }
 
-TEST(ScriptedPlatformTest, JoysticksAnswerOnlyWhilePresent)
+TEST(ScriptedPlatformTest, JoysticksAnswerAndTakeForcesOnlyWhilePresent)
 {
     ScriptedPlatform platform;
     JoystickState state;
@@ -244,10 +244,18 @@ TEST(ScriptedPlatformTest, JoysticksAnswerOnlyWhilePresent)
     EXPECT_EQ(state.buttons, 0b101u);
     EXPECT_FALSE(platform.ReadJoystick(2, state));
     EXPECT_FALSE(platform.ReadJoystick(-1, state));
+    const JoystickForce force{.on = true, .longitudinal = -2400.0f, .lateral = 500.0f};
+    EXPECT_FALSE(platform.SetJoystickForce(0, force));
+    EXPECT_TRUE(platform.SetJoystickForce(1, force));
 
     platform.RemoveJoystick(1);
     EXPECT_EQ(platform.JoystickCount(), 0);
     EXPECT_FALSE(platform.ReadJoystick(1, state));
+    EXPECT_FALSE(platform.SetJoystickForce(1, {}));
+    const auto given = platform.JoystickForces();
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].index, 1);
+    EXPECT_EQ(given[0].force, force);
 }
 
 TEST(ScriptedPlatformTest, WindowCursorAndScreenSaverAreObservable)

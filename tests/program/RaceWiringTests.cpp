@@ -1,9 +1,12 @@
 // What the race does reaches what the player sees and hears, end to end on the demo
 // installation through the game's own services: the wheels turn with the machine's speed, the
-// cockpit's shift light comes on at the top of the gear.
+// cockpit's shift light comes on at the top of the gear, the joystick pushes with the player's
+// force feedback.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/world/WorldObject.h"
@@ -97,5 +100,40 @@ TEST(RaceWiringTest, TheCockpitsShiftLightComesOnAtTheTopOfTheGear)
 
     EXPECT_EQ(samples, 30u);
     EXPECT_GT(pastPeakTorque, 0u) << "no sample between peak torque and the top of the gear";
+}
+
+// Each frame the joystick the game found pushes with the force feedback of the race's last
+// step, riding off the grid with the throttle held; once the race is left it pushes no more.
+TEST(RaceWiringTest, TheJoystickPushesWithTheForceFeedbackOfTheRacesSteps)
+{
+    GameRun run;
+    run.Platform().SetJoystick(0, {});
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    run.AtRace(6400, {.kind = GameRun::Kind::Quit});
+    uint32_t checked = 0;
+    float strongest = 0.0f;
+    for (uint32_t ms = 400; ms <= 6000; ms += 400)
+    {
+        run.CallAtRace(ms,
+                       [&](GameWindow& window)
+                       {
+                           const ForceFeedback& step = window.Race().Events().forceFeedback;
+                           const auto given = run.Platform().JoystickForces();
+                           ASSERT_FALSE(given.empty());
+                           EXPECT_EQ(given.back().index, 0);
+                           EXPECT_EQ(given.back().force,
+                                     (JoystickForce{step.active, step.longitudinal, step.lateral}))
+                               << ms;
+                           strongest = std::max(strongest, std::fabs(step.longitudinal));
+                           ++checked;
+                       });
+    }
+    run.Run();
+
+    EXPECT_EQ(checked, 15u);
+    EXPECT_GT(strongest, 100.0f) << "the machine's acceleration is felt";
+    ASSERT_FALSE(run.Platform().JoystickForces().empty());
+    EXPECT_FALSE(run.Platform().JoystickForces().back().force.on);
 }
 }  // namespace

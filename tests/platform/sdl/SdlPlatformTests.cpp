@@ -399,6 +399,16 @@ TEST_F(SdlPlatformTest, ScreenSaverCanBeQueriedAndSwitched)
     EXPECT_TRUE(platform_.IsScreenSaverEnabled());
 }
 
+// No joystick exists where the tests run: the force output's way without a device.
+TEST_F(SdlPlatformTest, WithoutAJoystickNoForceIsPushed)
+{
+    EXPECT_EQ(platform_.JoystickCount(), 0);
+    const JoystickForce force{.on = true, .longitudinal = 3000.0f, .lateral = -1200.0f};
+    EXPECT_FALSE(platform_.SetJoystickForce(0, force));
+    EXPECT_FALSE(platform_.SetJoystickForce(1, {}));
+    EXPECT_FALSE(platform_.SetJoystickForce(-1, force));
+}
+
 TEST_F(SdlPlatformTest, NowMsCountsMilliseconds)
 {
     const uint32_t before = platform_.NowMs();

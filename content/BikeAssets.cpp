@@ -288,6 +288,15 @@ bool LoadClassTemplates(LoadSession& session)
             return false;
         }
     }
+    // Every make slot loads the same body: the first one's is the race's shared model.
+    const std::optional<BikeCollisionModel> model =
+        BikeCollisionModel::FromBody(*session.scene.templates[0].collisionBody);
+    if (!model)
+    {
+        session.ReportDamaged(kBikeCollisionBody);
+        return false;
+    }
+    session.scene.bikeCollision = *model;
     return true;
 }
 

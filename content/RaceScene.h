@@ -18,6 +18,7 @@
 #include "content/EffectTables.h"
 #include "content/FieldTables.h"
 #include "race/RaceParameters.h"
+#include "race/collision/CollisionModel.h"
 #include "race/ground/GroundMesh.h"
 #include "view/pit/PitCrewScene.h"
 #include "view/race/TrackMarks.h"
@@ -57,12 +58,17 @@ struct RaceScene
     std::array<uint8_t*, content::kFogLayers> fogTables{};
 
     std::array<BikeTemplate, content::kMakeSlots> templates{};
+    // What every machine collides as: the model of the collision body the templates carry.
+    BikeCollisionModel bikeCollision = StandardBikeModel();
     TrackMarkMesh trackMarks;
     WorldObject* idealLine = nullptr;  // hidden until the player shows it
     std::array<WorldObject*, content::kSmokeClouds> smokeClouds{};
     std::vector<WorldObject*> cones;
-    CollisionBody* testBody = nullptr;   // for the simulation tick
-    CollisionBody* testBody2 = nullptr;  // for the collision manager
+    // Two test bodies the race loads and nothing reads: the step tests no point against a body
+    // (the track's edges are the racing line's and the ground's), and the collisions' bodies are
+    // the machines' (bikeCollision) and the cones'.
+    CollisionBody* testBody = nullptr;
+    CollisionBody* testBody2 = nullptr;
 
     TrackCollisionModel* trackCollision = nullptr;
     std::optional<GroundMesh> ground;

@@ -166,6 +166,7 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         static_cast<SessionSwitches&>(parameters) = options.race;
         raceSim_.SetParameters(parameters);
         raceSim_.SetGround(scene.ground ? &*scene.ground : nullptr);
+        raceSim_.Collisions().SetBikeModel(&scene.bikeCollision);
         raceSim_.SetRacingLine(&g_race);
         raceSim_.SetRandomTable(g_randomTable.words);
         raceSim_.SetRace(&g_raceContext);
@@ -252,6 +253,7 @@ void GameWindow::UnloadRace()
     g_raceCamera.SetRiderPicturesHook(nullptr);
     particles_.Detach();
     effectMeshes_.Detach();
+    raceSim_.Collisions().SetBikeModel(nullptr);
     g_raceContent.Unload();
     g_renderDevice.FreeWorld();
 }

@@ -1,7 +1,9 @@
 // The field of the demo installation: each class's machines at every model detail (wheels,
-// bodies, cockpits), the rider figure's parts at every detail, the marshals' parts and the
-// classes' livery pictures.
+// bodies, cockpits), the rider figure's parts at every detail, the collision body every
+// machine carries, in their shape, the marshals' parts and the classes' livery pictures.
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "content/EffectTables.h"
@@ -60,20 +62,6 @@ Mesh CockpitMesh()
     return cockpit.Finish();
 }
 
-// The bike's collision hull: a box of 117 points, 9 rings of 13 along its length.
-Mesh CollisionHull()
-{
-    Mesh hull = PaintedBox({-0.3f, 0.0f, -1.0f}, {0.3f, 1.1f, 1.0f}, 1);
-    while (hull.vertices.size() < 117)
-    {
-        const auto i = static_cast<float>(hull.vertices.size() - 8);
-        hull.vertices.push_back(
-            {-0.3f + 0.6f * (static_cast<float>(static_cast<int>(i) % 13) / 12.0f), 0.55f,
-             -1.0f + 2.0f * (static_cast<float>(static_cast<int>(i) / 13) / 8.0f)});
-    }
-    return hull;
-}
-
 // A part of a figure hanging from its joint: slots as many as the loader paints.
 Mesh FigurePartMesh(content::FigurePart part, uint32_t slots)
 {
@@ -118,6 +106,131 @@ uint32_t RiderPartSlots(content::FigurePart part)
         default:
             return 1;
     }
+}
+
+// The box round a set of points.
+struct Extent
+{
+    MeshPoint low{1e9f, 1e9f, 1e9f};
+    MeshPoint high{-1e9f, -1e9f, -1e9f};
+
+    void Take(const Mesh& mesh, const MeshPoint& at = {})
+    {
+        for (const MeshPoint& p : mesh.vertices)
+        {
+            low = {std::min(low.x, at.x + p.x), std::min(low.y, at.y + p.y),
+                   std::min(low.z, at.z + p.z)};
+            high = {std::max(high.x, at.x + p.x), std::max(high.y, at.y + p.y),
+                    std::max(high.z, at.z + p.z)};
+        }
+    }
+};
+
+// Every class's machine at every level of detail, with the rider seated on it as the loader
+// hangs the figure's parts from the body: where the parts hang.
+Extent MachineWithRider()
+{
+    Extent extent;
+    for (const BikeClass bikeClass :
+         {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
+    {
+        for (uint32_t detail = 0; detail < content::kModelDetails; ++detail)
+        {
+            for (uint32_t slot = 0; slot < content::kMakeSlots; ++slot)
+            {
+                for (const content::ModelLevel& level :
+                     content::RearWheelLevels(bikeClass, slot, detail))
+                {
+                    extent.Take(WheelMesh(level.name, true));
+                }
+                for (const content::ModelLevel& level :
+                     content::FrontWheelLevels(bikeClass, slot, detail))
+                {
+                    extent.Take(WheelMesh(level.name, false));
+                }
+                for (const content::ModelLevel& level :
+                     content::BodyLevels(bikeClass, slot, detail))
+                {
+                    extent.Take(BodyMesh(level.name, bikeClass));
+                }
+            }
+        }
+    }
+    extent.Take(CockpitMesh());
+    std::array<MeshPoint, content::kFigureParts> hung{};
+    for (const content::FigureJoint& joint : content::FigureJoints())
+    {
+        const MeshPoint from = joint.part == content::kHip ? MeshPoint{} : hung[joint.parent];
+        hung[joint.part] = {from.x + joint.offset.x, from.y + joint.offset.y,
+                            from.z + joint.offset.z};
+        extent.Take(FigurePartMesh(joint.part, 1), hung[joint.part]);
+    }
+    return extent;
+}
+
+// The collision body every machine carries, the shape of the machine with its rider seated: a
+// box round them with a centimetre to spare, its solid, and 117 points on its surface, nine
+// rings of thirteen along it (the first and the last ring start at the box's corners).
+Mesh BikeCollisionBody()
+{
+    constexpr float kSpare = 0.01f;
+    constexpr int kRings = 9;
+    constexpr int kRingPoints = 13;
+    const Extent extent = MachineWithRider();
+    const MeshPoint low = {extent.low.x - kSpare, extent.low.y - kSpare, extent.low.z - kSpare};
+    const MeshPoint high = {extent.high.x + kSpare, extent.high.y + kSpare, extent.high.z + kSpare};
+    // Round the cross-section: its four corners, then two points on the floor, three on the
+    // top and two up each side.
+    const auto across = [&](float share) { return low.x + share * (high.x - low.x); };
+    const auto up = [&](float share) { return low.y + share * (high.y - low.y); };
+    const std::array<std::array<float, 2>, kRingPoints> ring = {{
+        {low.x, low.y},
+        {high.x, low.y},
+        {high.x, high.y},
+        {low.x, high.y},
+        {across(1 / 3.0f), low.y},
+        {across(2 / 3.0f), low.y},
+        {across(0.25f), high.y},
+        {across(0.5f), high.y},
+        {across(0.75f), high.y},
+        {low.x, up(1 / 3.0f)},
+        {low.x, up(2 / 3.0f)},
+        {high.x, up(1 / 3.0f)},
+        {high.x, up(2 / 3.0f)},
+    }};
+    Mesh body;
+    body.textureNumbers = {0};
+    for (int r = 0; r < kRings; ++r)
+    {
+        const float z = low.z + (high.z - low.z) * static_cast<float>(r) / (kRings - 1);
+        for (const auto& [x, y] : ring)
+        {
+            body.vertices.push_back({x, y, z});
+        }
+    }
+    static_assert(kRings * kRingPoints == 117);
+    // The faces over the corners of the first ring (0..3) and of the last (104..107).
+    constexpr uint32_t kBack = 0;
+    constexpr uint32_t kFront = (kRings - 1) * kRingPoints;
+    const std::array<std::array<uint32_t, 4>, 6> faces = {{
+        {kBack, kBack + 1, kBack + 2, kBack + 3},
+        {kFront, kFront + 1, kFront + 2, kFront + 3},
+        {kBack, kBack + 3, kFront + 3, kFront},
+        {kBack + 1, kBack + 2, kFront + 2, kFront + 1},
+        {kBack, kBack + 1, kFront + 1, kFront},
+        {kBack + 3, kBack + 2, kFront + 2, kFront + 3},
+    }};
+    const MeshPoint centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    for (const auto& face : faces)
+    {
+        MeshPolygon polygon;
+        polygon.corners.assign(face.begin(), face.end());
+        polygon.plane = PlaneFacingAway(body, polygon.corners, centre);
+        polygon.textured.resize(polygon.corners.size());
+        body.polygons.push_back(std::move(polygon));
+    }
+    ChainConvexNodes(body);
+    return body;
 }
 
 void AddMachines(ContentWriter& writer, BikeClass bikeClass)
@@ -191,7 +304,7 @@ RgbaPicture LiveryPicture(const std::string& name)
 
 bool AddDemoField(ContentWriter& writer)
 {
-    writer.Object(content::kBikeCollisionBody, CollisionHull());
+    writer.Object(content::kBikeCollisionBody, BikeCollisionBody());
     for (const BikeClass bikeClass :
          {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
     {

@@ -55,8 +55,10 @@ public:
     void SetGround(const GroundMesh* ground) { world_.SetGround(ground); }
     void SetRacingLine(const RacingLine* line) { crashes_.SetRacingLine(line); }
     void SetRandomTable(std::span<const uint32_t> table) { world_.SetRandomTable(table); }
-    // The bike model of the race's class; null for the standard model.
+    // The model of the bike collision body the race loader provides, which outlives the race
+    // or the next call; null for the standard model.
     void SetBikeModel(const BikeCollisionModel* model) { world_.SetBikeModel(model); }
+    const BikeCollisionModel& BikeModel() const { return world_.BikeModel(); }
     // Null: no collision takes anyone out of the race.
     void SetCrashOutCheck(CrashOutCheck* check) { crashes_.SetCrashOutCheck(check); }
     void SetPlayerRider(uint32_t rider) { contact_.SetPlayerRider(rider); }

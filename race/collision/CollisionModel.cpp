@@ -1,5 +1,8 @@
 #include "race/collision/CollisionModel.h"
 
+#include <algorithm>
+
+#include "core/world/MeshRecords.h"
 #include "race/ground/BspQuery.h"
 
 namespace
@@ -11,6 +14,22 @@ constexpr int kAcross = 3;
 constexpr int kHigh = 3;
 constexpr int kAlong = 13;
 static_assert(kAcross * kHigh * kAlong == BikeCollisionModel::kHullPoints);
+
+// The corners of the box and the middles of its four long edges.
+void PlaceBodyPoints(BikeCollisionModel& model, const ModelPoint& low, const ModelPoint& high)
+{
+    size_t index = 0;
+    for (const float z : {low.z, 0.5f * (low.z + high.z), high.z})
+    {
+        for (const float y : {low.y, high.y})
+        {
+            for (const float x : {low.x, high.x})
+            {
+                model.body[index++] = {x, y, z};
+            }
+        }
+    }
+}
 }  // namespace
 
 bool BikeCollisionModel::Contains(const ModelPoint& point) const
@@ -21,7 +40,7 @@ bool BikeCollisionModel::Contains(const ModelPoint& point) const
         query.x = point.x;
         query.y = point.y;
         query.z = point.z;
-        query.object = solid;
+        query.body = solid;
         BspPointInside(query);
         return query.depth != 0;
     }
@@ -49,16 +68,33 @@ BikeCollisionModel StandardBikeModel()
             }
         }
     }
-    index = 0;
-    for (const float z : {-kHalfLength, 0.0f, kHalfLength})
+    PlaceBodyPoints(model, {-0.3f, 0.0f, -kHalfLength}, {0.3f, 0.9f, kHalfLength});
+    return model;
+}
+
+std::optional<BikeCollisionModel> BikeCollisionModel::FromBody(const CollisionBody& body)
+{
+    const MeshVertex* points = body.vertices.get();
+    if (body.vertexCount < static_cast<int32_t>(kHullPoints) || points == nullptr || !body.nodes)
     {
-        for (const float y : {0.0f, 0.9f})
+        return std::nullopt;
+    }
+    BikeCollisionModel model{};
+    model.solid = &body;
+    ModelPoint low = {points[0].position.x, points[0].position.y, points[0].position.z};
+    ModelPoint high = low;
+    for (int32_t i = 0; i < body.vertexCount; ++i)
+    {
+        const Vector3& p = points[i].position;
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        if (static_cast<size_t>(i) < kHullPoints)
         {
-            for (const float x : {-0.3f, 0.3f})
-            {
-                model.body[index++] = {x, y, z};
-            }
+            model.hull[static_cast<size_t>(i)] = {p.x, p.y, p.z};
         }
     }
+    model.boxMin = low;
+    model.boxMax = high;
+    PlaceBodyPoints(model, low, high);
     return model;
 }

@@ -42,6 +42,7 @@ public:
     void SetRandomTable(std::span<const uint32_t> table) { randomTable_ = table; }
     // Null: the standard model.
     void SetBikeModel(const BikeCollisionModel* model);
+    const BikeCollisionModel& BikeModel() const { return *model_; }
     // The step being computed: the random table's index.
     void SetStep(uint32_t step) { step_ = step; }
 

@@ -1,16 +1,15 @@
 #include "race/ground/BspQuery.h"
 
 #include "core/world/MeshRecords.h"
-#include "core/world/WorldObject.h"
 
 void BspPointInside(BspQuery& query)
 {
     query.depth = 0;
-    if (query.object == nullptr || !query.object->collisionBody)
+    if (query.body == nullptr)
     {
         return;
     }
-    const BspNode* node = query.object->collisionBody->nodes.get();
+    const BspNode* node = query.body->nodes.get();
     uint32_t visited = 0;
     while (node != nullptr)
     {

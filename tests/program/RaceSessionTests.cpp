@@ -292,7 +292,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x7AF4ACDF61F77094ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xC8A5B79529ADC059ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

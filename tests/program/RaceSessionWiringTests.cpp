@@ -124,7 +124,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                            playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
                        });
     }
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xBD44AED07D04EF92ull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x524CB94B5E2F00EFull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
@@ -362,12 +362,14 @@ void ChooseChampionshipQualifying(GameRun& run)
 // number agree) rides into the pit lane, stops in his box and his crew works round his machine.
 TEST(RaceSessionWiringTest, InATimedSessionAComputerRiderComesInInHisTurnAndHisCrewWorks)
 {
-    GameRun run;
+    // Time for the traffic in the pit lane he may meet on his way to the box.
+    constexpr uint32_t kEndMs = 158000;
+    GameRun run(kEndMs + 2000);
     ChooseChampionshipQualifying(run);
     uint32_t rider = kRiderCount;
     bool toThePits = false;
     bool crewWorked = false;
-    for (uint32_t ms = 16000; ms < 118000; ms += GameRun::kRaceFrameMs)
+    for (uint32_t ms = 16000; ms < kEndMs; ms += GameRun::kRaceFrameMs)
     {
         run.CallAt(ms,
                    [&](GameWindow&)
@@ -404,7 +406,7 @@ TEST(RaceSessionWiringTest, InATimedSessionAComputerRiderComesInInHisTurnAndHisC
                        }
                    });
     }
-    run.CallAt(118000, [](GameWindow& window) { window.RequestQuit(); });
+    run.CallAt(kEndMs, [](GameWindow& window) { window.RequestQuit(); });
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
     ASSERT_LT(rider, kRiderCount) << "a computer rider rode out";
     EXPECT_TRUE(toThePits);

@@ -1,7 +1,7 @@
 // What the race does reaches what the player sees and hears, end to end on the demo
 // installation through the game's own services: the wheels turn with the machine's speed, the
 // cockpit's shift light comes on at the top of the gear, the joystick pushes with the player's
-// force feedback.
+// force feedback, the machines collide as the installation's collision body.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/RaceContent.h"
+#include "core/world/MeshRecords.h"
 #include "core/world/WorldObject.h"
 #include "race/RaceContext.h"
 #include "tests/program/GameRun.h"
@@ -135,5 +137,33 @@ TEST(RaceWiringTest, TheJoystickPushesWithTheForceFeedbackOfTheRacesSteps)
     EXPECT_GT(strongest, 100.0f) << "the machine's acceleration is felt";
     ASSERT_FALSE(run.Platform().JoystickForces().empty());
     EXPECT_FALSE(run.Platform().JoystickForces().back().force.on);
+}
+
+// The race's collisions take the hull, the solid and the fallen body from the collision body the
+// loader gave every machine, not from the built-in standard model.
+TEST(RaceWiringTest, TheMachinesCollideAsTheInstallationsCollisionBody)
+{
+    GameRun run;
+    run.ChooseSingleRace();
+    run.AtRace(400, {.kind = GameRun::Kind::Quit});
+    bool looked = false;
+    run.CallAtRace(0,
+                   [&](GameWindow& window)
+                   {
+                       const CollisionBody* body = g_raceContent.Scene().templates[0].collisionBody;
+                       ASSERT_NE(body, nullptr);
+                       const BikeRecord& player = g_bikes[g_playerRider.load() % kRiderCount];
+                       EXPECT_EQ(player.links.bikeBody->collisionBody.get(), body)
+                           << "the machine's frame carries it";
+                       const BikeCollisionModel& model = window.Race().Collisions().BikeModel();
+                       EXPECT_EQ(model.solid, body);
+                       for (size_t i = 0; i < BikeCollisionModel::kHullPoints; ++i)
+                       {
+                           EXPECT_EQ(model.hull[i].y, body->vertices.get()[i].position.y) << i;
+                       }
+                       looked = true;
+                   });
+    run.Run();
+    EXPECT_TRUE(looked);
 }
 }  // namespace

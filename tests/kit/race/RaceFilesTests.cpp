@@ -14,11 +14,13 @@
 
 #include "app/game/RiderLiveries.h"
 #include "app/world/ObjectFileImage.h"
+#include "content/FieldTables.h"
 #include "core/archive/CprArchive.h"
 #include "core/archive/DAFile.h"
 #include "core/files/FileSystem.h"
 #include "core/util/LittleEndian.h"
 #include "core/world/MeshRecords.h"
+#include "core/world/Region.h"
 #include "frontend/season/CircuitStems.h"
 #include "kit/race/CircuitGenerator.h"
 #include "kit/race/ClassSetups.h"
@@ -28,6 +30,7 @@
 #include "race/RaceContext.h"
 #include "race/RacingLineFile.h"
 #include "race/RiderProfileFile.h"
+#include "race/collision/CollisionModel.h"
 #include "setup/GearboxTable.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
@@ -217,6 +220,96 @@ TEST_F(DemoRaceFilesTest, TheGroundModelLoadsWithTheGeneratedTriangles)
                       neighbour < 0 ? 0u : 4 + 56 * static_cast<uint32_t>(neighbour));
         }
         ASSERT_EQ(std::memcmp(record + 32, triangle.corners.data(), 24), 0);
+    }
+}
+
+// The points of a ".4do" file of the objects archive, each moved by the offset, through the
+// object world's own reading; ready is false when the file cannot be read.
+struct ObjectPoints
+{
+    bool ready = false;
+    std::vector<Vector3> points;
+    CollisionBody body{};  // the file as a collision body
+};
+
+ObjectPoints ReadObjectPoints(CprArchive& archive, const std::string& name,
+                              const Vector3& offset = {})
+{
+    ObjectPoints read;
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeIfPresent(&archive, name);
+    if (!bytes || !region::Reserve())
+    {
+        return read;
+    }
+    const auto size = static_cast<uint32_t>(bytes->size());
+    auto* image = static_cast<uint8_t*>(region::Address(region::Allocate(size)));
+    std::memcpy(image, bytes->data(), size);
+    const std::optional<MeshImage> mesh = RelocateMeshImage(image, size, MeshUse::Collision);
+    if (!mesh)
+    {
+        return read;
+    }
+    const uint32_t count = mesh->vertexBytes / sizeof(MeshVertex);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const Vector3& p = mesh->vertices[i].position;
+        read.points.push_back({p.x + offset.x, p.y + offset.y, p.z + offset.z});
+    }
+    read.body.vertexCount = static_cast<int32_t>(count);
+    read.body.vertices.set(mesh->vertices);
+    read.body.nodes.set(mesh->bspRoot);
+    read.ready = true;
+    return read;
+}
+
+// The collision body every machine carries holds every class's machine at every level of
+// detail with the rider seated on it, as the loader hangs the figure's parts from the body.
+TEST_F(DemoRaceFilesTest, TheBikeCollisionBodyHoldsEveryMachineWithItsRiderSeated)
+{
+    const ObjectPoints collision =
+        ReadObjectPoints(objects_, std::string(content::kBikeCollisionBody));
+    ASSERT_TRUE(collision.ready);
+    const std::optional<BikeCollisionModel> model = BikeCollisionModel::FromBody(collision.body);
+    ASSERT_TRUE(model.has_value());
+    const auto expectHeld = [&](const std::string& name, const Vector3& offset = {})
+    {
+        const ObjectPoints part = ReadObjectPoints(objects_, name, offset);
+        ASSERT_TRUE(part.ready) << name;
+        for (const Vector3& p : part.points)
+        {
+            ASSERT_TRUE(model->Contains({p.x, p.y, p.z}))
+                << name << " (" << p.x << ", " << p.y << ", " << p.z << ")";
+        }
+    };
+    for (const BikeClass bikeClass : kClasses)
+    {
+        for (uint32_t slot = 0; slot < content::kMakeSlots; ++slot)
+        {
+            for (uint32_t detail = 0; detail < content::kModelDetails; ++detail)
+            {
+                for (const auto& levels : {content::RearWheelLevels(bikeClass, slot, detail),
+                                           content::FrontWheelLevels(bikeClass, slot, detail),
+                                           content::BodyLevels(bikeClass, slot, detail)})
+                {
+                    for (const content::ModelLevel& level : levels)
+                    {
+                        expectHeld(level.name);
+                    }
+                }
+            }
+            expectHeld(content::CockpitModel(bikeClass, slot).name);
+        }
+    }
+    std::array<Vector3, content::kFigureParts> hung{};
+    for (const content::FigureJoint& joint : content::FigureJoints())
+    {
+        const Vector3 from = joint.part == content::kHip ? Vector3{} : hung[joint.parent];
+        hung[joint.part] = {from.x + joint.offset.x, from.y + joint.offset.y,
+                            from.z + joint.offset.z};
+        for (uint32_t detail = 0; detail < content::kModelDetails; ++detail)
+        {
+            expectHeld(content::FigureFirstLevel(joint.part, detail).name, hung[joint.part]);
+        }
     }
 }
 

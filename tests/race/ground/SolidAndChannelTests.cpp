@@ -47,16 +47,14 @@ protected:
             }
             previous = node;
         }
-        auto* body = New<CollisionBody>();
-        body->nodes.set(root);
-        object_ = New<WorldObject>();
-        object_->collisionBody.set(body);
+        body_ = New<CollisionBody>();
+        body_->nodes.set(root);
     }
 
     uint32_t Depth(float x, float y, float z)
     {
         BspQuery query;
-        query.object = object_;
+        query.body = body_;
         query.x = x;
         query.y = y;
         query.z = z;
@@ -64,7 +62,7 @@ protected:
         return query.depth;
     }
 
-    WorldObject* object_ = nullptr;
+    CollisionBody* body_ = nullptr;
 };
 
 TEST_F(BspQueryTest, InsidePointsCountTheNodesOnTheWay)
@@ -81,9 +79,11 @@ TEST_F(BspQueryTest, APointOnASplittingPlaneTakesTheBackChild)
     EXPECT_EQ(Depth(0.0f, 0.0f, 1.0f), 6u);
 }
 
-TEST_F(BspQueryTest, AnObjectWithoutASolidIsNeverEntered)
+TEST_F(BspQueryTest, NoBodyOrOneWithoutATreeIsNeverEntered)
 {
-    object_->collisionBody.reset();
+    body_->nodes.reset();
+    EXPECT_EQ(Depth(0.0f, 0.0f, 0.0f), 0u);
+    body_ = nullptr;
     EXPECT_EQ(Depth(0.0f, 0.0f, 0.0f), 0u);
 }
 

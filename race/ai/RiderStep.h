@@ -101,9 +101,11 @@ void TryCelebration(RiderStep& step);
 bool TrackPlayerLine(RiderStep& step);
 // The automatic gearbox and clutch of the player's rider, on its own inputs.
 void GearAid(RiderStep& step);
-// Near the line, in the curves the aid zones mark: the steering radius towards the line's aim
-// point, and the steering-aid mode the dynamics blend the player's steer with.
-void SteerAid(RiderStep& step);
+// Near the line, in the zones the line marks for it: the steering radius towards the racing
+// line's aim point, and the steering-aid mode the dynamics blend the player's steer with.
+// steerInput: the player's steer input of the step (-1..1), whose hard push moves the aim onto
+// the side lane the zone allows.
+void SteerAid(RiderStep& step, float steerInput);
 // Near the line: brakes for a little below what a computer rider would ride there, and holds
 // the rear wheel's throttle to its grip. While it acts it marks itself active (the record's
 // throttle cut): the player's throttle stays shut and the brake can only be pressed harder.

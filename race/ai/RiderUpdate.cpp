@@ -46,6 +46,10 @@ void RunControllers(RiderStep& step)
 void RunPlayerAids(RiderStep& step, const std::optional<InputFrame>& inputs)
 {
     BikeRecord& bike = step.bike;
+    // The player's own controls of the step; without a frame they stand as they were.
+    const float steerInput = inputs ? static_cast<float>(inputs->steer) / 127.0f : bike.steer;
+    const float throttleInput =
+        inputs ? static_cast<float>(inputs->throttleBrake) / 127.0f : bike.throttle;
     step.ai.targetSpeed = rider_control::kNoLimit;
     // Only an aid that acts in this step keeps the throttle shut.
     bike.throttleCut = 0;
@@ -58,23 +62,23 @@ void RunPlayerAids(RiderStep& step, const std::optional<InputFrame>& inputs)
     }
     else
     {
-        if (bike.steeringAid == 0)
+        if (bike.steeringAid != 0 && nearLine)
         {
-            bike.aiSteerRadius = bike.turnRadius;
-        }
-        else if (nearLine)
-        {
-            rider_control::SteerAid(step);
+            rider_control::SteerAid(step, steerInput);
             if (bike.steeringAidMode == 1)
             {
                 bike.aiSteerRadius = bike.turnRadius;
             }
         }
+        else
+        {
+            // Without the aid, or too far from the line for it, the rider steers alone.
+            bike.steeringAidMode = 0;
+            bike.aiSteerRadius = bike.turnRadius;
+        }
         if (nearLine)
         {
-            const float throttle =
-                inputs ? static_cast<float>(inputs->throttleBrake) / 127.0f : bike.throttle;
-            rider_control::BrakeAid(step, std::max(throttle, 0.0f));
+            rider_control::BrakeAid(step, std::max(throttleInput, 0.0f));
         }
     }
     if (bike.autoGearbox != 0)

@@ -1,5 +1,6 @@
-// The player's steering and braking aids: near the racing line they steer for the line's aim
-// point in the curves and brake for the speed a computer rider would ride there.
+// The player's steering and braking aids: near the racing line they steer for its aim point in
+// the zones the line marks for the aid and brake for the speed a computer rider would ride
+// there.
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ constexpr uint8_t kZoneLeft = 0x20;
 constexpr uint32_t kSlowRiderReach = 12;
 }  // namespace
 
-void SteerAid(RiderStep& step)
+void SteerAid(RiderStep& step, float steerInput)
 {
     BikeRecord& bike = step.bike;
     RaceAi& ai = step.ai;
@@ -40,12 +41,13 @@ void SteerAid(RiderStep& step)
     {
         racing_decision::LimitSpeedBehind(step, slow);
     }
-    const float input = bike.steer;
+    // The aid steers for the racing line itself, onto a side lane only when pushed there.
+    bike.aiTargetNode = ai.CanonicalNode(static_cast<uint16_t>(bike.aiTargetNode));
     const RacingLineNode& target = step.Node(bike.aiTargetNode);
     if (zone == kZoneRight)
     {
         bike.steeringAidMode = 3;
-        if (input > 0.9f && step.IsNode(target.sideLink1))
+        if (steerInput > 0.9f && step.IsNode(target.sideLink1))
         {
             bike.aiTargetNode = target.sideLink1;
         }
@@ -53,7 +55,7 @@ void SteerAid(RiderStep& step)
     else if (zone == kZoneLeft)
     {
         bike.steeringAidMode = 2;
-        if (input < -0.9f && step.IsNode(target.sideLink0))
+        if (steerInput < -0.9f && step.IsNode(target.sideLink0))
         {
             bike.aiTargetNode = target.sideLink0;
         }

@@ -117,6 +117,19 @@ float CombineWithInput(const DynamicsContext& context, const BikeRecord& bike, f
     {
         return input;
     }
+    // In the aid's zone a rider who does not steer rides the aid's steer, and one who steers its
+    // way gets no more than the aid's steer, on either side; against it the rules below hold.
+    if (bike.steeringAidMode >= 2)
+    {
+        if (input == 0.0f)
+        {
+            return steer;
+        }
+        if (input * steer > 0.0f)
+        {
+            return steer > 0.0f ? std::min(steer, input) : std::max(steer, input);
+        }
+    }
     switch (bike.steeringAidMode)
     {
         case 3:

@@ -323,6 +323,40 @@ INSTANTIATE_TEST_SUITE_P(
                      15.0f / 127.0f, 1e-6f},
         DynamicsCase{"AidMode2StraightensAgainstTheInput", [] { return AidedSteer(2, 40.0f, -13); },
                      0.0f, 0.0f},
+        // A rider who does not steer rides the aid's steer, and one who steers its way gets no
+        // more than it, either way.
+        DynamicsCase{"AidMode3BoundsASteerItsWayToTheLeft",
+                     []
+                     {
+                         float automatic = 0.0f;
+                         const float steer = AidedSteer(3, -80.0f, -kFull, &automatic);
+                         return steer - automatic;
+                     },
+                     0.0f, 1e-6f},
+        DynamicsCase{"AidMode2BoundsASteerItsWayToTheRight",
+                     []
+                     {
+                         float automatic = 0.0f;
+                         const float steer = AidedSteer(2, 80.0f, kFull, &automatic);
+                         return steer - automatic;
+                     },
+                     0.0f, 1e-6f},
+        DynamicsCase{"AidMode3SteersARiderWhoDoesNot",
+                     []
+                     {
+                         float automatic = 0.0f;
+                         const float steer = AidedSteer(3, 80.0f, 0, &automatic);
+                         return automatic > 0.05f ? steer - automatic : 1.0f;
+                     },
+                     0.0f, 1e-6f},
+        DynamicsCase{"AidMode2SteersARiderWhoDoesNot",
+                     []
+                     {
+                         float automatic = 0.0f;
+                         const float steer = AidedSteer(2, -80.0f, 0, &automatic);
+                         return automatic < -0.05f ? steer - automatic : 1.0f;
+                     },
+                     0.0f, 1e-6f},
         DynamicsCase{"AidMode1HalfAidedOverTwentyMetres",
                      []
                      {

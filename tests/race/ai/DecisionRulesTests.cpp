@@ -173,6 +173,7 @@ TEST_P(SteerAidTest, TheAidSteersForTheLineOnlyWhenTheRiderCanTakeIt)
     const SteerAidCase& c = GetParam();
     AiRig rig(1);
     const uint16_t node = rig.OpenNode();
+    rig.Ai().aidZoneByNode[node] = 0x10;
     rig.PutOnNode(0, node, c.speed);
     BikeRecord& bike = rig.Bike(0);
     // Five metres beside the line.
@@ -180,7 +181,7 @@ TEST_P(SteerAidTest, TheAidSteersForTheLineOnlyWhenTheRiderCanTakeIt)
     bike.positionZ -= 5.0f * sim::Sin(bike.heading);
     bike.crashRequest = c.crashRequested ? 2 : BikeRecord::kNoCrash;
     RiderStep step = StepOf(rig, 0);
-    rider_control::SteerAid(step);
+    rider_control::SteerAid(step, 0.0f);
     EXPECT_EQ(bike.steeringAidMode, c.mode);
     EXPECT_EQ(bike.aiSteerRadius != 0.0f, c.mode != 0);
 }
@@ -192,6 +193,57 @@ INSTANTIATE_TEST_SUITE_P(Table, SteerAidTest,
                                          SteerAidCase{"WithAFallRequested", 10.0f, true, 0}),
                          [](const testing::TestParamInfo<SteerAidCase>& info)
                          { return info.param.name; });
+
+// In a right-hand zone the aid steers a rider on the outside lane for the racing line, and
+// for the inside lane once he pushes right: his own input, not the steer the aid made of it.
+TEST(SteerAidTest, TheAidAimsForTheLineAndForTheInsideLaneOnAPushOfThePlayersOwn)
+{
+    const struct
+    {
+        float input;
+        float steer;  // the record's, as the last step left it
+        bool pushed;
+    } cases[] = {{1.0f, 0.2f, true}, {0.0f, 1.0f, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        AiRig rig(1);
+        const uint16_t node = CurveNode(rig);
+        const RacingLineNode& line = rig.Ai().nodes[node];
+        rig.Ai().aidZoneByNode[node] = 0x30;
+        rig.PutOnNode(0, line.sideLink0, 20.0f);
+        BikeRecord& bike = rig.Bike(0);
+        bike.steer = c.steer;
+        RiderStep step = StepOf(rig, 0);
+        rider_control::SteerAid(step, c.input);
+        EXPECT_EQ(bike.steeringAidMode, 3);
+        EXPECT_EQ(bike.aiTargetNode, c.pushed ? line.sideLink1 : node);
+    }
+}
+
+// Too far from the line for the aid, the player steers alone: no aid mode of a step before
+// keeps steering him.
+TEST(SteerAidTest, FarFromTheLineThePlayerSteersAlone)
+{
+    constexpr uint32_t kPlayer = 0;
+    AiRig rig(2);
+    rig.race->playerRider.store(kPlayer);
+    const uint16_t node = CurveNode(rig);
+    rig.PutOnNode(kPlayer, node, 20.0f);
+    BikeRecord& bike = rig.Bike(kPlayer);
+    bike.raceStatus = race_status::kPlayer;
+    bike.furtherAid = 1;
+    bike.steeringAid = 1;
+    bike.steeringAidMode = 3;
+    bike.aiSteerRadius = 40.0f;
+    bike.turnRadius = BikeRecord::kStraight;
+    // Thirty metres beside the line.
+    bike.positionX += 30.0f * sim::Cos(bike.heading);
+    bike.positionZ -= 30.0f * sim::Sin(bike.heading);
+    rig.Ai().UpdateRiders(*rig.sim, rig.riders);
+    EXPECT_EQ(bike.steeringAidMode, 0);
+    EXPECT_EQ(bike.aiSteerRadius, BikeRecord::kStraight);
+}
 
 TEST(BrakeAidTest, TheAidBrakesHarderTheFasterTheRiderIsAndNeverEasesWhileTooFast)
 {
@@ -233,6 +285,7 @@ TEST(BrakeAidTest, TheAidBrakesHarderTheFasterTheRiderIsAndNeverEasesWhileTooFas
 
 TEST(BrakeAidTest, APlayerAtFullThrottleIsBrakedThroughTheStepsThatFollow)
 {
+    constexpr auto kTrackSurface = static_cast<int32_t>(kit::kTrackSurface);
     struct Ride
     {
         float topSpeed = 0.0f;
@@ -251,7 +304,12 @@ TEST(BrakeAidTest, APlayerAtFullThrottleIsBrakedThroughTheStepsThatFollow)
         {
             race.Step();
             ride.topSpeed = std::max(ride.topSpeed, bike.speed);
-            ride.hardestBraking = std::min(ride.hardestBraking, bike.acceleration);
+            // On the track: the grass beside it slows a rider who leaves it all by itself.
+            if (bike.frontSurface.surfaceClass >= kTrackSurface &&
+                bike.rearSurface.surfaceClass >= kTrackSurface)
+            {
+                ride.hardestBraking = std::min(ride.hardestBraking, bike.acceleration);
+            }
         }
         return ride;
     };

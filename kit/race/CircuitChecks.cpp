@@ -8,6 +8,7 @@
 
 #include "kit/race/GroundMesh.h"
 #include "race/RacingLineFile.h"
+#include "race/SimMath.h"
 
 namespace kit
 {
@@ -183,6 +184,54 @@ void CheckPitLane(const RacingLine& line, std::vector<std::string>& problems)
     }
 }
 
+// The hand of the line's turn at each main-line node, from its heading to the next node's:
+// 1 right (the heading rising), -1 left, 0 straight.
+std::vector<int> TurnHands(const RacingLine& line)
+{
+    constexpr float kTurningRadians = 0.01f;
+    std::vector<int> hands(line.pitLaneFirstNode);
+    for (uint16_t node = 0; node < hands.size(); ++node)
+    {
+        const RacingLineNode& here = line.nodes[node];
+        const float turn = sim::WrapSigned(line.nodes[here.next].heading - here.heading);
+        hands[node] = turn > kTurningRadians ? 1 : turn < -kTurningRadians ? -1 : 0;
+    }
+    return hands;
+}
+
+// Every main-line node lies in a zone in which the steering aid steers (a rider handed the
+// controls anywhere on the lap needs it), a node of a bend in the zone of its hand (a
+// right-hand zone lets the aid steer the rider onto side 1, the inside), and shows a curve sign
+// of that hand.
+void CheckBendMarks(const RacingLine& line, std::vector<std::string>& problems)
+{
+    constexpr uint8_t kZoneBits = 0x30;
+    constexpr uint8_t kSignBits = 0x0F;
+    const std::vector<int> hands = TurnHands(line);
+    for (size_t node = 0; node < hands.size(); ++node)
+    {
+        const uint8_t marks = line.aidZoneByNode[node];
+        const uint8_t zone = marks & kZoneBits;
+        const int hand = hands[node];
+        if (zone != 0x30 && zone != 0x20)
+        {
+            problems.push_back("main-line node " + std::to_string(node) +
+                               " lies in no zone the steering aid steers in");
+        }
+        else if (hand != 0 && zone != (hand > 0 ? 0x30 : 0x20))
+        {
+            problems.push_back("bend node " + std::to_string(node) +
+                               " lies in no steering-aid zone of its hand");
+        }
+        const uint8_t sign = marks & kSignBits;
+        if (hand != 0 && (sign >= RacingLine::kNoCurveSign || (sign % 2 == 1) != (hand > 0)))
+        {
+            problems.push_back("bend node " + std::to_string(node) +
+                               " shows no curve sign of its hand");
+        }
+    }
+}
+
 struct Crossing
 {
     size_t line;
@@ -311,6 +360,7 @@ std::vector<std::string> CheckCircuit(const GeneratedCircuit& circuit)
                    problems);
     }
     CheckPitLane(line, problems);
+    CheckBendMarks(line, problems);
     CheckTiming(circuit, problems);
     return problems;
 }

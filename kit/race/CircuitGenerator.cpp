@@ -20,7 +20,11 @@ constexpr size_t kLanes = 3;  // the line, the side-0 lane, the side-1 lane
 constexpr double kGridRowMetres = 8.0;
 constexpr double kStartAlongStraight = 0.6;  // of straight 0: room for the grid behind it
 constexpr double kCurveSignMetres = 120.0;   // signs ahead of a bend
-constexpr uint16_t kRunAhead = 255;          // every lane is a closed loop
+// The steering aid's zone of the right-hand bends, over the whole lap: a rider handed the
+// controls off the line on a straight (out of the pit lane, from a grid slot on a lane) needs
+// the aid there too. A push to the right steers him onto side 1, the inside.
+constexpr uint8_t kAidZoneRightHand = 0x30;
+constexpr uint16_t kRunAhead = 255;  // every lane is a closed loop
 constexpr float kCameraHeight = 5.0f;
 constexpr double kCameraSpacingMetres = 250.0;  // at most, along a straight
 constexpr uint16_t kFinishZoneNodes = 30;
@@ -338,8 +342,8 @@ std::vector<Camera> PlaceCameras(const CentreLine& centre, const CircuitShape& s
     return cameras;
 }
 
-// The curve sign ahead of and in each bend, the steering aid on the line, and the television
-// class of the bends; the camera nearest along the lap for every main-line node and the pit lane.
+// The curve sign ahead of and in each bend, the steering aid's zone, and the television class
+// of the bends; the camera nearest along the lap for every main-line node and the pit lane.
 void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
                      const CentreLine& centre, const CircuitShape& shape, const Layout& layout)
 {
@@ -362,8 +366,9 @@ void BuildNodeTables(RacingLine& line, const std::vector<CentrePose>& poses,
     {
         const CentrePose& pose = poses[i];
         const bool withSign = pose.inBend || pose.toNextBend < kCurveSignMetres;
-        line.aidZoneByNode[i] = static_cast<uint8_t>(
-            (withSign ? rightSign : RacingLine::kNoCurveSign) | 0x10 | (pose.inBend ? 0x80 : 0x00));
+        line.aidZoneByNode[i] =
+            static_cast<uint8_t>((withSign ? rightSign : RacingLine::kNoCurveSign) |
+                                 kAidZoneRightHand | (pose.inBend ? 0x80 : 0x00));
         const double along = std::fmod(layout.start + i * layout.spacing, lap);
         double best = std::numeric_limits<double>::infinity();
         for (size_t camera = 0; camera < cameras.size(); ++camera)

@@ -4,8 +4,9 @@
 // equal right-hand bends (a rounded polygon, its straights equal or alternating long and short;
 // two bends make an oval), drawn as a racing line with a passing lane either side and a pit lane
 // along the start straight, start slots for the grid and a pit box per rider, three timing
-// lines, trackside cameras along the whole lap and flat ground that covers the track, the pit
-// lane and a grass run-off on both sides.
+// lines, trackside cameras along the whole lap, curve signs at the bends, the steering aid's
+// zone over the whole lap, and flat ground that covers the track, the pit lane and a grass
+// run-off on both sides.
 //
 // The racing line: main-line nodes 0..M-1 from the start line on, the pit lane M..M+P-1, the
 // side-0 lane (outside the bends) M+P..2M+P-1 and the side-1 lane (inside) 2M+P..3M+P-1, each

@@ -226,10 +226,9 @@ TEST(RaceSessionWiringTest, TheRaceGoesOnTwentySecondsPastThePlayersFinishAndThe
 {
     const FinishRun race = OneLapOnTheAids();
     ASSERT_GT(race.playerFinishedAt, 0.0f) << "the aids rode the player round";
-    EXPECT_EQ(race.stillRacingAtTheFlag, 0u) << "the player came in last";
-    // The standings end it 20 s after his flag, or the final standing, the whole field on it,
-    // once it has been up 5 s, 20 s of the race at the race clock's fourfold pace; a frame is
-    // 1.6 s of the race.
+    EXPECT_GT(race.stillRacingAtTheFlag, 0u) << "the aids ride the player round in the field";
+    // The standings end the race 20 s after his flag, the field still racing; a frame is 1.6 s
+    // of the race at the race clock's fourfold pace.
     EXPECT_GE(race.raceEndedAt - race.playerFinishedAt, 20.0f - 1.6f);
     EXPECT_LT(race.raceEndedAt - race.playerFinishedAt, 20.0f + 0.04f * 41);
     EXPECT_EQ(race.fastestLapText, "Schnellste Runde " + race.fastestRiderName);

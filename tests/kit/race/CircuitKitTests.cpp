@@ -210,6 +210,18 @@ TEST(CircuitRideTest, TheTopSpeedReferenceIsWhatTheLongestStraightAllows)
     EXPECT_GT(shortStraights->line->telemetryLimit, 150.0f);
 }
 
+// The first main-line node of a bend (television class "preferred") or of a straight.
+uint16_t FirstNode(const kit::GeneratedCircuit& circuit, bool inBend)
+{
+    const auto& marks = circuit.line->aidZoneByNode;
+    uint16_t node = 0;
+    while (((marks[node] & 0x80) != 0) != inBend)
+    {
+        ++node;
+    }
+    return node;
+}
+
 // Damage the checks must find.
 struct Fault
 {
@@ -288,6 +300,18 @@ INSTANTIATE_TEST_SUITE_P(
               { c.line->nodes[c.line->pitLaneEndNode - 1].next = RacingLine::kNoNode; },
               "does not lead back to the line"},
         Fault{"UnusableLine", [](kit::GeneratedCircuit& c) { c.line->nodes[3].next = 9000; },
-              "not usable"}),
+              "not usable"},
+        Fault{"BendWithALeftHandSign",
+              [](kit::GeneratedCircuit& c)
+              { c.line->aidZoneByNode[FirstNode(c, true)] &= static_cast<uint8_t>(~0x01); },
+              "shows no curve sign of its hand"},
+        Fault{"StraightWithoutAidZone",
+              [](kit::GeneratedCircuit& c)
+              { c.line->aidZoneByNode[FirstNode(c, false)] &= static_cast<uint8_t>(~0x20); },
+              "lies in no zone the steering aid steers in"},
+        Fault{"BendInALeftHandZone",
+              [](kit::GeneratedCircuit& c)
+              { c.line->aidZoneByNode[FirstNode(c, true)] &= static_cast<uint8_t>(~0x10); },
+              "lies in no steering-aid zone of its hand"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
 }  // namespace

@@ -1,9 +1,7 @@
-#include <algorithm>
-#include <cstdlib>
-
 #include "program/InputStep.h"
 
 #include "app/clock/RaceClock.h"
+#include "app/input/ControlResponse.h"
 #include "app/input/JoystickReader.h"
 #include "net/NetSession.h"
 #include "platform/VirtualKeys.h"
@@ -13,47 +11,8 @@
 
 namespace
 {
-constexpr int kSensitivityBase = 100;
 constexpr int kButtonThreshold = 63;  // a control counts as pressed above this
-constexpr float kSteerLimit = 127.0f;
 constexpr uint8_t kStartKey = vk::Space;
-
-// The throttle rises and falls towards the pressed controls at the rate of their
-// sensitivities, and never beyond what is pressed.
-int8_t NextThrottleBrake(int old, int throttle, int brake, const ControlMap& map)
-{
-    const int blended = (throttle * (map.throttleSensitivity + kSensitivityBase) + old * 256 -
-                         brake * (map.brakeSensitivity + kSensitivityBase)) /
-                        200;
-    return static_cast<int8_t>(std::clamp(blended, -brake, throttle));
-}
-
-// How far the steering may move in one input step: less the faster the bike goes, and not
-// at all once the speed has used the whole steering rate up.
-float SteeringChangeLimit(const ControlMap& map, const PlayerInputState& bike)
-{
-    const float change = static_cast<float>(map.steeringSensitivity + kSensitivityBase) *
-                         (bike.SteeringRate() - bike.Speed() * 0.015f) * 5.08f * 0.0055555557f;
-    return change > 0.0f ? change : 0.0f;
-}
-
-int8_t NextSteer(int old, int right, int left, bool holdReleasedKeys, float maxChange)
-{
-    const int pressed = right - left;
-    float target = 0.0f;
-    if (pressed != 0)
-    {
-        // A squared response, the sign kept: small deflections steer finely.
-        target = static_cast<float>(std::abs(pressed) * pressed) * 0.007874016f;
-    }
-    else if (holdReleasedKeys)
-    {
-        target = static_cast<float>(old);
-    }
-    const float lowest = std::max(static_cast<float>(old) - maxChange, -kSteerLimit);
-    const float highest = std::min(static_cast<float>(old) + maxChange, kSteerLimit);
-    return static_cast<int8_t>(std::clamp(target, lowest, highest));
-}
 
 JoystickBlock WithReading(JoystickBlock block, const JoystickState& reading)
 {
@@ -131,8 +90,9 @@ void InputStep::SampleInput(bool network)
     const uint8_t right = ReadControl(map.right, joystick_);
     const uint8_t left = ReadControl(map.left, joystick_);
     const bool keyboardSteering = IsKeyboardControl(map.left) && IsKeyboardControl(map.right);
-    controls_.steer = NextSteer(controls_.steer, right, left, keyboardSteering && !AutoCentre(),
-                                SteeringChangeLimit(map, g_playerInputState));
+    controls_.steer = NextSteer(
+        controls_.steer, right, left, keyboardSteering && !AutoCentre(),
+        SteeringChangeLimit(map, g_playerInputState.SteeringRate(), g_playerInputState.Speed()));
 
     // Without a joystick there is no clutch lever to read: the clutch stays engaged.
     controls_.clutch = static_cast<int8_t>(

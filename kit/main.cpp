@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/ArchiveTool.h"
 #include "kit/DemoInstallation.h"
 #include "kit/picture/PictureCommand.h"
+#include "kit/race/CircuitSurvey.h"
 
 namespace
 {
@@ -57,6 +59,22 @@ int CprExtract(Arguments args)
     return kit::ExtractArchive(args[0], args[1], error) ? 0 : Fail("cpr extract", error);
 }
 
+int Circuits(Arguments args)
+{
+    std::string error;
+    const std::optional<std::vector<kit::CircuitSurvey>> surveys =
+        kit::SurveyInstallation(args[0], error);
+    if (!surveys)
+    {
+        return Fail("circuits", error);
+    }
+    for (const kit::CircuitSurvey& survey : *surveys)
+    {
+        std::printf("%s\n", kit::FormatSurvey(survey).c_str());
+    }
+    return 0;
+}
+
 struct Command
 {
     std::string_view name;  // one word, or two separated by a space
@@ -73,6 +91,8 @@ constexpr Command kCommands[] = {
      CprExtract},
     {"picture", "picture IN OUT.bmp        decode IN as the game does, write it as a 24-bit BMP", 2,
      Picture},
+    {"circuits", "circuits DIR             ride each circuit of the installation in DIR headless",
+     1, Circuits},
 };
 
 // How many arguments the command's name takes up when they spell it, else 0.

@@ -85,6 +85,7 @@ public:
     // The circuit's top-speed reference (km/h), which gears the computer riders from the next
     // Restart on.
     void SetTopSpeedReference(float kmh) { circuit_.line->telemetryLimit = kmh; }
+    void SetPlayerInputs(const InputFrame& inputs) { options_.player->inputs = inputs; }
     // One step; its checksum joins the race's.
     void Step();
     // Steps until every rider has finished or is out, or the step limit; true when finished.

@@ -6,8 +6,8 @@
 // 0 <= x <= width and 0 <= y <= height.
 //
 // At a cut the other coordinate is c0 + (limit - x0)(c1 - c0) / (x1 - x0), truncated toward
-// zero; with s the screen fraction of the cut from the edge's first corner, q = q0 + s (q1 -
-// q0), and u, v and the colours follow the perspective-correct fraction s q1 / q.
+// zero, with corner 0 the edge's inside corner; with s the screen fraction of the cut from it,
+// q = q0 + s (q1 - q0), and u, v and the colours follow the perspective-correct fraction s q1 / q.
 //
 // Corners live in fixed buffers, so that clipping never allocates. A polygon that would grow
 // beyond kMaxClipCorners is not drawn: such a polygon is far beyond anything the board draws.
@@ -74,9 +74,11 @@ private:
 // scratch is working space.
 void ClipToScreen(ClipCorners& polygon, ClipCorners& scratch, int32_t width, int32_t height);
 
-// Clips the polygon against one boundary: keeps the corners that are inside and puts a cut,
-// computed from the edge's first corner, between an inside and an outside one. A polygon
-// wholly inside is left as it is; one that would not fit is emptied.
+// Clips the polygon against one boundary: keeps the corners that are inside and puts a cut
+// between an inside and an outside one. The cut is computed from the edge's inside corner,
+// whichever way round the polygon runs, so that two polygons sharing the edge get the very same
+// cut and no gap opens between them. A polygon wholly inside is left as it is; one that would
+// not fit is emptied.
 template <class Inside, class Cut>
 void ClipAgainst(ClipCorners& polygon, ClipCorners& scratch, Inside inside, Cut cut)
 {
@@ -97,7 +99,8 @@ void ClipAgainst(ClipCorners& polygon, ClipCorners& scratch, Inside inside, Cut 
         const ClipVertex& end = polygon[i + 1 < count ? i + 1 : 0];
         const bool startInside = inside(start);
         if ((startInside && !scratch.Add(start)) ||
-            (startInside != inside(end) && !scratch.Add(cut(start, end))))
+            (startInside != inside(end) &&
+             !scratch.Add(startInside ? cut(start, end) : cut(end, start))))
         {
             scratch.Clear();
             break;

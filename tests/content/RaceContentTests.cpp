@@ -456,7 +456,7 @@ TEST_F(LoadedRaceTest, GridFrame)
     AimCamera({last.positionX - 14.0f * sine, 4.5f, last.positionZ - 14.0f * cosine},
               {front.positionX, 0.5f, front.positionZ});
     const FrameView565 frame = DrawFrame();
-    EXPECT_TRUE(MatchesGolden("content-grid", frame, 0x15E43DAA21D68287,
+    EXPECT_TRUE(MatchesGolden("content-grid", frame, 0xE2AA95D8374A7EE3,
                               std::string(ZARVO_GOLDEN_DIR) + "/grid.bmp"));
 }
 }  // namespace

@@ -305,8 +305,8 @@ TEST(ScreenClip, PolygonOnTheScreenComesBackAsItWas)
 
 TEST(ScreenClip, CutsInterpolateInScreenSpaceAndPerspective)
 {
-    // An edge from x = -100 to 100 is cut at x = 0: the other coordinate by integers, q in
-    // screen space, u by the perspective-correct fraction s q1 / q.
+    // An edge from x = -100 to 100 is cut at x = 0: the other coordinate by integers from the
+    // inside corner, q in screen space, u by the perspective-correct fraction s q1 / q.
     ClipCorners polygon = Polygon(
         {Corner(-100, 50, 1.0f, 0.0f), Corner(100, 151, 0.5f, 1.0f), Corner(100, 200, 0.5f, 1.0f)});
     ClipCorners scratch;
@@ -314,9 +314,17 @@ TEST(ScreenClip, CutsInterpolateInScreenSpaceAndPerspective)
     ASSERT_EQ(polygon.size(), 4u);
     const ClipVertex& cut = polygon[0];
     EXPECT_EQ(cut.screenX, 0);
-    EXPECT_EQ(cut.screenY, 100);  // 50 + 100 x 101 / 200, truncated toward zero
+    EXPECT_EQ(cut.screenY, 101);  // 151 + (-100) x (-101) / (-200), truncated toward zero
     EXPECT_FLOAT_EQ(cut.q, 0.75f);
     EXPECT_FLOAT_EQ(cut.u, 1.0f / 3.0f);
+    // The neighbour across that edge runs it the other way and gets the very same cut.
+    ClipCorners neighbour = Polygon({Corner(100, 151, 0.5f, 1.0f), Corner(-100, 50, 1.0f, 0.0f),
+                                     Corner(-100, 200, 1.0f, 0.0f)});
+    ClipToScreen(neighbour, scratch, 320, 240);
+    ASSERT_EQ(neighbour.size(), 3u);
+    EXPECT_EQ(neighbour[1].screenX, 0);
+    EXPECT_EQ(neighbour[1].screenY, 101);
+    EXPECT_FLOAT_EQ(neighbour[1].q, 0.75f);
 
     ClipCorners outside = Polygon({Corner(-30, 5), Corner(-10, 5), Corner(-10, 90)});
     ClipToScreen(outside, scratch, 320, 240);

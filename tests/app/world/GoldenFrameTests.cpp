@@ -86,9 +86,9 @@ TEST_F(GoldenSceneTest, TexturedBoxFromThreeAngles)
         float bank;
         uint64_t hash;
     } kViews[] = {
-        {"box-front-left", 0.35f, 0.6f, 0.0f, 0x086204B909D38FB0},
-        {"box-behind-below", -0.5f, 2.4f, 0.2f, 0xE4E0E3D4A19E4183},
-        {"box-above", 0.9f, -0.9f, 0.0f, 0x19EBF8C00AB0EA74},
+        {"box-front-left", 0.35f, 0.6f, 0.0f, 0xC9B3647EE5860C92},
+        {"box-behind-below", -0.5f, 2.4f, 0.2f, 0x572B6AEC434FAAA2},
+        {"box-above", 0.9f, -0.9f, 0.0f, 0x216D932F584D6E4F},
     };
     for (const auto& view : kViews)
     {
@@ -108,9 +108,33 @@ TEST_F(GoldenSceneTest, MeshCrossingTheNearPlane)
     Place(Load(kit::GroundPlane(20.0f, 8, kQuadrantTexture), "ground.4do"), root_, 0, -1.5f, 5);
     root_->angles[0] = -0.25f;
     DrawFrame(kClear);
-    ExpectGolden("ground-through-near-plane", 0x555439C7DA10F2AA);
+    ExpectGolden("ground-through-near-plane", 0x71CEF41D26C29ECB);
     EXPECT_NE(frame_.At(160, 239), kClear565);  // reaches the bottom edge
     EXPECT_EQ(frame_.At(160, 2), kClear565);    // sky above the horizon
+}
+
+// Neighbouring polygons cut at the near plane and at the viewport's borders get the same cut
+// where they share an edge, whichever way round each runs: the ground shows no pixel of the
+// clear colour between them, from any side.
+TEST_F(GoldenSceneTest, SharedEdgesCutAtTheBordersLeaveNoGap)
+{
+    WorldObject* ground = Place(Load(kit::GroundPlane(200.0f, 50, kWhiteTexture), "ground.4do"),
+                                root_, 0.37f, -1.5f, 0.61f);
+    root_->angles[0] = -0.3f;
+    for (const float heading : {0.3f, 0.7f, 1.1f, 2.0f, 2.9f, 4.4f})
+    {
+        ground->angles[1] = heading;
+        DrawFrame(kClear);
+        int gaps = 0;
+        for (int y = 60; y < kViewHeight; ++y)  // well below the horizon
+        {
+            for (int x = 0; x < kViewWidth; ++x)
+            {
+                gaps += frame_.At(x, y) == kClear565 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(gaps, 0) << "heading " << heading;
+    }
 }
 
 TEST_F(GoldenSceneTest, PolygonLargerThanTheScreenKeepsItsCorners)
@@ -189,7 +213,7 @@ TEST_F(GoldenSceneTest, FogOnDistantObjects)
         copy->fogColour = 0xFFC0C0C0;
     }
     DrawFrame(kClear);
-    ExpectGolden("fog", 0x82C2D6E137E218EC);
+    ExpectGolden("fog", 0xB81309500697BBD9);
 }
 
 TEST_F(GoldenSceneTest, LevelOfDetailSwitchesWithDistance)

@@ -106,7 +106,7 @@ TEST_F(RaceEffectFrameTest, RainSprayFansOutBehindTheBikesOnTheRoad)
 {
     const GroundUnderWheels road[] = {{4, 4}};
     Ride(Weather::Rain, 30.0f, road);
-    EXPECT_TRUE(MatchesGolden("race-rain-spray", DrawFrame(), 0x5629C3F2607BB32B,
+    EXPECT_TRUE(MatchesGolden("race-rain-spray", DrawFrame(), 0xE329F83164D4D894,
                               Reference("race-rain-spray")));
 }
 
@@ -116,6 +116,6 @@ TEST_F(RaceEffectFrameTest, LooseGroundRaisesDustAndStones)
     const GroundUnderWheels loose[] = {{1, 1}, {2, 2}};
     Ride(Weather::Fine, 20.0f, loose);
     EXPECT_TRUE(
-        MatchesGolden("race-dust", DrawFrame(), 0x5B8D6628010B4DD6, Reference("race-dust")));
+        MatchesGolden("race-dust", DrawFrame(), 0xD5F30C4D29AA0667, Reference("race-dust")));
 }
 }  // namespace

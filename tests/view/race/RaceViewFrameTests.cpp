@@ -55,7 +55,7 @@ TEST_F(RaceViewFrameTest, ChaseViewBehindTheViewedRider)
     race_->current.viewedRider = 3;
     camera_->SetChaseView();
     camera_->Update(0.04f);
-    EXPECT_TRUE(MatchesGolden("race-chase", Frame(), 0xB6C586867729008A, Reference("race-chase")));
+    EXPECT_TRUE(MatchesGolden("race-chase", Frame(), 0x6A7D27D7DC1A2CD4, Reference("race-chase")));
 }
 
 // One step of the race on: the machine stands on its shadow, seen from its right.
@@ -80,7 +80,7 @@ TEST_F(RaceViewFrameTest, TheMachineStandsOnItsShadow)
               {bike.positionX, ground + 0.4f, bike.positionZ});
     g_renderDevice.SetFieldOfView(600.0f, 1.0f);
     EXPECT_TRUE(
-        MatchesGolden("race-shadow", DrawFrame(), 0xDE6295271123652E, Reference("race-shadow")));
+        MatchesGolden("race-shadow", DrawFrame(), 0x2AD9333A306D9168, Reference("race-shadow")));
 }
 
 TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)
@@ -88,7 +88,7 @@ TEST_F(RaceViewFrameTest, TvShotFromTheRidersTracksideCamera)
     camera_->SetTvView(-1);
     camera_->tvZoomTracks = true;  // the zoom follows the rider's distance
     camera_->Update(0.04f);
-    EXPECT_TRUE(MatchesGolden("race-tv", Frame(), 0x14EEB74B065DEB65, Reference("race-tv")));
+    EXPECT_TRUE(MatchesGolden("race-tv", Frame(), 0x115F710198BF1543, Reference("race-tv")));
 }
 
 // Two trails laid towards the machine, seen from behind them: one through loose ground on its
@@ -125,7 +125,7 @@ TEST_F(RaceViewFrameTest, TheMarksLieOnTheGroundBehindTheMachine)
               {bike.positionX, ground, bike.positionZ});
     g_renderDevice.SetFieldOfView(500.0f, 1.0f);
     EXPECT_TRUE(
-        MatchesGolden("race-marks", DrawFrame(), 0x7A6F9AFE748C2C86, Reference("race-marks")));
+        MatchesGolden("race-marks", DrawFrame(), 0x80F903F10F3348F2, Reference("race-marks")));
 }
 
 TEST_F(RaceViewFrameTest, TheMarshalsFlagWavesOverTheWorld)
@@ -143,7 +143,7 @@ TEST_F(RaceViewFrameTest, TheMarshalsFlagWavesOverTheWorld)
     const CapturedFrame& captured = platform_.Frames().back();
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("race-flag", frame, 0x0B80AB8A2F4A846B, Reference("race-flag")));
+    EXPECT_TRUE(MatchesGolden("race-flag", frame, 0xB7F8D97A114AC7E6, Reference("race-flag")));
     flags.Free();
 }
 
@@ -165,6 +165,6 @@ TEST_F(RaceViewFrameTest, TheLensFlareOfTheSunAhead)
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
     EXPECT_TRUE(
-        MatchesGolden("race-lens-flare", frame, 0xB8D175E64A891DCE, Reference("race-lens-flare")));
+        MatchesGolden("race-lens-flare", frame, 0x7F129B9790547DE7, Reference("race-lens-flare")));
 }
 }  // namespace

@@ -147,6 +147,24 @@ void ShapeBuilder::QuadOnVertices(std::span<const MeshPoint> vertices,
                {{0, 1.0f}, {1.0f, 1.0f}, {1.0f, 0}, {0, 0}}, slot, behind, false);
 }
 
+void ShapeBuilder::Flat(std::span<const MeshPoint> corners,
+                        std::span<const std::array<float, 2>> uv, const MeshPoint& seenFrom,
+                        uint32_t slot)
+{
+    const auto first = static_cast<uint32_t>(mesh_.vertices.size());
+    mesh_.vertices.insert(mesh_.vertices.end(), corners.begin(), corners.end());
+    std::vector<uint32_t> indices;
+    std::vector<TexturedCornerData> picture;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        indices.push_back(first + static_cast<uint32_t>(i));
+        picture.push_back({uv[i][0], uv[i][1]});
+    }
+    const MeshPoint& a = corners.front();
+    const MeshPoint behind = {2 * a.x - seenFrom.x, 2 * a.y - seenFrom.y, 2 * a.z - seenFrom.z};
+    AddPolygon(std::move(indices), std::move(picture), slot, behind, false);
+}
+
 void ShapeBuilder::GroundTriangle(const MeshPoint (&corners)[3], const float (&uv)[6],
                                   uint32_t slot)
 {

@@ -40,6 +40,10 @@ public:
     // relies on.
     void QuadOnVertices(std::span<const MeshPoint> vertices, const std::array<uint32_t, 4>& corners,
                         const MeshPoint& seenFrom, uint32_t slot);
+    // A flat polygon of corners in order, each with its place in the picture (u to the right,
+    // v up), seen from the side of seenFrom, unshaded.
+    void Flat(std::span<const MeshPoint> corners, std::span<const std::array<float, 2>> uv,
+              const MeshPoint& seenFrom, uint32_t slot);
     // A triangle with its corners' texture coordinates, facing up; corners at the same place
     // as an earlier ground triangle's share its vertex.
     void GroundTriangle(const MeshPoint (&corners)[3], const float (&uv)[6], uint32_t slot);

@@ -2,20 +2,33 @@
 // shadow, needle and spray, the smoke cloud, the test collision bodies, the shared race
 // pictures and the cockpit pictures in the sizes the cockpit display draws them at.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/EffectTables.h"
 #include "content/FieldTables.h"
+#include "kit/content/CockpitMesh.h"
+#include "kit/content/CockpitPictures.h"
 #include "kit/content/ContentMeshes.h"
 #include "kit/content/ContentPictures.h"
 #include "kit/content/ContentWriter.h"
 #include "kit/content/DemoContent.h"
+#include "kit/content/MachineMeasures.h"
 
 namespace kit
 {
 namespace
 {
+// The picture the race draws the make's needle into.
+constexpr uint32_t kNeedleTexture = 1182;
+// The wet spray of the front wheel, of the rear wheel and the rear wheel's high spray.
+constexpr uint32_t kFrontSprayTexture = 1040;
+constexpr uint32_t kRearSprayTexture = 1041;
+constexpr uint32_t kHighSprayTexture = 1042;
+
 struct Size
 {
     int width;
@@ -24,7 +37,9 @@ struct Size
 
 // The machine's shadow: the race moves its left corners (vertices 0 and 2) and its right ones
 // (4 and 5) sideways as the rider leans, so it keeps that vertex order; 1 and 3 on the centre
-// line carry no corner.
+// line carry no corner. The shadow heads the rider's tree, and the engine walks what hangs below
+// it only when it sees the shadow's sphere: a seventh vertex, which no polygon uses, stretches
+// that sphere over the rider's head, so that the rider's own eye on board sees his cockpit.
 Mesh ShadowQuad(float halfX, float z0, float z1, float y, uint32_t texture)
 {
     ShapeBuilder shadow({texture});
@@ -35,16 +50,44 @@ Mesh ShadowQuad(float halfX, float z0, float z1, float y, uint32_t texture)
                                                 {halfX, y, z1},
                                                 {halfX, y, z0}}};
     shadow.QuadOnVertices(vertices, {0, 4, 5, 2}, {0, y + 5, 0}, 0);
-    return shadow.Finish();
+    Mesh mesh = shadow.Finish();
+    mesh.vertices.push_back({0.0f, machine::kRiderHeight, 0.0f});
+    return mesh;
 }
 
-// A quad facing back along -z (the smoke faces the camera by its flags).
-Mesh UprightQuad(float half, float y, float z, uint32_t texture)
+// The water or dirt a wheel throws up: a wedge from the tyre on the ground at zNear, widening
+// and rising back to zFar, with its back, its sides and its top to be seen from behind, beside
+// and above. The race grows its width and height with the speed.
+struct Plume
 {
-    ShapeBuilder quad({texture});
-    quad.Quad({-half, y + half, z}, {half, y + half, z}, {half, y - half, z}, {-half, y - half, z},
-              {0, y, z - 5}, 0, 1.0f, 1.0f, false);
-    return quad.Finish();
+    float zNear;
+    float zFar;
+    float halfWidthNear;
+    float halfWidthFar;
+    float heightNear;
+    float heightFar;
+};
+
+Mesh PlumeMesh(const Plume& p, uint32_t texture)
+{
+    ShapeBuilder plume({texture});
+    const MeshPoint nearLeft = {-p.halfWidthNear, p.heightNear, p.zNear};
+    const MeshPoint nearRight = {p.halfWidthNear, p.heightNear, p.zNear};
+    const MeshPoint farLeft = {-p.halfWidthFar, p.heightFar, p.zFar};
+    const MeshPoint farRight = {p.halfWidthFar, p.heightFar, p.zFar};
+    const MeshPoint nearLeftLow = {-p.halfWidthNear, 0.0f, p.zNear};
+    const MeshPoint nearRightLow = {p.halfWidthNear, 0.0f, p.zNear};
+    const MeshPoint farLeftLow = {-p.halfWidthFar, 0.0f, p.zFar};
+    const MeshPoint farRightLow = {p.halfWidthFar, 0.0f, p.zFar};
+    plume.Quad(farLeft, farRight, farRightLow, farLeftLow, {0.0f, 0.0f, p.zFar - 5.0f}, 0, 1.0f,
+               1.0f, false);
+    plume.Quad(nearLeft, farLeft, farLeftLow, nearLeftLow, {-5.0f, 0.0f, p.zNear}, 0, 1.0f, 1.0f,
+               false);
+    plume.Quad(farRight, nearRight, nearRightLow, farRightLow, {5.0f, 0.0f, p.zNear}, 0, 1.0f, 1.0f,
+               false);
+    // The top thickest at the tyre.
+    plume.Quad(farLeft, farRight, nearRight, nearLeft, {0.0f, 5.0f, p.zNear}, 0, 1.0f, 1.0f, false);
+    return plume.Finish();
 }
 
 // The smoke cloud as the race's particles reshape it: its vertices bottom left, top right,
@@ -79,6 +122,11 @@ Size SharedPictureSize(int32_t number)
             return {32, 32};
         case 1182:
             return {4, 4};
+        case 1030:
+        case kFrontSprayTexture:
+        case kRearSprayTexture:
+        case kHighSprayTexture:
+            return {32, 32};
         default:
             return {16, 16};
     }
@@ -105,6 +153,33 @@ Size CockpitPictureSize(size_t index)
     return {16, 16};
 }
 
+// Water thrown up in the rain: a speckle of drops, densest where the water is thickest. A cloud
+// (the spray that drifts behind a machine) is thickest in its middle; a plume (the sheet a
+// wheel throws) low down at its middle, thinning upwards and to the sides.
+RgbaPicture WaterPicture(Size size, bool plume)
+{
+    RgbaPicture picture =
+        MakePicture(size.width, size.height, 0xD8E0E8, 0xFFFFFF, PicturePattern::Speckle);
+    for (int y = 0; y < size.height; ++y)
+    {
+        for (int x = 0; x < size.width; ++x)
+        {
+            const float across = (static_cast<float>(x) + 0.5f) / static_cast<float>(size.width);
+            const float down = (static_cast<float>(y) + 0.5f) / static_cast<float>(size.height);
+            const float side = 2.0f * across - 1.0f;
+            const float thickness =
+                plume ? (0.3f + 0.7f * down) * (1.0f - side * side)
+                      : std::max(0.0f,
+                                 1.0f - side * side - (2.0f * down - 1.0f) * (2.0f * down - 1.0f));
+            const size_t pixel =
+                static_cast<size_t>(y) * static_cast<size_t>(size.width) + static_cast<size_t>(x);
+            picture.rgba[pixel * 4 + 3] =
+                static_cast<uint8_t>(std::lround(std::min(1.0f, thickness * 1.2f) * 220.0f));
+        }
+    }
+    return picture;
+}
+
 RgbaPicture SharedPicture(const std::string& name, Size size)
 {
     const uint32_t colour = ColourOfName(name);
@@ -113,8 +188,11 @@ RgbaPicture SharedPicture(const std::string& name, Size size)
                       name.find("schatten") != std::string::npos;
     if (name.find("Gicht") != std::string::npos || name.find("nass") != std::string::npos)
     {
-        return MakePicture(size.width, size.height, 0xE0E8F0, 0xFFFFFF, PicturePattern::Speckle,
-                           50);
+        return WaterPicture(size, name.find("nass") != std::string::npos);
+    }
+    if (std::optional<RgbaPicture> instrument = InstrumentPicture(name, size.width, size.height))
+    {
+        return *std::move(instrument);
     }
     if (name.find("schatten") != std::string::npos)
     {
@@ -156,10 +234,16 @@ bool AddDemoEffects(ContentWriter& writer)
 {
     AddMarshalFlagPictures(writer);
     writer.Object(content::kShadowModel, ShadowQuad(0.35f, -0.95f, 0.95f, 0.01f, 1002));
-    writer.Object(content::kNeedleModel, UprightQuad(0.01f, 0.0f, 0.0f, 1182));
-    writer.Object(content::kFrontSprayModel, UprightQuad(0.3f, 0.3f, 0.9f, 1030));
-    writer.Object(content::kRearSprayModel, UprightQuad(0.4f, 0.35f, -1.0f, 1030));
-    writer.Object(content::kSecondRearSprayModel, UprightQuad(0.5f, 0.45f, -1.3f, 1030));
+    writer.Object(content::kNeedleModel, NeedleMesh(kNeedleTexture));
+    writer.Object(
+        content::kFrontSprayModel,
+        PlumeMesh({machine::kFrontAxleZ, 0.1f, 0.06f, 0.45f, 0.05f, 0.35f}, kFrontSprayTexture));
+    writer.Object(
+        content::kRearSprayModel,
+        PlumeMesh({machine::kRearAxleZ, -1.6f, 0.08f, 0.5f, 0.1f, 0.6f}, kRearSprayTexture));
+    writer.Object(
+        content::kSecondRearSprayModel,
+        PlumeMesh({machine::kRearAxleZ - 0.1f, -2.2f, 0.1f, 0.6f, 0.15f, 0.9f}, kHighSprayTexture));
     writer.Object(content::kSmokeCloudModel, SmokeQuad(0.8f, 1019));
     writer.Object(content::kTestBody, TestBody(0.5f));
     writer.Object(content::kTestBody2, TestBody(0.4f));

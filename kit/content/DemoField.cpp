@@ -8,10 +8,12 @@
 
 #include "content/EffectTables.h"
 #include "content/FieldTables.h"
+#include "kit/content/CockpitMesh.h"
 #include "kit/content/ContentMeshes.h"
 #include "kit/content/ContentPictures.h"
 #include "kit/content/ContentWriter.h"
 #include "kit/content/DemoContent.h"
+#include "kit/content/MachineMeasures.h"
 
 namespace kit
 {
@@ -20,7 +22,6 @@ namespace
 // Texture entries the loader writes into each node's list.
 constexpr uint32_t kWheelSlots = 7;
 constexpr uint32_t kBodySlots = 13;
-constexpr uint32_t kCockpitSlots = 19;
 
 // The level digit of a model file: finer levels get rounder wheels.
 int LevelDigit(const std::string& name)
@@ -33,33 +34,35 @@ Mesh WheelMesh(const std::string& name, bool rear)
 {
     ShapeBuilder wheel(std::vector<uint32_t>(kWheelSlots, 0));
     const int sides = LevelDigit(name) <= 1 ? 12 : LevelDigit(name) == 2 ? 8 : 6;
-    const MeshPoint centre = {0.0f, 0.3f, rear ? -0.66f : 0.68f};
-    wheel.Wheel(centre, 0.3f, rear ? 0.16f : 0.12f, sides, {0, 3, 4, 5, 6}, {1, 2});
+    const MeshPoint centre = {0.0f, machine::kWheelRadius,
+                              rear ? machine::kRearAxleZ : machine::kFrontAxleZ};
+    wheel.Wheel(centre, machine::kWheelRadius,
+                rear ? machine::kRearWheelWidth : machine::kFrontWheelWidth, sides, {0, 3, 4, 5, 6},
+                {1, 2});
     return wheel.Finish();
 }
 
 // A fairing, a tank and seat, a tail; the coarsest levels one box.
 Mesh BodyMesh(const std::string& name, BikeClass bikeClass)
 {
-    const float grow = bikeClass == BikeClass::Class500 ? 1.08f : 1.0f;
+    using machine::Extent;
+    const float grow = bikeClass == BikeClass::Class500 ? machine::kLargeClassGrowth : 1.0f;
     ShapeBuilder body(std::vector<uint32_t>(kBodySlots, 0));
     if (LevelDigit(name) >= 4)
     {
-        body.Box({-0.16f, 0.3f, -0.8f}, {0.16f, 0.9f * grow, 0.75f}, {5, 5, 0, 0, 1, 2});
+        const Extent& box = machine::kCoarseBody;
+        body.Box(box.low, {box.high.x, box.high.y * grow, box.high.z}, {5, 5, 0, 0, 1, 2});
         return body.Finish();
     }
-    body.Box({-0.17f * grow, 0.32f, -0.25f}, {0.17f * grow, 0.8f * grow, 0.78f},
-             {5, 7, 6, 6, 8, 9});
-    body.Box({-0.15f, 0.75f * grow, -0.55f}, {0.15f, 0.95f * grow, 0.15f}, {10, 11, 0, 0, 12, 3});
-    body.Box({-0.11f, 0.62f, -0.85f}, {0.11f, 0.86f * grow, -0.5f}, {1, 4, 2, 2, 11, 3});
+    const Extent& fairing = machine::kFairing;
+    const Extent& tank = machine::kTank;
+    const Extent& tail = machine::kTail;
+    body.Box({fairing.low.x * grow, fairing.low.y, fairing.low.z},
+             {fairing.high.x * grow, fairing.high.y * grow, fairing.high.z}, {5, 7, 6, 6, 8, 9});
+    body.Box({tank.low.x, tank.low.y * grow, tank.low.z},
+             {tank.high.x, tank.high.y * grow, tank.high.z}, {10, 11, 0, 0, 12, 3});
+    body.Box(tail.low, {tail.high.x, tail.high.y * grow, tail.high.z}, {1, 4, 2, 2, 11, 3});
     return body.Finish();
-}
-
-Mesh CockpitMesh()
-{
-    ShapeBuilder cockpit(std::vector<uint32_t>(kCockpitSlots, 0));
-    cockpit.Box({-0.12f, 0.84f, 0.55f}, {0.12f, 0.95f, 0.72f}, {0, 5, 2, 3, 15, 17});
-    return cockpit.Finish();
 }
 
 // A part of a figure hanging from its joint: slots as many as the loader paints.
@@ -155,8 +158,12 @@ Extent MachineWithRider()
                 }
             }
         }
+        for (uint32_t slot = 0; slot < content::kMakeSlots; ++slot)
+        {
+            const Vector3& pivot = content::CockpitOf(bikeClass, slot).needle;
+            extent.Take(CockpitMesh({pivot.x, pivot.y, pivot.z}));
+        }
     }
-    extent.Take(CockpitMesh());
     std::array<MeshPoint, content::kFigureParts> hung{};
     for (const content::FigureJoint& joint : content::FigureJoints())
     {
@@ -257,7 +264,9 @@ void AddMachines(ContentWriter& writer, BikeClass bikeClass)
     }
     for (uint32_t slot = 0; slot < content::kMakeSlots; ++slot)
     {
-        writer.Object(content::CockpitModel(bikeClass, slot).name, CockpitMesh());
+        const Vector3& pivot = content::CockpitOf(bikeClass, slot).needle;
+        writer.Object(content::CockpitModel(bikeClass, slot).name,
+                      CockpitMesh({pivot.x, pivot.y, pivot.z}));
     }
 }
 

@@ -3,7 +3,9 @@
 // classes' ideal lines, the cones where the circuit has them, and the dust sets; the start
 // lights. The archives keep one copy of what circuits and weathers share.
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,36 @@ constexpr WeatherLook kLooks[kWeatherCount] = {
     {0x44464C, 0x3C6038, 0x505460, 0x8C9098},
 };
 
+// Asphalt in the rain: puddles of standing water on it, which mirror the grey sky.
+RgbaPicture WetAsphalt(const WeatherLook& look)
+{
+    constexpr int kSize = 64;
+    RgbaPicture picture =
+        MakePicture(kSize, kSize, look.asphalt, 0x707478, PicturePattern::Speckle);
+    constexpr float kTurn = 2.0f * std::numbers::pi_v<float> / kSize;
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            // Waves that repeat with the picture, so that its tiles join without a seam.
+            const float fx = static_cast<float>(x) * kTurn;
+            const float fy = static_cast<float>(y) * kTurn;
+            const float water = std::sin(fx * 3.0f + std::sin(fy * 2.0f) * 1.5f) +
+                                0.6f * std::sin(fx * 5.0f - fy * 2.0f) + 0.4f * std::sin(fy * 3.0f);
+            const float sheen = std::clamp((water - 0.7f) * 1.5f, 0.0f, 1.0f);
+            uint8_t* pixel = &picture.rgba[static_cast<size_t>(y * kSize + x) * 4];
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const float mirrored =
+                    static_cast<float>(look.skyHorizon >> (16 - 8 * channel) & 0xFF);
+                pixel[channel] = static_cast<uint8_t>(
+                    std::lround(pixel[channel] + (mirrored - pixel[channel]) * sheen * 0.7f));
+            }
+        }
+    }
+    return picture;
+}
+
 // The circuit's own pictures, one container per weather.
 std::vector<uint8_t> TrackPictures(Weather weather)
 {
@@ -49,7 +81,9 @@ std::vector<uint8_t> TrackPictures(Weather weather)
         uint32_t number;
         RgbaPicture picture;
     } kPictures[] = {
-        {kAsphaltTexture, MakePicture(32, 32, look.asphalt, 0x909090, PicturePattern::Speckle)},
+        {kAsphaltTexture, weather == Weather::Rain ? WetAsphalt(look)
+                                                   : MakePicture(32, 32, look.asphalt, 0x909090,
+                                                                 PicturePattern::Speckle)},
         {kGrassTexture, MakePicture(32, 32, look.grass, 0x6CA050, PicturePattern::Speckle)},
         {kSkyTexture, MakePicture(16, 64, look.skyTop, look.skyHorizon, PicturePattern::Gradient)},
         {kKerbTexture, MakePicture(16, 16, 0xD02020, 0xF0F0F0, PicturePattern::Stripes)},

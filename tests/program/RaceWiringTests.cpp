@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "content/RaceContent.h"
 #include "core/world/MeshRecords.h"

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/device/RenderDevice.h"
 #include "app/settings/MenuState.h"
+#include "core/world/WorldObject.h"
 #include "race/RaceSim.h"
 #include "race/SimMath.h"
 #include "tests/content/ContentFixture.h"
@@ -21,6 +24,23 @@ namespace
 {
 constexpr uint32_t kRiders = 4;
 constexpr float kFrameSeconds = 0.04f;
+// Of the sum of the three channels, each 0..255.
+constexpr int kClearlyLighter = 120;
+
+int Brightness(uint16_t pixel)
+{
+    return ((pixel >> 11) << 3) + (((pixel >> 5) & 0x3F) << 2) + ((pixel & 0x1F) << 3);
+}
+
+std::vector<uint16_t> Pixels(const FrameView565& frame)
+{
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < frame.height; ++y)
+    {
+        pixels.insert(pixels.end(), frame.Address(0, y), frame.Address(0, y) + frame.width);
+    }
+    return pixels;
+}
 
 struct GroundUnderWheels
 {
@@ -106,8 +126,48 @@ TEST_F(RaceEffectFrameTest, RainSprayFansOutBehindTheBikesOnTheRoad)
 {
     const GroundUnderWheels road[] = {{4, 4}};
     Ride(Weather::Rain, 30.0f, road);
-    EXPECT_TRUE(MatchesGolden("race-rain-spray", DrawFrame(), 0xE329F83164D4D894,
+    EXPECT_TRUE(MatchesGolden("race-rain-spray", DrawFrame(), 0x7BE50F314FA791E3,
                               Reference("race-rain-spray")));
+}
+
+// The spray's drops stand out from the wet road: where they hang, the frame is clearly lighter
+// than the same frame without them.
+TEST_F(RaceEffectFrameTest, RainSprayShowsWhiteOverTheRoad)
+{
+    const GroundUnderWheels road[] = {{4, 4}};
+    Ride(Weather::Rain, 30.0f, road);
+    const std::span<BikeRecord> field = std::span(race_->bikes).first(kRiders);
+    const auto clearlyLighter =
+        [](const std::vector<uint16_t>& wet, const std::vector<uint16_t>& dry)
+    {
+        int lighter = 0;
+        for (size_t i = 0; i < dry.size(); ++i)
+        {
+            lighter += Brightness(wet[i]) >= Brightness(dry[i]) + kClearlyLighter ? 1 : 0;
+        }
+        return lighter;
+    };
+    constexpr int kScreenShare = 640 * 480 / 40;
+
+    // The drops behind the machines, from the chase view.
+    meshes_.Update(field, Weather::Rain, false, RaceSim::kNoRider);
+    const std::vector<uint16_t> drops = Pixels(DrawFrame());
+    particles_.Update(10.0f);  // every drop gone
+    EXPECT_GE(clearlyLighter(drops, Pixels(DrawFrame())), kScreenShare) << "drops";
+
+    // The wheels' plumes, from beside the viewed machine, a little behind it.
+    const BikeRecord& bike = field[3];
+    const float sine = std::sin(bike.heading);
+    const float cosine = std::cos(bike.heading);
+    content_->Scene().root->pivot = {0.0f, 0.0f, 0.0f};  // no longer the chase view's
+    AimCamera(
+        {bike.positionX + 5.0f * cosine - 1.0f * sine, bike.groundHeight + 1.0f,
+         bike.positionZ - 5.0f * sine - 1.0f * cosine},
+        {bike.positionX - 1.0f * sine, bike.groundHeight + 0.3f, bike.positionZ - 1.0f * cosine});
+    meshes_.Update(field, Weather::Rain, true, RaceSim::kNoRider);
+    const std::vector<uint16_t> plumes = Pixels(DrawFrame());
+    meshes_.Update(field, Weather::Rain, false, RaceSim::kNoRider);
+    EXPECT_GE(clearlyLighter(plumes, Pixels(DrawFrame())), kScreenShare / 5) << "plumes";
 }
 
 TEST_F(RaceEffectFrameTest, LooseGroundRaisesDustAndStones)
@@ -116,6 +176,6 @@ TEST_F(RaceEffectFrameTest, LooseGroundRaisesDustAndStones)
     const GroundUnderWheels loose[] = {{1, 1}, {2, 2}};
     Ride(Weather::Fine, 20.0f, loose);
     EXPECT_TRUE(
-        MatchesGolden("race-dust", DrawFrame(), 0xD5F30C4D29AA0667, Reference("race-dust")));
+        MatchesGolden("race-dust", DrawFrame(), 0x5476D82C3AB4ECD6, Reference("race-dust")));
 }
 }  // namespace

@@ -2,14 +2,13 @@
 // (not all black) reaches the screen, writes to the descriptor named by ZARVO_BENCH_FRAME_FD
 // one line of text: that moment (CLOCK_MONOTONIC, nanoseconds), the processor time the game
 // had used by then (nanoseconds, all its threads) and the number of shared objects it had
-// mapped (this one not counted); then it asks the game to end as Ctrl+C does. It wraps the SDL
-// calls that show a frame, through a renderer or through the window's surface, and changes
-// nothing they do.
+// mapped (this one not counted); then it asks the game to end as Ctrl+C does, with SDL's quit
+// event, which reaches the game whether or not SIGINT is ignored. It wraps the SDL calls that
+// show a frame, through a renderer or through the window's surface, and changes nothing they do.
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -107,7 +106,12 @@ void Report()
             std::perror("first frame");
         }
     }
-    raise(SIGINT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 1)
+    {
+        std::fprintf(stderr, "first frame: %s\n", SDL_GetError());
+    }
 }
 
 void ReportWhenShowing(SDL_Window* window)

@@ -22,6 +22,7 @@ packages=(
     libsdl2-dev libjpeg62-turbo-dev zlib1g-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev
+    xvfb libgl1-mesa-dri libglx-mesa0
 )
 
 say() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }

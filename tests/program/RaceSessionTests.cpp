@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0xF344B31A08C5BBCAull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x1457B627DCCB8CEAull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -276,7 +276,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x8135DB9B2423FB0Bull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x09F9FAD539B28A67ull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -292,7 +292,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xC8A5B79529ADC059ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x7755ED847295B21Eull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

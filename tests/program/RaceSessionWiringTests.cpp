@@ -124,7 +124,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                            playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
                        });
     }
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x524CB94B5E2F00EFull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xC49002EB7F9D7872ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

@@ -19,7 +19,12 @@ constexpr uint32_t kSand = 0xD8C8A0;
 constexpr DemoArchive kMenu = DemoArchive::Menu;
 constexpr DemoArchive kTextures = DemoArchive::Textures;
 
-// Cell width and height, glyph scale across and down, bold, top and bottom colour.
+// Cell width and height, glyph scale across and down, bold, top and bottom colour, the glyphs'
+// top row and their outline. The TV sheets but the names' are narrow, so that the final
+// standing's and the lap chart's columns hold a team's name and the fixed font's ten-pixel times;
+// the small balmoral's glyphs stand at the top of their cells, so that the title's "ccm", 12
+// pixels below the class's big digits, stands on their line; the timing panel's digits have a
+// dark rim to read on the light top bar.
 constexpr DemoFont kFonts[] = {
     {kMenu, "fonts/Chicago16.bmp", kCharacterSetA, {20, 20, 2, 2, false, kWhite, kSilver}},
     {kMenu, "fonts/Chicago16blau.bmp", kCharacterSetA, {20, 20, 2, 2, false, 0x9CC8FF, 0x3C64DC}},
@@ -29,7 +34,7 @@ constexpr DemoFont kFonts[] = {
     {kMenu, "fonts/chicago12.bmp", kCharacterSetA, {12, 14, 1, 1, true, kWhite, kSilver}},
     {kMenu, "fonts/zeichen.bmp", kRaceSymbolCharacters, {32, 32, 1, 1, false, kWhite, kWhite}},
     {kMenu, "fonts/bigzahl.bmp", kBigDigitCharacters, {24, 25, 2, 2, true, kWhite, kSilver}},
-    {kMenu, "fonts/tvfont2.bmp", kCharacterSetB, {19, 22, 2, 2, false, kWhite, kSilver}},
+    {kMenu, "fonts/tvfont2.bmp", kCharacterSetB, {19, 22, 1, 2, true, kWhite, kSilver}},
     {kMenu, "fonts/balmoral.bmp", kCharacterSetA, {24, 24, 2, 2, true, kCream, kSand}},
     {kMenu, "fonts/filerequesterfont.bmp", kCharacterSetC, {8, 12, 1, 1, false, kWhite, kWhite}},
     {kMenu, "fonts/skalafont1.bmp", kCharacterSetA, {16, 16, 1, 1, true, kWhite, kSilver}},
@@ -38,11 +43,11 @@ constexpr DemoFont kFonts[] = {
     {kTextures,
      "texturen/fonts/digi3.bmp",
      kDigitalCharacters,
-     {16, 16, 1, 1, true, 0xA0FFA0, 0x40C040}},
+     {16, 16, 1, 1, true, 0xA0FFA0, 0x40C040, -1, 0x102810}},
     {kTextures,
      "texturen/fonts/balmoral16.bmp",
      kCharacterSetA,
-     {16, 16, 1, 1, true, kCream, kSand}},
+     {16, 16, 1, 1, true, kCream, kSand, 0}},
     {kTextures,
      "texturen/fonts/tvfont1.bmp",
      kCharacterSetB,
@@ -50,7 +55,7 @@ constexpr DemoFont kFonts[] = {
     {kTextures,
      "texturen/fonts/tvfont3.bmp",
      kCharacterSetB,
-     {19, 22, 2, 2, false, kWhite, kSilver}},
+     {19, 22, 1, 2, true, kWhite, kSilver}},
     {kTextures,
      "texturen/fonts/tvkleingelb.bmp",
      kBigDigitCharacters,
@@ -62,21 +67,43 @@ constexpr DemoFont kFonts[] = {
 };
 
 // The pictograms of the race symbols: A and B together the position label, D the lap label,
-// E the number label, F and G the two lines of the grid label.
+// E the number label, F and G the two lines of the grid label. The display draws each where
+// the number or caption it labels stands, so each lies in the cell's rows that text leaves
+// free: the position label under the big digits, the lap and number labels under the TV
+// font's digits, "START GRID" above the grid's row caption and its rule (G) just over it.
 constexpr std::array<CellLabel, 12> kPictograms{{
-    {"POSI", LabelPlace::Right},
-    {"TION", LabelPlace::Left},
+    {"POSI", LabelPlace::Right, 17},
+    {"TION", LabelPlace::Left, 17},
     {},
-    {"LAP"},
-    {"NO."},
-    {"START"},
-    {"GRID"},
+    {"LAP", LabelPlace::Centre, 17},
+    {"NO.", LabelPlace::Centre, 15},
+    {"START\nGRID", LabelPlace::Centre, 2},
+    {},
     {},
     {},
     {},
     {},
     {},
 }};
+constexpr int kGridRuleCell = 6;  // G
+constexpr int kGridRuleRows = 2;
+
+// The grid label's rule: the top rows of its cell, across.
+RgbaPicture WithGridRule(RgbaPicture picture, const FontStyle& style)
+{
+    for (int y = 0; y < kGridRuleRows; ++y)
+    {
+        for (int x = 1; x < style.cellWidth - 1; ++x)
+        {
+            uint8_t* pixel =
+                &picture.rgba[(static_cast<size_t>(y) * picture.width +
+                               static_cast<size_t>(kGridRuleCell * style.cellWidth + x)) *
+                              4];
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+        }
+    }
+    return picture;
+}
 
 // In the fonts of character set B four signs stand for the ordinal suffixes of places.
 constexpr std::array<std::pair<char, std::string_view>, 4> kOrdinalCells = {
@@ -118,7 +145,7 @@ RgbaPicture DemoFontPicture(const DemoFont& font)
 {
     if (font.characters == kRaceSymbolCharacters)
     {
-        return DrawLabelPicture(kPictograms, font.style);
+        return WithGridRule(DrawLabelPicture(kPictograms, font.style), font.style);
     }
     if (font.characters == kCharacterSetB)
     {

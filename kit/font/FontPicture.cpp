@@ -80,10 +80,46 @@ void DrawGlyph(RgbaPicture& picture, uint8_t character, int x, int y, const Font
 }
 
 // Glyphs start one column into their cell, so that neighbours do not touch, and sit in the
-// middle of its height.
+// middle of its height unless the style places them.
 int GlyphTop(const FontStyle& style)
 {
-    return std::max(0, (style.cellHeight - kGlyphRows * style.scaleY) / 2);
+    return style.glyphTop >= 0 ? style.glyphTop
+                               : std::max(0, (style.cellHeight - kGlyphRows * style.scaleY) / 2);
+}
+
+bool IsLit(const RgbaPicture& picture, int x, int y)
+{
+    return picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] != 0;
+}
+
+// Lights every empty pixel next to a glyph pixel of the same cell in the outline colour.
+void DrawOutlines(RgbaPicture& picture, const FontStyle& style)
+{
+    const RgbaPicture glyphs = picture;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (IsLit(glyphs, x, y))
+            {
+                continue;
+            }
+            const int cellLeft = x - x % style.cellWidth;
+            bool rim = false;
+            for (int ny = std::max(0, y - 1); ny <= std::min(picture.height - 1, y + 1); ++ny)
+            {
+                for (int nx = std::max(cellLeft, x - 1);
+                     nx <= std::min(cellLeft + style.cellWidth - 1, x + 1); ++nx)
+                {
+                    rim = rim || IsLit(glyphs, nx, ny);
+                }
+            }
+            if (rim)
+            {
+                SetPixel(picture, x, y, style.outlineColour);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -96,6 +132,10 @@ RgbaPicture DrawFontPicture(std::string_view characters, const FontStyle& style)
         DrawGlyph(picture, static_cast<uint8_t>(characters[cell]),
                   static_cast<int>(cell) * style.cellWidth + 1, GlyphTop(style), style);
     }
+    if (style.outlineColour != 0)
+    {
+        DrawOutlines(picture, style);
+    }
     return picture;
 }
 
@@ -103,23 +143,34 @@ RgbaPicture DrawLabelPicture(std::span<const CellLabel> labels, const FontStyle&
 {
     RgbaPicture picture = EmptyPicture(labels.size(), style);
     const int pitch = GlyphWidth(style) + 1;
+    // Capitals fill the design's rows 1 to 7; a line below another leaves one row free.
+    const int linePitch = 8 * style.scaleY;
     for (size_t cell = 0; cell < labels.size(); ++cell)
     {
         const CellLabel& label = labels[cell];
-        const int width = static_cast<int>(label.text.size()) * pitch - 1;
-        int x = static_cast<int>(cell) * style.cellWidth;
-        if (label.place == LabelPlace::Right)
+        int top = label.top >= 0 ? label.top : GlyphTop(style);
+        std::string_view rest = label.text;
+        while (!rest.empty())
         {
-            x += style.cellWidth - width;
-        }
-        else if (label.place == LabelPlace::Centre)
-        {
-            x += (style.cellWidth - width) / 2;
-        }
-        for (const char character : label.text)
-        {
-            DrawGlyph(picture, static_cast<uint8_t>(character), x, GlyphTop(style), style);
-            x += pitch;
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            const int width = static_cast<int>(line.size()) * pitch - 1;
+            int x = static_cast<int>(cell) * style.cellWidth;
+            if (label.place == LabelPlace::Right)
+            {
+                x += style.cellWidth - width;
+            }
+            else if (label.place == LabelPlace::Centre)
+            {
+                x += (style.cellWidth - width) / 2;
+            }
+            for (const char character : line)
+            {
+                DrawGlyph(picture, static_cast<uint8_t>(character), x, top, style);
+                x += pitch;
+            }
+            top += linePitch;
         }
     }
     return picture;

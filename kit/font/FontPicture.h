@@ -23,13 +23,19 @@ struct FontStyle
     bool bold = false;
     uint32_t topColour = 0xFFFFFF;  // 0xRRGGBB of the glyphs' top row
     uint32_t bottomColour = 0xFFFFFF;
+    // The cell row of the glyph design's top row; -1 sets the glyphs in the middle of the cell.
+    int glyphTop = -1;
+    // A one-pixel rim round the glyphs, so that they read on light and dark ground alike; 0 for
+    // none.
+    uint32_t outlineColour = 0;
 };
 
 // One cell per character of the Windows-1252 string, in its order.
 RgbaPicture DrawFontPicture(std::string_view characters, const FontStyle& style);
 
-// One cell per label: a short word of small glyphs, for fonts whose characters stand for
-// pictograms. Each label is placed at the cell's right edge, left edge or centre as given.
+// One cell per label: short words of small glyphs, for fonts whose characters stand for
+// pictograms. Each line of a label ('\n' between them) is placed at the cell's right edge, left
+// edge or centre as given, the first from the cell row top (-1: in the middle of the cell).
 enum class LabelPlace
 {
     Left,
@@ -40,6 +46,7 @@ struct CellLabel
 {
     std::string_view text;
     LabelPlace place = LabelPlace::Centre;
+    int top = -1;
 };
 RgbaPicture DrawLabelPicture(std::span<const CellLabel> labels, const FontStyle& style);
 

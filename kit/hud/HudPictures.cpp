@@ -8,6 +8,7 @@
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
 #include "view/hud/HudResources.h"
+#include "view/hud/StartLightPieces.h"
 
 namespace kit
 {
@@ -18,21 +19,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kDial = 0x181C24;
 constexpr uint32_t kRim = 0x8C96AA;
 constexpr uint32_t kHousing = 0x303846;
-
-// The start lights' pieces as the display cuts them from the strip: top and height.
-constexpr std::array<std::array<int, 3>, 10> kLightPieces = {{
-    {0, 103, 160},
-    {160, 100, 52},
-    {212, 100, 74},
-    {286, 96, 69},
-    {355, 96, 83},
-    {438, 96, 48},
-    {486, 96, 74},
-    {560, 96, 141},
-    {701, 96, 152},
-    {853, 96, 157},
-}};
-constexpr int kLightStripHeight = 1010;
 
 void Disc(MenuCanvas& canvas, int cx, int cy, int radius, uint32_t colour)
 {
@@ -61,6 +47,62 @@ void Dial(MenuCanvas& canvas, int cx, int cy, int radius, float from, float to)
                             cy - static_cast<int>(std::cos(angle) * static_cast<float>(r)), kWhite);
         }
     }
+}
+
+// The start lights' panel at a light state: a housing with three lamps one over another, each
+// glowing for a moment before it is lit, the top one first; at the start (7) all three fade
+// and then (8) are out.
+enum class Lamp
+{
+    Off,
+    Glowing,
+    Lit,
+    Fading,
+};
+
+Lamp LampAt(int state, int lamp)
+{
+    if (state == 7)
+    {
+        return Lamp::Fading;
+    }
+    if (state > 7 || state < 2 * lamp + 1)
+    {
+        return Lamp::Off;
+    }
+    return state == 2 * lamp + 1 ? Lamp::Glowing : Lamp::Lit;
+}
+
+RgbaPicture StartLightsPanel(int state)
+{
+    constexpr int kLampX = 50;
+    constexpr std::array<int, 3> kLampY = {28, 64, 100};
+    constexpr int kLampRadius = 15;
+    MenuCanvas canvas(kStartLightPieces[0].width, kStartLightPieces[0].height, kBlack);
+    canvas.Bevel({0, 0, kStartLightPieces[0].width, kStartLightPieces[0].height}, kHousing, false);
+    canvas.Label({0, 124, 100, 150}, "START", 1, kRim);
+    for (int lamp = 0; lamp < 3; ++lamp)
+    {
+        const int y = kLampY[static_cast<size_t>(lamp)];
+        Disc(canvas, kLampX, y, kLampRadius + 2, 0x101418);
+        switch (LampAt(state, lamp))
+        {
+            case Lamp::Off:
+                Disc(canvas, kLampX, y, kLampRadius, 0x3A1010);
+                break;
+            case Lamp::Glowing:
+                Disc(canvas, kLampX, y, kLampRadius, 0xA02818);
+                break;
+            case Lamp::Lit:
+                Disc(canvas, kLampX, y, kLampRadius, 0xFF3020);
+                Disc(canvas, kLampX - 5, y - 5, 4, 0xFFB090);
+                break;
+            case Lamp::Fading:
+                Disc(canvas, kLampX, y, kLampRadius, 0x702018);
+                break;
+        }
+    }
+    return canvas.Picture();
 }
 
 bool AddBmp(CprWriter& archive, std::string_view name, const RgbaPicture& picture,
@@ -95,26 +137,25 @@ RgbaPicture DemoInstrumentPicture(bool atLimit)
 
 RgbaPicture DemoStartLightsPicture()
 {
-    MenuCanvas canvas(103, kLightStripHeight, kBlack);
-    for (size_t index = 0; index < kLightPieces.size(); ++index)
+    // Each piece is the panel at its own state, where that state changes the panel: drawn in
+    // order up to a state, the pieces show the panel at that state.
+    RgbaPicture strip{kStartLightPieces[0].width, kStartLightStripHeight, {}};
+    strip.rgba.assign(static_cast<size_t>(strip.width) * strip.height * 4, 0);
+    for (size_t state = 0; state < kStartLightPieces.size(); ++state)
     {
-        const auto [top, width, height] = kLightPieces[index];
-        // Gantry parts first, then the lamps: red while counting down, green for the last.
-        const bool lamp = index >= 3;
-        const uint32_t colour = !lamp ? kHousing : index == 9 ? 0x20D040 : 0xE02818;
-        canvas.Fill({2, top + 2, width - 2, top + height - 2}, kHousing);
-        if (lamp)
+        const StartLightPiece& piece = kStartLightPieces[state];
+        const RgbaPicture panel = StartLightsPanel(static_cast<int>(state));
+        for (int row = 0; row < piece.height; ++row)
         {
-            Disc(canvas, width / 2, top + height / 2, std::min(width, height) / 2 - 6, colour);
+            const auto from =
+                panel.rgba.begin() +
+                ((static_cast<ptrdiff_t>(piece.dy) + row) * panel.width + piece.dx) * 4;
+            std::copy_n(
+                from, piece.width * 4,
+                strip.rgba.begin() + static_cast<ptrdiff_t>(piece.top + row) * strip.width * 4);
         }
-        else
-        {
-            canvas.Bevel({2, top + 2, width - 2, top + height - 2}, kHousing, false);
-        }
-        const std::string number(1, static_cast<char>('0' + index));
-        canvas.Label({4, top + 4, 20, top + 20}, number, 1, kWhite);
     }
-    return canvas.Picture();
+    return strip;
 }
 
 RgbaPicture DemoCurveSignPicture(int sign)

@@ -2,8 +2,8 @@
 
 // The pictures of the head-up display in the demo installation: the broadcaster's logo, the
 // instrument as it stands and at the engine's limit, the start lights' strip of ten pieces
-// (each numbered), the eight curve signs, the ride-aid key lamps and a portrait of each
-// rider of each class. The font sheets are DemoFonts'.
+// (the panel's three lamps going on one by one and out at the start), the eight curve signs, the
+// ride-aid key lamps and a portrait of each rider of each class. The font sheets are DemoFonts'.
 
 #include <string>
 

@@ -29,6 +29,8 @@ public:
     void Free();
 
     GameFont* Font(HudFont font) const;
+    // The characters the font has glyphs for, in the order of its sheet's cells.
+    static const char* Characters(HudFont font);
     Texture* Picture(PictureRef picture) const;
 
 private:

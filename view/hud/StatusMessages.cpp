@@ -24,17 +24,19 @@ constexpr int32_t kWrongWayShown = 15;
 constexpr int32_t kWrongWaySteady = 200;
 constexpr int32_t kWrongWayLimit = 500;
 constexpr int32_t kRaceOverHeight = 210;
+constexpr int32_t kRaceOverMargin = 30;
 
 bool PastSessionEnd(const HudFrame& frame)
 {
     return frame.raceTime > frame.standings->sessionEndTime;
 }
 
-// A time one character at a time at the width of "8", so that its digits stay in columns; a
-// leading zero shows as a blank.
-void DrawTimeInColumns(HudCanvas& canvas, int32_t x, int32_t y, const char* time)
+// A time one character at a time at the width of "8", so that its digits stay in columns,
+// ending at x; a leading zero shows as a blank.
+void DrawTimeInColumns(HudCanvas& canvas, int32_t right, int32_t y, const char* time)
 {
     const int32_t advance = canvas.TextWidth("8");
+    int32_t x = right - advance * static_cast<int32_t>(std::strlen(time));
     for (size_t index = 0; time[index] != '\0'; ++index, x += advance)
     {
         const char glyph[2] = {index == 0 && time[0] == '0' ? ' ' : time[index], '\0'};
@@ -111,8 +113,10 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
     const int32_t w = frame.width;
     const int32_t h = frame.height;
     const int32_t centreX = w / 2;
-    const int32_t lineX = centreX - 200;
-    const int32_t timeX = centreX + 100;
+    // The lines from the left, the times to the right edge: "Winner" with a long name needs
+    // most of the screen's width.
+    const int32_t lineX = kRaceOverMargin;
+    const int32_t timeRight = w - kRaceOverMargin;
     canvas.Band(0, h - kRaceOverHeight, w, kRaceOverHeight);
     canvas.SetFont(HudFont::Balmoral);
     canvas.Text(centreX, h - 205, GetHudText(HudText::RaceOver, frame.language), TextAlign::Centre);
@@ -134,7 +138,7 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
         }
         canvas.Text(lineX, h - 170, line.data(), TextAlign::Left);
         const int32_t ownMs = static_cast<int32_t>(standings.sessionTimes[viewed] * 1000.0f);
-        DrawTimeInColumns(canvas, timeX, h - 170, FormatRaceTime(ownMs).data());
+        DrawTimeInColumns(canvas, timeRight, h - 170, FormatRaceTime(ownMs).data());
     }
     int32_t y = h - 170;
     for (int32_t podium = 1; podium <= 3; ++podium)
@@ -151,7 +155,7 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
                       frame.profiles[rider].ShownName().c_str());
         canvas.Text(lineX, y, line.data(), TextAlign::Left);
         const auto& time = standings.podiumTimeText[podium - 1];
-        DrawTimeInColumns(canvas, timeX, y,
+        DrawTimeInColumns(canvas, timeRight, y,
                           std::string(time.data(), strnlen(time.data(), time.size())).c_str());
     }
     canvas.Text(centreX, y + 30, standings.fastestLapText.data(), TextAlign::Centre);

@@ -11,6 +11,7 @@
 #include "view/hud/HudClockTexts.h"
 #include "view/hud/HudFrame.h"
 #include "view/hud/RaceHud.h"
+#include "view/hud/StartLightPieces.h"
 
 namespace
 {
@@ -18,28 +19,6 @@ constexpr uint32_t kNeedleColour = 0xFFAAAAAA;
 constexpr uint32_t kFinishedState = 10;
 constexpr int32_t kInstrumentWidth = 216;
 constexpr int32_t kInstrumentHeight = 142;
-
-struct StartLightPiece
-{
-    int32_t top;
-    int32_t width;
-    int32_t height;
-    int32_t dx;
-    int32_t dy;
-};
-
-constexpr std::array<StartLightPiece, 10> kStartLightPieces = {{
-    {0, 103, 160, 0, 0},
-    {160, 100, 52, 0, 0},
-    {212, 100, 74, 0, 0},
-    {286, 96, 69, 4, 28},
-    {355, 96, 83, 4, 25},
-    {438, 96, 48, 4, 72},
-    {486, 96, 74, 4, 63},
-    {560, 96, 141, 0, 0},
-    {701, 96, 152, 4, 7},
-    {853, 96, 157, 4, 2},
-}};
 
 struct KeyLamp
 {
@@ -93,12 +72,12 @@ void RaceHud::DrawTimingPanel(const HudFrame& frame, HudCanvas& canvas)
     const BikeRecord& bike = frame.bikes[frame.viewedRider];
     const int32_t w = frame.width;
 
+    // The bar behind the panel's texts, not over the speed: a band drawn over digits dims them.
+    DrawTopBar(frame, canvas);
     canvas.SetFont(HudFont::Digital);
     canvas.Text(w - 90, 4, speed_.Of(static_cast<int32_t>(bike.speed * 3.6f)), TextAlign::Right);
     canvas.Text(w - 20, 4, gear_.Of(bike.gear), TextAlign::Right);
     canvas.Text(w - 144, 4, "KMH", TextAlign::Right);  // before the speed, clear of it
-    DrawTopBar(frame, canvas);
-    canvas.SetFont(HudFont::Digital);
 
     if (frame.isRaceSession)
     {

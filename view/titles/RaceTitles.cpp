@@ -99,15 +99,20 @@ void RaceTitles::DrawHeading(const HudFrame& frame, HudCanvas& canvas, const cha
     const char* classText = kClassTexts[ToIndex(frame.bikeClass)];
     canvas.Text(classX, titleY, classText, TextAlign::Left);
     const int32_t ccmX = classX + canvas.TextWidth(classText);
-    canvas.SetFont(HudFont::Balmoral);
+    // The small name font stands "ccm" on the big digits' line; the title's font would drop it
+    // below them.
+    canvas.SetFont(HudFont::Name);
     canvas.Text(ccmX, titleY + 12, "ccm", TextAlign::Left);
 }
 
 bool RaceTitles::DrawStartingGrid(const HudFrame& frame, HudCanvas& canvas)
 {
-    if (!gridPageActive_)
+    // The lights come on after the last row, unless Esc restarted the start: then the grid
+    // gives way to them rather than lie over them and over the start.
+    if (!gridPageActive_ || frame.startLightState > 0)
     {
         state_ = TitleState::None;
+        gridPageActive_ = false;
         return false;
     }
     pageClock_ -= 2 * frame.realFrameMs;

@@ -46,7 +46,7 @@ TEST_F(HudGolden, RacePanelsInBothLanguages)
     scene_.frame.curveNodeFlags = 0x03;  // a right bend, severity 1
     scene_.frame.language = Language::German;
     Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-panels", 0, 0, 640, 480, 0xFC58F09C74346045);
+    ExpectGolden("race-panels", 0, 0, 640, 480, 0xC2DEBF9905F035A1);
 
     // Stopped the wrong way: the message in the language.
     scene_.bikes[2].speed = 1.0f;
@@ -63,10 +63,10 @@ TEST_F(HudGolden, RacePanelsInBothLanguages)
 TEST_F(HudGolden, EachStartLightState)
 {
     scene_.frame.tvMode = true;  // the lights alone
-    const uint64_t hashes[10] = {0x9B9A57C71D02A5D4, 0xA65B450304F27E3A, 0x7F19484C05209FC2,
-                                 0xE3892717D2D912F2, 0xF036ECFDFA73AFDD, 0x4FD53B8ECCB0327B,
-                                 0x94757A35B6590664, 0x4109E3705CAF78B4, 0x26C5F4AB4E2F09C9,
-                                 0x10472E6176676995};
+    const uint64_t hashes[10] = {0x141151286284D1A2, 0x4C2811C694E349DC, 0x7E951146C13B8B71,
+                                 0x2799E4DECFA61A9F, 0x46100D94D610F066, 0xB5A523A9665BB1B8,
+                                 0x6FC8146653383431, 0x2B7B93B5797A3D00, 0x141151286284D1A2,
+                                 0x141151286284D1A2};
     for (int32_t state = 0; state < 10; ++state)
     {
         scene_.frame.startLightState = state;
@@ -84,25 +84,21 @@ TEST_F(HudGolden, RaceOverPanelForTheWinnerAndTheSecond)
     std::snprintf(scene_.standings.fastestLapTimeText.data(), 12, "00:48:120");
     scene_.frame.language = Language::English;
     Present([&] { hud_.DrawMessages(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-over-winner-en", 0, 240, 640, 240, 0x36E4B793E2B8E345);
+    ExpectGolden("race-over-winner-en", 0, 240, 640, 240, 0x3818F6948E38606D);
 
     scene_.frame.viewedRider = 5;
     scene_.frame.language = Language::German;
     std::snprintf(scene_.standings.fastestLapText.data(), 128, "Schnellste Runde First5 Last5");
     Present([&] { hud_.DrawMessages(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-over-second-de", 0, 240, 640, 240, 0xC96440AE3E451C81);
+    ExpectGolden("race-over-second-de", 0, 240, 640, 240, 0xBEA8598384749821);
 }
 
+// As the paused race draws it: the scene dimmed, no panels.
 TEST_F(HudGolden, PausedScreen)
 {
     RidingThird(scene_);
-    Present(
-        [&]
-        {
-            hud_.DrawPanels(scene_.frame, *canvas_, hooks_);
-            hud_.DrawPaused(scene_.frame, *canvas_);
-        });
-    ExpectGolden("paused", 0, 0, 640, 480, 0x49042A47D4A32626);
+    Present([&] { hud_.DrawPaused(scene_.frame, *canvas_); });
+    ExpectGolden("paused", 0, 0, 640, 480, 0x1C3E2DFBF5BECBB5);
 }
 
 TEST_F(HudGolden, ObservationPanelInBothLanguages)
@@ -120,7 +116,7 @@ TEST_F(HudGolden, ObservationPanelInBothLanguages)
         scene_.frame.language = language;
         Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
         ExpectGolden(language == Language::German ? "observation-de" : "observation-en", 0, 0, 640,
-                     480, language == Language::German ? 0x0352981A30460420 : 0xFA7BAF8D8FB0874B);
+                     480, language == Language::German ? 0x2F804096F5AA6978 : 0x770039D3F659F2FA);
     }
 }
 
@@ -142,7 +138,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("starting-grid", 0, 0, 640, 480, 0xA4815706979A28EA);
+    ExpectGolden("starting-grid", 0, 0, 640, 480, 0x33DE658A4B6AE45B);
 
     for (uint32_t rider = 0; rider < 12; ++rider)
     {
@@ -156,7 +152,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("final-standing", 0, 0, 640, 480, 0xC3782981558D9D77);
+    ExpectGolden("final-standing", 0, 0, 640, 480, 0x3BE07F55982F1961);
 }
 
 TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)
@@ -176,7 +172,7 @@ TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
         scene_.frame.viewedRider = static_cast<uint32_t>(std::max(hooks_.viewedRider, 0));
     }
-    ExpectGolden("tv-name-band", 0, 0, 640, 480, 0x86DCB85094E02A1E);
+    ExpectGolden("tv-name-band", 0, 0, 640, 480, 0x336289A48B40463E);
 }
 TEST_F(HudGolden, NetPlayerNamesOverTheirBikes)
 {
@@ -187,6 +183,6 @@ TEST_F(HudGolden, NetPlayerNamesOverTheirBikes)
     views[3] = {0.0f, 0.0f, 250.0f};  // beyond reading
     const ProjectionValues projection{640, 480, 320.0f, 240.0f, 400.0f, 400.0f};
     Present([&] { DrawNetPlayerNames(scene_.frame, 0b1111, views, projection, *canvas_); });
-    ExpectGolden("net-player-names", 0, 0, 640, 480, 0xB94E7AE5FE37BD72);
+    ExpectGolden("net-player-names", 0, 0, 640, 480, 0xFBC6E37CBD1D0372);
 }
 }  // namespace

@@ -173,11 +173,12 @@ TEST_F(HudPanels, PracticeShowsClockBestLapAndLapOfTwelve)
     EXPECT_TRUE(canvas.Has("text Digital 385,26 R 01:31:000"));
 }
 
-TEST_F(HudPanels, TopBarIsTexture1015ScaledToTheBar)
+TEST_F(HudPanels, TopBarIsTexture1015ScaledToTheBarBehindThePanelsTexts)
 {
     scene.frame.topBar = true;
     hud.DrawPanels(scene.frame, canvas, hooks);
-    EXPECT_TRUE(canvas.Has("rect 1015 0,0 640x44 uv 0,0 1,0.96875 a120"));
+    ASSERT_FALSE(canvas.log.empty());
+    EXPECT_EQ(canvas.log[0], "rect 1015 0,0 640x44 uv 0,0 1,0.96875 a120");
 }
 
 TEST_F(HudPanels, StartLightsDrawEveryPieceUpToTheState)
@@ -360,13 +361,13 @@ TEST_F(RaceOverPanel, WinnerSeesWinnerWithHisNameAndTheOthersBelow)
     hud.DrawMessages(scene.frame, canvas, hooks);
     EXPECT_TRUE(canvas.Has("rect -1 0,270 640x210 uv 0,0 0,0 a120"));
     EXPECT_TRUE(canvas.Has("text Balmoral 320,275 C Race Over"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 120,310 L Winner First0 Last0"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 120,335 L Position 2 First4 Last4"));
-    EXPECT_TRUE(canvas.Lines("text Balmoral 120,360").empty());
-    // The time in columns of the width of "8", its leading zero blank.
-    EXPECT_TRUE(canvas.Has("text Balmoral 420,310 L  "));
-    EXPECT_TRUE(canvas.Has("text Balmoral 428,310 L 1"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 436,310 L :"));
+    EXPECT_TRUE(canvas.Has("text Balmoral 30,310 L Winner First0 Last0"));
+    EXPECT_TRUE(canvas.Has("text Balmoral 30,335 L Position 2 First4 Last4"));
+    EXPECT_TRUE(canvas.Lines("text Balmoral 30,360").empty());
+    // The time in columns of the width of "8" up to the right margin, its leading zero blank.
+    EXPECT_TRUE(canvas.Has("text Balmoral 538,310 L  "));
+    EXPECT_TRUE(canvas.Has("text Balmoral 546,310 L 1"));
+    EXPECT_TRUE(canvas.Has("text Balmoral 602,310 L 0"));
 }
 
 TEST_F(RaceOverPanel, SecondPlaceSeesPositionAndNumberInGerman)
@@ -375,8 +376,8 @@ TEST_F(RaceOverPanel, SecondPlaceSeesPositionAndNumberInGerman)
     Finish(0, 2, 101.5f);
     hud.DrawMessages(scene.frame, canvas, hooks);
     EXPECT_TRUE(canvas.Has("text Balmoral 320,275 C Rennen beendet"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 120,310 L Platz 2"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 120,335 L Platz 1 First3 Last3"));
+    EXPECT_TRUE(canvas.Has("text Balmoral 30,310 L Platz 2"));
+    EXPECT_TRUE(canvas.Has("text Balmoral 30,335 L Platz 1 First3 Last3"));
 }
 
 TEST_F(HudPanels, PausedDimsTheScreenAndSaysSo)

@@ -35,6 +35,7 @@ void HudScreen::SetUp()
     g_archiveMenu = menuArchive_.get();
     g_archiveTextures = texturesArchive_.get();
 
+    platform_.LimitCapturedFrames(2);
     ASSERT_TRUE(window_.Create(kWidth, kHeight));
     ASSERT_TRUE(g_renderDevice.InitHardware(ZARVO_RENDER_LIBRARY));
     const ScreenMode mode{kWidth, kHeight, 16, 60, 0};

@@ -157,11 +157,23 @@ TEST_F(StartingGrid, RowOpensHoldsAndCloses)
     EXPECT_TRUE(canvas.Has("text Balmoral 320,60 C Starting Grid"));
     EXPECT_TRUE(canvas.Has("text Balmoral 213,90 L Assen Grand Prix"));
     EXPECT_TRUE(canvas.Has("text BigDigits 351,90 L 250"));
-    EXPECT_TRUE(canvas.Has("text Balmoral 375,102 L ccm"));
+    EXPECT_TRUE(canvas.Has("text Name 375,102 L ccm"));
     EXPECT_TRUE(canvas.Has("text Balmoral 443,182 C 2nd Row"));
     EXPECT_TRUE(canvas.Has("text BigDigits 160,161 L 5"));
     EXPECT_TRUE(canvas.Has("text Tv1 186,150 L Last4"));
     EXPECT_TRUE(canvas.Has("text SmallYellow 186,174 L 104.5"));
+}
+
+// Esc restarts the start during the grid: the lights come on and the grid gives way to them.
+TEST_F(StartingGrid, GridGivesWayToTheStartLights)
+{
+    titles.DrawStartingGrid(scene.frame, canvas);
+    canvas.log.clear();
+    scene.frame.startLightState = 1;
+    EXPECT_FALSE(titles.DrawStartingGrid(scene.frame, canvas));
+    EXPECT_EQ(titles.State(), TitleState::None);
+    EXPECT_FALSE(titles.GridPageActive());
+    EXPECT_TRUE(canvas.log.empty());
 }
 
 TEST_F(StartingGrid, GridThatIsNotAskedForEndsAtOnce)

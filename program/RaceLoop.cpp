@@ -240,7 +240,15 @@ void GameWindow::PushJoystickForce(bool racing)
 
 int32_t GameWindow::IdleFrame()
 {
-    DrawLensFlare(g_renderDevice, g_raceContent.Scene().sun);
+    // The flare is one of the transparency effects the graphics panel switches.
+    if (raceSim_.Parameters().detailEffects)
+    {
+        DrawLensFlare(g_renderDevice, g_raceContent.Scene().sun);
+    }
+    if (g_net.IsActive() && g_menuState.U8At(MenuState::kNameDisplayOffset) != 0)
+    {
+        screens_->DrawNetPlayerNames();
+    }
     if (g_racePaused.load(std::memory_order_relaxed))
     {
         screens_->DrawPaused();
@@ -248,10 +256,6 @@ int32_t GameWindow::IdleFrame()
     else
     {
         screens_->DrawPanels();
-    }
-    if (g_net.IsActive() && g_menuState.U8At(MenuState::kNameDisplayOffset) != 0)
-    {
-        screens_->DrawNetPlayerNames();
     }
     return 1;
 }

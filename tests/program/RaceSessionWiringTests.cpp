@@ -17,6 +17,7 @@
 #include "content/RaceContent.h"
 #include "core/world/WorldObject.h"
 #include "race/RaceContext.h"
+#include "tests/program/DrawnTexts.h"
 #include "tests/program/GameRun.h"
 #include "view/camera/RaceCamera.h"
 #include "view/pit/PitCrewScene.h"
@@ -93,8 +94,8 @@ TEST(RaceSessionWiringTest, TheRealismPanelsChoicesRideOnEveryMachineAndInTheRul
 }
 
 // The observe button's race at Brno: the player's machine ridden by the computer, the race
-// shown as a broadcast with the TV director's cameras and pages, under the circuit's
-// observation sun.
+// shown as a broadcast with the TV director's cameras and pages (and no observation panel over
+// them), under the circuit's observation sun.
 TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
 {
     GameRun run;
@@ -115,6 +116,8 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                        const WorldObject* node = g_raceContent.Scene().sun;
                        sun = node != nullptr ? node->placement : Vector3{};
                    });
+    DrawnTexts texts;
+    run.CallAtRace(0, [&](GameWindow&) { texts.Start(); });
     for (uint32_t ms = 4000; ms <= 30000; ms += GameRun::kRaceFrameMs)
     {
         run.CallAtRace(ms,
@@ -124,7 +127,8 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                            playerSpeed = std::max(playerSpeed, g_bikes[Player()].speed);
                        });
     }
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xC49002EB7F9D7872ull);
+    run.CallAtRace(30000, [&](GameWindow&) { texts.Stop(); });
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x5C3BC502B9A72566ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
@@ -132,6 +136,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
     EXPECT_EQ(playerStatus, 9u) << "a computer rider's status";
     EXPECT_GT(playerSpeed, 20.0f);
     EXPECT_TRUE(trackside) << "the director cut to a trackside camera";
+    EXPECT_FALSE(texts.Has("Beobachtungsmodus")) << "one broadcast, without the observation panel";
     EXPECT_EQ(sun.x, 40000.0f);
     EXPECT_EQ(sun.y, 12274.0f);
     EXPECT_EQ(sun.z, -4000.0f);

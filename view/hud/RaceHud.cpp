@@ -36,7 +36,9 @@ void RaceHud::ResetForRace(const HudFrame& frame, HudHooks& hooks)
 
 void RaceHud::DrawPanels(const HudFrame& frame, HudCanvas& canvas, HudHooks& hooks)
 {
-    if (frame.observationMode)
+    // A race shown as a broadcast is one broadcast: the TV pages name the rider, not the
+    // observation panel beside them.
+    if (frame.observationMode && !frame.tvMode)
     {
         DrawObservationPanel(frame, canvas);
         return;

@@ -29,8 +29,8 @@ bool Held(uint8_t key)
     return (g_keyState[key].load(std::memory_order_relaxed) & kKeyHeld) != 0;
 }
 
-// The option bytes hold 0 for on. A player may always switch a display aid on; off only above
-// the lowest difficulty.
+// The option bytes hold 0 for on. A player may always switch a display aid off; on again only
+// below the Professional level (difficulty 0, the hardest).
 void ToggleDisplayAid(MenuState& settings, size_t offset, uint32_t difficulty)
 {
     const uint8_t value = settings.U8At(offset);

@@ -407,4 +407,15 @@ TEST_F(HudPanels, ObservationModeDrawsOnlyItsPanel)
     EXPECT_TRUE(canvas.Lines("text Digital 550,4").empty());
     EXPECT_TRUE(hooks.calls.empty());
 }
+
+// The watched race is a broadcast: its TV pages show the rider, the observation panel not;
+// the start lights still show.
+TEST_F(HudPanels, ABroadcastLeavesTheObservationPanelToItsPages)
+{
+    scene.frame.observationMode = true;
+    scene.frame.tvMode = true;
+    scene.frame.startLightState = 0;
+    hud.DrawPanels(scene.frame, canvas, hooks);
+    EXPECT_EQ(canvas.log, std::vector<std::string>{"picture StartLights#0 0,0 -> 492,42 103x160"});
+}
 }  // namespace

@@ -144,6 +144,18 @@ bool EffectSounds::IsRiderEffectRecent(int rider) const
     return newest != nullptr && AgeMs(frameClockMs_, newest->timeMs) < kRiderEffectGapMs;
 }
 
+int EffectSounds::ImpactVoice(int rider) const
+{
+    for (int k = 0; k < kRecentEffects; ++k)
+    {
+        if (recentEffects_[k].kind == kImpactKind && recentEffects_[k].rider == rider)
+        {
+            return kImpactVoiceBase + k;
+        }
+    }
+    return -1;
+}
+
 void EffectSounds::PlayImpactSound(int rider)
 {
     int voice = 0;

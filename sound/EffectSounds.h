@@ -32,6 +32,8 @@ public:
     void PlayCollisionSound(int rider);
     // The rider's newest effect is less than a second old.
     bool IsRiderEffectRecent(int rider) const;
+    // The voice the rider's impact loop plays on while the ring keeps it; -1 for none.
+    int ImpactVoice(int rider) const;
 
 private:
     struct RecentEffect

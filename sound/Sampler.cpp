@@ -358,6 +358,12 @@ bool Sampler::IsVoiceActive(int voice) const
     return voice >= 0 && voice < kVoiceCount && voices_[voice].active;
 }
 
+float Sampler::VoiceVolume(int voice) const
+{
+    const std::lock_guard lock(samplerMutex_);
+    return voice >= 0 && voice < kVoiceCount ? voices_[voice].volume : 0.0f;
+}
+
 // From the round-robin index on, the first voice that is not active; the index stays on it.
 // With every voice busy, the voice at the index is taken.
 int Sampler::PickVoice()

@@ -138,6 +138,8 @@ public:
     uint32_t GetDroppedEvents() const;
     // Playing, or a start is queued: a voice the pick passes over.
     bool IsVoiceActive(int voice) const;
+    // The volume the mixer plays the voice at now (0 for a bad voice).
+    float VoiceVolume(int voice) const;
     const char* GetStatusText() const { return status_.Get(); }
 
     // The voice a play on kPickVoice would take now: from the round-robin index, the first

@@ -83,7 +83,8 @@ struct CrashSounds
 {
     bool heardOnTheGrid = false;
     bool heardOffTheTrack = false;
-    float impactLoopLevel = 0.0f;  // of the player's machine once it lies
+    // The loudest the effect sampler played the player's impact loop while the machine lay.
+    float impactVoiceVolume = 0.0f;
 };
 
 CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
@@ -101,10 +102,14 @@ CrashSounds RideIntoTheEdge(uint8_t accidentsInactive)
                        [&](GameWindow&)
                        {
                            sounds.heardOffTheTrack |= heard();
-                           if ((PlayerBike().flags & bike_flags::kDown) != 0)
+                           const int voice = g_soundManager.Effects().ImpactVoice(
+                               static_cast<int>(g_playerRider.load()));
+                           const Sampler& sampler = g_soundManager.EffectSampler();
+                           if ((PlayerBike().flags & bike_flags::kDown) != 0 && voice >= 0 &&
+                               sampler.IsVoiceActive(voice))
                            {
-                               sounds.impactLoopLevel =
-                                   std::max(sounds.impactLoopLevel, PlayerBike().effectLevels[5]);
+                               sounds.impactVoiceVolume =
+                                   std::max(sounds.impactVoiceVolume, sampler.VoiceVolume(voice));
                            }
                        });
     }
@@ -121,7 +126,7 @@ TEST(RaceTracesTest, HittingTheEdgeAndCrashingAreHeard)
 
     const CrashSounds crash = RideIntoTheEdge(1);
     EXPECT_TRUE(crash.heardOffTheTrack);
-    EXPECT_GT(crash.impactLoopLevel, 0.0f) << "the impact's loop follows the sliding machine";
+    EXPECT_GT(crash.impactVoiceVolume, 0.0f) << "the impact's loop follows the sliding machine";
 }
 
 TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)

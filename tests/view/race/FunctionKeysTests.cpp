@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<RaceCamera> camera;
 };
 
-TEST_F(FunctionKeysTest, SteeringAidAtTheHighestDifficultyBringsEveryAid)
+TEST_F(FunctionKeysTest, SteeringAidAtTheNoviceLevelBringsEveryAid)
 {
     Tap(vk::Function(4), 2);
     const BikeRecord& bike = race->bikes[0];
@@ -59,22 +59,63 @@ TEST_F(FunctionKeysTest, SteeringAidAtTheHighestDifficultyBringsEveryAid)
     EXPECT_EQ(bike.steeringAid, 0);
 }
 
-TEST_F(FunctionKeysTest, BelowTheHighestDifficultyTheSteeringAidStaysOff)
+TEST_F(FunctionKeysTest, AboveTheNoviceLevelTheSteeringAidStaysOff)
 {
     Tap(vk::Function(4), 1);
     EXPECT_EQ(race->bikes[0].steeringAid, 0);
 }
 
-TEST_F(FunctionKeysTest, TheIdealLineCannotBeSwitchedOffAtTheLowestDifficulty)
+TEST_F(FunctionKeysTest, TheIdealLineOnceOffStaysOffAtTheProfessionalLevel)
 {
-    // The option byte is 0 while the line shows.
+    // The option byte is 0 while the line shows; difficulty 0 is the Professional level.
     settings->SetU8At(MenuState::kIdealLinesOffset, 0);
-    Tap(vk::Function(5), 1);
+    Tap(vk::Function(5), 0);
     EXPECT_EQ(settings->U8At(MenuState::kIdealLinesOffset), 1);
     Tap(vk::Function(5), 0);
     EXPECT_EQ(settings->U8At(MenuState::kIdealLinesOffset), 1);
     Tap(vk::Function(5), 1);
     EXPECT_EQ(settings->U8At(MenuState::kIdealLinesOffset), 0);
+}
+
+// F1 (gearbox) and F3 (braking) by difficulty (2 Novice, 0 Professional), from their aid off or
+// on: what the aids are after the key.
+TEST_F(FunctionKeysTest, GearboxAndBrakingKeysByDifficulty)
+{
+    struct Case
+    {
+        uint8_t key;
+        uint32_t difficulty;
+        int32_t before;  // the key's own aid
+        int32_t after;
+        int32_t clutchAfter;    // the clutch was off
+        int32_t steeringAfter;  // the steering aid was on
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, 0},  // the Professional gets no automatic gearbox, nor keeps the aid
+        {1, 1, 0, 1, 1, 1},  // on, with the automatic clutch
+        {1, 1, 1, 0, 0, 0},  // off, and the steering aid with it
+        {1, 2, 0, 1, 1, 1}, {3, 1, 0, 0, 0, 0},  // automatic braking only for the Novice
+        {3, 2, 0, 1, 0, 1}, {3, 2, 1, 0, 0, 0},  // off, with the steering aid and its mode
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "F" << int{c.key} << " at " << c.difficulty << " from " << c.before);
+        BikeRecord& bike = race->bikes[0];
+        bike = BikeRecord{};
+        bike.steeringAid = 1;
+        bike.steeringAidMode = 1;
+        int32_t& aid = c.key == 1 ? bike.autoGearbox : bike.furtherAid;
+        aid = c.before;
+        Tap(vk::Function(c.key), c.difficulty);
+        EXPECT_EQ(aid, c.after);
+        EXPECT_EQ(bike.autoClutch, c.clutchAfter);
+        EXPECT_EQ(bike.steeringAid, c.steeringAfter);
+        if (c.key == 3)
+        {
+            EXPECT_EQ(bike.steeringAidMode, c.after == 0 ? 0 : 1);
+        }
+    }
 }
 
 TEST_F(FunctionKeysTest, TheViewKeysChooseTheViewAndStoreTheChoice)

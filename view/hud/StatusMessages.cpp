@@ -16,14 +16,13 @@
 #include "view/hud/HudTexts.h"
 #include "view/hud/MarshalFlags.h"
 #include "view/hud/RaceHud.h"
+#include "view/hud/RaceOverPanel.h"
 
 namespace
 {
-constexpr uint32_t kFinishedState = 10;
 constexpr int32_t kWrongWayShown = 15;
 constexpr int32_t kWrongWaySteady = 200;
 constexpr int32_t kWrongWayLimit = 500;
-constexpr int32_t kRaceOverHeight = 210;
 constexpr int32_t kRaceOverMargin = 30;
 
 bool PastSessionEnd(const HudFrame& frame)
@@ -48,7 +47,7 @@ void DrawTimeInColumns(HudCanvas& canvas, int32_t right, int32_t y, const char* 
 void RaceHud::DrawMessages(const HudFrame& frame, HudCanvas& canvas, HudHooks& hooks)
 {
     const BikeRecord& bike = frame.bikes[frame.viewedRider];
-    if (bike.raceStatus == kFinishedState)
+    if (bike.raceStatus == kFinishedRaceState)
     {
         if (frame.isRaceSession)
         {
@@ -106,7 +105,7 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
 {
     const RaceStandings& standings = *frame.standings;
     const uint32_t viewed = frame.viewedRider;
-    if ((frame.bikes[viewed].aiFlags & ai_flags::kDisqualified) != 0)
+    if (!IsRaceOverPanelUp(frame))
     {
         return;
     }
@@ -117,7 +116,7 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
     // most of the screen's width.
     const int32_t lineX = kRaceOverMargin;
     const int32_t timeRight = w - kRaceOverMargin;
-    canvas.Band(0, h - kRaceOverHeight, w, kRaceOverHeight);
+    canvas.Band(0, h - kRaceOverPanelHeight, w, kRaceOverPanelHeight);
     canvas.SetFont(HudFont::Balmoral);
     canvas.Text(centreX, h - 205, GetHudText(HudText::RaceOver, frame.language), TextAlign::Centre);
 
@@ -165,7 +164,7 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
 void RaceHud::DrawEndOfSession(const HudFrame& frame, HudCanvas& canvas)
 {
     const BikeRecord& bike = frame.bikes[frame.viewedRider];
-    const bool finished = bike.raceStatus == kFinishedState;
+    const bool finished = bike.raceStatus == kFinishedRaceState;
     if (!finished && (frame.blinkCounter & 63) > 20)
     {
         return;

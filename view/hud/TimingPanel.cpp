@@ -11,12 +11,12 @@
 #include "view/hud/HudClockTexts.h"
 #include "view/hud/HudFrame.h"
 #include "view/hud/RaceHud.h"
+#include "view/hud/RaceOverPanel.h"
 #include "view/hud/StartLightPieces.h"
 
 namespace
 {
 constexpr uint32_t kNeedleColour = 0xFFAAAAAA;
-constexpr uint32_t kFinishedState = 10;
 constexpr int32_t kInstrumentWidth = 216;
 constexpr int32_t kInstrumentHeight = 142;
 
@@ -180,7 +180,7 @@ void RaceHud::DrawCurveSign(const HudFrame& frame, HudCanvas& canvas)
 {
     const BikeRecord& bike = frame.bikes[frame.viewedRider];
     if (frame.cameraMode == CameraMode::CameraTv || bike.furtherAid == 0 ||
-        bike.raceStatus == kFinishedState || frame.curveNodeFlags < 0)
+        bike.raceStatus == kFinishedRaceState || frame.curveNodeFlags < 0)
     {
         return;
     }

@@ -11,12 +11,16 @@
 #include "view/hud/HudFrame.h"
 #include "view/hud/HudHooks.h"
 #include "view/hud/PlaceLabels.h"
+#include "view/hud/RaceOverPanel.h"
 #include "view/hud/RiderTexts.h"
 
 namespace
 {
 constexpr int32_t kGridTop = 150;
 constexpr int32_t kStandingTop = 90;
+constexpr int32_t kStandingRows = 10;
+constexpr int32_t kStandingRowSpacing = 30;
+constexpr int32_t kStandingRowHeight = 22;  // the TV fonts' cells
 constexpr std::array<const char*, kBikeClassCount> kClassTexts = {"125", "250", "500"};
 
 const char* RowCaption(int32_t row, std::array<char, 24>& buffer)
@@ -211,15 +215,22 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
     const auto timeMs = [&](uint32_t rider)
     { return static_cast<int32_t>(frame.standings->sessionTimes[rider] * 1000.0f); };
     const int32_t winnerMs = timeMs(winner);
+    // Under the finished rider's own race-over panel, only the rows above it: on a small
+    // screen the two would lie over each other.
+    const int32_t rowsBottom =
+        IsRaceOverPanelUp(frame) ? frame.height - kRaceOverPanelHeight : frame.height;
+    const int32_t rows =
+        std::clamp((rowsBottom - kStandingTop - kStandingRowHeight) / kStandingRowSpacing + 1, 1,
+                   kStandingRows);
     int32_t place = 1;
-    for (; place <= 10; ++place)
+    for (; place <= rows; ++place)
     {
         const uint8_t rider = places_.RiderAt(place);
         if (rider == PlaceTable::kEnd || !HasFinished(frame, rider))
         {
             break;
         }
-        const int32_t y = kStandingTop + (place - 1) * 30;
+        const int32_t y = kStandingTop + (place - 1) * kStandingRowSpacing;
         const RiderProfile& profile = frame.profiles[rider];
         DrawPlaceSmall(canvas, 30, y, place);
         canvas.SetFont(HudFont::Tv1);
@@ -232,7 +243,7 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
         canvas.SetFont(HudFont::Tv3Fixed);
         canvas.Text(frame.width, y, FormatRaceTime(shownMs).data(), TextAlign::Right);
     }
-    if (place > 10)
+    if (place > rows)
     {
         return pageClock_ >= -5000;
     }

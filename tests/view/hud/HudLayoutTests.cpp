@@ -285,6 +285,21 @@ TEST_F(HudLayout, StartingGridAndFinalStanding)
         EXPECT_EQ(Check([&](HudCanvas& c) { hud_.DrawRaceScreens(scene.frame, c, hooks_); }),
                   Findings{})
             << "final standing";
+
+        // As the viewed rider who has finished sees it: over his race-over panel, from the
+        // finish view the standing starts.
+        Finish(scene, 2, 1, 100.0f);
+        scene.frame.cameraMode = CameraMode::CameraFinish;
+        std::snprintf(scene.standings.fastestLapText.data(), 128, "Best Lap Quirin Lindqvist");
+        std::snprintf(scene.standings.fastestLapTimeText.data(), 12, "00:48:120");
+        EXPECT_EQ(Check(
+                      [&](HudCanvas& c)
+                      {
+                          hud_.DrawPanels(scene.frame, c, hooks_);
+                          hud_.DrawRaceScreens(scene.frame, c, hooks_);
+                      }),
+                  Findings{})
+            << "final standing over the race-over panel";
     }
 }
 

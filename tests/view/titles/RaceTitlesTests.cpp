@@ -241,6 +241,25 @@ TEST_F(FinalStanding, WaitsForTheWinnerThenListsTheFinishersWithGaps)
     EXPECT_TRUE(canvas.Has("clip 0,90 640,168"));          // revealing over the first second
 }
 
+// The finished rider's race-over panel holds the screen's foot: the rows stop above it, six on
+// a 640 x 480 screen; a broadcast has no such panel.
+TEST_F(FinalStanding, RowsStopAboveTheFinishedRidersRaceOverPanel)
+{
+    for (uint32_t rider = 0; rider < 12; ++rider)
+    {
+        Finish(rider, 100.0f + static_cast<float>(rider));
+    }
+    scene.bikes[0].raceStatus = 10;
+    titles.DrawFinalStanding(scene.frame, canvas, hooks);
+    EXPECT_EQ(canvas.Lines("text Tv1").size(), 6u);
+    EXPECT_TRUE(canvas.Has("text Tv1 80,240 L First5 Last5"));
+
+    canvas.log.clear();
+    scene.frame.tvMode = true;
+    titles.DrawFinalStanding(scene.frame, canvas, hooks);
+    EXPECT_EQ(canvas.Lines("text Tv1").size(), 10u);
+}
+
 TEST_F(FinalStanding, HoldsFiveSecondsAfterTheLastRider)
 {
     for (uint32_t rider = 0; rider < 12; ++rider)

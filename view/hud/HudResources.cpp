@@ -116,29 +116,28 @@ void HudResources::Load(BikeClass bikeClass)
         }
     };
     RenderDevice& device = g_renderDevice;
-    const auto characters = [](HudFont font) { return Characters(font); };
     make(HudFont::Name, Sheet::Balmoral16,
-         [&](Texture* p) { return device.CreateKerning(characters(HudFont::Name), p, 16, 16, 0); });
+         [&](Texture* p) { return device.CreateKerning(Characters(HudFont::Name), p, 16, 16, 0); });
     make(HudFont::Time, Sheet::Balmoral16,
-         [&](Texture* p) { return device.CreateFixed(characters(HudFont::Time), p, 16, 16, 10); });
+         [&](Texture* p) { return device.CreateFixed(Characters(HudFont::Time), p, 16, 16, 10); });
     make(HudFont::Digital, Sheet::Digital,
          [&](Texture* p)
-         { return device.CreateFixed(characters(HudFont::Digital), p, 16, 16, 14); });
+         { return device.CreateFixed(Characters(HudFont::Digital), p, 16, 16, 14); });
     make(HudFont::Tv1, Sheet::TvFont1,
          [&](Texture* p)
-         { return device.CreateProportional(characters(HudFont::Tv1), p, 19, 22, 0); });
+         { return device.CreateProportional(Characters(HudFont::Tv1), p, 19, 22, 0); });
     make(HudFont::Tv3, Sheet::TvFont3,
          [&](Texture* p)
-         { return device.CreateProportional(characters(HudFont::Tv3), p, 19, 22, 0); });
+         { return device.CreateProportional(Characters(HudFont::Tv3), p, 19, 22, 0); });
     make(HudFont::Tv3Fixed, Sheet::TvFont3,
          [&](Texture* p)
-         { return device.CreateFixed(characters(HudFont::Tv3Fixed), p, 19, 22, 10); });
+         { return device.CreateFixed(Characters(HudFont::Tv3Fixed), p, 19, 22, 10); });
     make(HudFont::SmallYellow, Sheet::SmallYellow,
          [&](Texture* p)
-         { return device.CreateFixed(characters(HudFont::SmallYellow), p, 8, 10, 6); });
+         { return device.CreateFixed(Characters(HudFont::SmallYellow), p, 8, 10, 6); });
     make(HudFont::InstrumentDigits, Sheet::InstrumentDigits,
          [&](Texture* p)
-         { return device.CreateFixed(characters(HudFont::InstrumentDigits), p, 10, 10, 8); });
+         { return device.CreateFixed(Characters(HudFont::InstrumentDigits), p, 10, 10, 8); });
 }
 
 const char* HudResources::Characters(HudFont font)

@@ -160,11 +160,9 @@ std::vector<std::string> LayoutFindings(const LayoutCanvas& page, HudCanvas& scr
     for (const LayoutCanvas::DrawnText& text : page.Texts())
     {
         const char* characters = HudResources::Characters(text.font);
-        // Where the font's first cell is blank, a blank has it as its glyph.
-        const bool blankFirst = characters[0] == ' ' || characters[0] == '\t';
         for (const char character : text.text)
         {
-            if (std::strchr(characters, character) == nullptr && !(character == ' ' && blankFirst))
+            if (std::strchr(characters, character) == nullptr)
             {
                 findings.push_back("no glyph for '" + std::string(1, character) + "' in " +
                                    Describe(text));

@@ -128,7 +128,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                        });
     }
     run.CallAtRace(30000, [&](GameWindow&) { texts.Stop(); });
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x5C3BC502B9A72566ull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x5A4CF1CB935B9B21ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

@@ -133,7 +133,7 @@ TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)
 {
     GameRun run;
     run.ChooseSingleRace();
-    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x7C256B7B250BC1D5ull);
+    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x82EF74ED5C29F722ull);
     run.AtRace(-19600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 }

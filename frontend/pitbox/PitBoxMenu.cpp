@@ -48,7 +48,7 @@ constexpr std::array<ButtonPlace, kPageButtonCount> kPageButtonPlaces = {{
     {400, 400, 60},  // clock rate
     {540, 540, 98},  // continue
     {460, 460, 80},  // telemetry
-    {640, 240, 80},  // quit the race
+    {640, 240, 80},  // race again
     {720, 80, 80},   // keep the lap as a ghost
     {800, 240, 80},  // use the lap as the ghost
 }};
@@ -643,9 +643,9 @@ void PitBoxMenu::OnPageButton(uint32_t button)
             telemetryRequested_ = true;
             SetClockRate(1);
             break;
-        case kQuitRaceButton:
+        case kRaceAgainButton:
             SetClockRate(1);
-            result_ = kQuitRace;
+            result_ = kRaceAgain;
             transition_.Start();
             break;
         case kKeepGhostButton:

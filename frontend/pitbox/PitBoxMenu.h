@@ -48,7 +48,7 @@ public:
     static constexpr int32_t kContinue = 1;
     static constexpr int32_t kEndSession = 2;
     static constexpr int32_t kAbortWeekend = 7;
-    static constexpr int32_t kQuitRace = 8;
+    static constexpr int32_t kRaceAgain = 8;
     static constexpr int32_t kChampionshipLoaded = 10;
 
     enum Page : int32_t

@@ -46,7 +46,7 @@ void RunResultPages(OutputWindow& window, const SessionResultPages& plan, const 
                 break;
             }
         }
-        if (RunPitBoxPage(menu, page, words) == PitBoxMenu::kQuitRace)
+        if (RunPitBoxPage(menu, page, words) == PitBoxMenu::kRaceAgain)
         {
             g_raceAgain = true;
         }

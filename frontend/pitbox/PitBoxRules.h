@@ -50,7 +50,7 @@ enum PageButton : uint32_t
     kClockRateButton = 5,
     kContinueButton = 6,
     kTelemetryButton = 7,
-    kQuitRaceButton = 8,
+    kRaceAgainButton = 8,
     kKeepGhostButton = 9,
     kUseGhostButton = 10,
     kPageButtonCount = 11,

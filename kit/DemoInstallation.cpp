@@ -34,7 +34,8 @@ bool FillArchives(DemoArchives& archives, std::string& error)
            AddDemoMenu(archives, error) && AddDemoMotions(archives.menu, error) &&
            AddDemoContent(archives, error) && AddDemoHudPictures(archives, error) &&
            AddDemoTelemetry(archives, error) && AddSetupPictures(archives, error) &&
-           AddPreRacePictures(archives.menu, error);
+           AddPreRacePictures(archives.menu, Language::German, error) &&
+           AddPreRacePictures(archives.englishMenu, Language::English, error);
 }
 
 bool WriteArchive(const std::string& path, const CprWriter& archive, std::string& error)

@@ -31,7 +31,8 @@ constexpr DemoFont kFonts[] = {
     {kMenu, "fonts/Chicago18.bmp", kCharacterSetA, {24, 24, 2, 2, false, kWhite, kSilver}},
     {kMenu, "fonts/Chicago18Light.bmp", kCharacterSetA, {24, 24, 2, 2, false, 0xFFFFE8, 0xF0E8B4}},
     {kMenu, "fonts/Chicago18Gelb.bmp", kCharacterSetA, {24, 24, 2, 2, false, 0xFFF050, 0xE0B000}},
-    {kMenu, "fonts/chicago12.bmp", kCharacterSetA, {12, 14, 1, 1, true, kWhite, kSilver}},
+    // One pixel strokes: its texts fit the columns the pages give them.
+    {kMenu, "fonts/chicago12.bmp", kCharacterSetA, {12, 14, 1, 1, false, kWhite, kSilver}},
     {kMenu, "fonts/zeichen.bmp", kRaceSymbolCharacters, {32, 32, 1, 1, false, kWhite, kWhite}},
     {kMenu, "fonts/bigzahl.bmp", kBigDigitCharacters, {24, 25, 2, 2, true, kWhite, kSilver}},
     {kMenu, "fonts/tvfont2.bmp", kCharacterSetB, {19, 22, 1, 2, true, kWhite, kSilver}},

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/menu/CircuitPictures.h"
 #include "kit/menu/MainMenuPictures.h"
 #include "kit/menu/MenuPictures.h"
 #include "kit/menu/MenuPreviewPictures.h"
@@ -42,7 +43,7 @@ constexpr DemoCircuit kCircuits[kCircuitCount] = {
      {{92310, 5, 1996}, {88004, 13, 1997}, {85213, 25, 1997}}, {12, 75, 27, 7, 40, 1017}},
     {6049, 1, "Assen", "Assen", "(Niederlande)", "Dutch TT", "",
      {{137766, 6, 1997}, {130912, 16, 1997}, {127340, 17, 1996}}, {40, 35, 19, 5, 75, 1011}},
-    {4930, 1, "Imola", "Imola", "(San Marino)", "Grand Prix of San Marino", "",
+    {4930, 1, "Imola", "Imola", "(San Marino)", "Gran Premio", "di San Marino",
      {{115021, 7, 1997}, {109874, 10, 1996}, {106502, 18, 1997}}, {18, 65, 25, 6, 55, 1013}},
     {4556, 2, "N\xFC""rburgring", "Nurburgring", "(Deutschland)", "Gro\xDF""er Preis",
      "von Deutschland", {{109433, 8, 1997}, {104387, 19, 1997}, {100912, 12, 1996}},
@@ -70,19 +71,8 @@ constexpr DemoCircuit kCircuits[kCircuitCount] = {
 
 constexpr size_t kChampionshipCircuits = 15;
 
-std::string EnglishOrdinal(size_t number)
-{
-    const size_t lastDigit = number % 10;
-    const bool teen = number % 100 >= 11 && number % 100 <= 13;
-    const char* suffix = teen             ? "th"
-                         : lastDigit == 1 ? "st"
-                         : lastDigit == 2 ? "nd"
-                         : lastDigit == 3 ? "rd"
-                                          : "th";
-    return std::to_string(number) + suffix;
-}
-
-// The race's title in the German, English and two spare (German) slots.
+// The race's title in the German, English and two spare (German) slots; short enough for the
+// circuit page's line before the circuit's picture and the pit box's header.
 std::array<std::string, kCircuitTextSlots> RaceTitles(size_t circuit)
 {
     if (circuit >= kChampionshipCircuits)
@@ -90,7 +80,7 @@ std::array<std::string, kCircuitTextSlots> RaceTitles(size_t circuit)
         return {"Netzwerkrennen", "Network Race", "Netzwerkrennen", "Netzwerkrennen"};
     }
     const std::string german = std::to_string(circuit + 1) + ".Rennen der WM";
-    return {german, EnglishOrdinal(circuit + 1) + " World Championship Race", german, german};
+    return {german, "Round " + std::to_string(circuit + 1), german, german};
 }
 
 std::array<std::string, kMenuDataSectionLines> MenuDataLines(BikeClass bikeClass)
@@ -160,8 +150,9 @@ bool AddDemoMenu(DemoArchives& archives, std::string& error)
            archives.data.Add(kMenuDataFileName, menuData, MemberStorage::Smaller, error) &&
            AddMenuPictures(archives.menu, error) &&
            AddMainMenuPictures(archives.menu, Language::German, error) &&
+           AddCircuitPictures(archives.menu, error) &&
            AddMenuFlagsAndPreview(archives.menu, error) &&
            AddMainMenuPictures(archives.englishMenu, Language::English, error) &&
-           AddPitBoxPictures(archives.menu, archives.patch, error);
+           AddPitBoxPictures(archives, error);
 }
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/menu/FrameKitPicture.h"
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
 #include "kit/picture/TgaWriter.h"
@@ -27,31 +28,33 @@ struct SheetButton
     int x;
     int width;
     int height;
-    std::string_view label;
+    std::array<std::string_view, 2> label;  // German, English
 };
 
 // Back, previous, next, accept, go, the panels' cancel and OK (the cancel button's last
 // columns are the OK button's first), the three classes, circuit information, overview, the
 // three weathers, set-up, the slider knob; the sheet positions the menu cuts them from.
 constexpr std::array<SheetButton, 17> kSheetButtons = {{
-    {0, 64, 30, ""},  // the back button's word is the language's
-    {64, 44, 26, "-"},
-    {108, 44, 26, "+"},
-    {152, 28, 37, "OK"},
-    {180, 64, 35, "GO"},
-    {244, 44, 40, "X"},
-    {288, 48, 40, "OK"},
-    {544, 104, 94, "125"},
-    {648, 104, 94, "250"},
-    {752, 104, 94, "500"},
-    {966, 32, 35, "I"},
-    {998, 38, 35, "#"},
-    {1036, 46, 33, "SUN"},
-    {1082, 46, 33, "CLD"},
-    {1128, 46, 33, "RAIN"},
-    {1174, 42, 34, "SET"},
-    {1216, 12, 18, ""},
+    {0, 64, 30, {"ZURUECK", "BACK"}},
+    {64, 44, 26, {"", ""}},  // previous and next carry arrows
+    {108, 44, 26, {"", ""}},
+    {152, 28, 37, {"OK", "OK"}},
+    {180, 64, 35, {"GO", "GO"}},
+    {244, 44, 40, {"X", "X"}},
+    {288, 48, 40, {"OK", "OK"}},
+    {544, 104, 94, {"125 ccm", "125 ccm"}},
+    {648, 104, 94, {"250 ccm", "250 ccm"}},
+    {752, 104, 94, {"500 ccm", "500 ccm"}},
+    {966, 32, 35, {"INFO", "INFO"}},
+    {998, 38, 35, {"ALLE", "ALL"}},
+    {1036, 46, 33, {"SONNE", "SUNNY"}},
+    {1082, 46, 33, {"WOLKEN", "CLOUDY"}},
+    {1128, 46, 33, {"REGEN", "RAINY"}},
+    {1174, 42, 34, {"SETUP", "SETUP"}},
+    {1216, 12, 18, {"", ""}},
 }};
+constexpr int kPreviousButtonX = 64;
+constexpr int kNextButtonX = 108;
 
 // The main buttons' labels 1..9 and their sizes (label 6 is not shown).
 struct MainLabel
@@ -74,7 +77,6 @@ constexpr std::array<MainLabel, 9> kLabels = {{
 // The words on the pictures, German and English.
 struct MenuWords
 {
-    std::string_view back;
     std::array<std::string_view, 9> labels;
     std::array<std::string_view, 9> headlines;  // one per game mode, the overviews at 6 and 8
     std::string_view circuitInfo;
@@ -82,15 +84,13 @@ struct MenuWords
     std::string_view playerPage;
 };
 constexpr std::array<MenuWords, 2> kWords = {{
-    {"ZURUECK",
-     {"MODUS", "LEVEL", "FAHRER", "STRECKE", "REALISMUS", "-", "OPTIONEN", "LADEN", "ZUSEHEN"},
+    {{"MODUS", "LEVEL", "FAHRER", "STRECKE", "REALISMUS", "-", "OPTIONEN", "LADEN", "ZUSEHEN"},
      {"TESTFAHRT", "RENNEN", "GRAND PRIX", "WELTMEISTERSCHAFT", "WM SERIE", "NETZWERK",
       "FAHRERWAHL", "NETZWERK", "STRECKENWAHL"},
      "STRECKENINFO",
      "SERVER",
      "SPIELER"},
-    {"BACK",
-     {"MODE", "LEVEL", "RIDER", "CIRCUIT", "REALISM", "-", "OPTIONS", "LOAD", "OBSERVE"},
+    {{"MODE", "LEVEL", "RIDER", "CIRCUIT", "REALISM", "-", "OPTIONS", "LOAD", "OBSERVE"},
      {"TEST RIDE", "RACE", "GRAND PRIX", "WORLD CHAMPIONSHIP", "WC SERIES", "NETWORK",
       "CHOOSE RIDER", "NETWORK", "CHOOSE CIRCUIT"},
      "CIRCUIT INFO",
@@ -116,27 +116,9 @@ RgbaPicture LabelPicture(const MainLabel& label, std::string_view text, bool lit
     return canvas.Picture();
 }
 
-// A screen's canvas shading from the top colour to the bottom one.
 MenuCanvas GradientCanvas(uint32_t top, uint32_t bottom)
 {
-    MenuCanvas canvas(640, 480, top);
-    for (int y = 0; y < 480; ++y)
-    {
-        const auto mix = [y](uint32_t a, uint32_t b, int shift)
-        {
-            const int from = static_cast<int>((a >> shift) & 0xFF);
-            const int to = static_cast<int>((b >> shift) & 0xFF);
-            return static_cast<uint32_t>(from + (to - from) * y / 479) << shift;
-        };
-        canvas.Fill({0, y, 640, y + 1},
-                    mix(top, bottom, 16) | mix(top, bottom, 8) | mix(top, bottom, 0));
-    }
-    return canvas;
-}
-
-RgbaPicture Gradient(uint32_t top, uint32_t bottom)
-{
-    return GradientCanvas(top, bottom).Picture();
+    return MenuCanvas::Gradient(640, 480, top, bottom);
 }
 
 RgbaPicture PageBackground(uint32_t top, uint32_t bottom, std::string_view title)
@@ -145,32 +127,6 @@ RgbaPicture PageBackground(uint32_t top, uint32_t bottom, std::string_view title
     canvas.Bevel({186, 128, 630, 393}, 0x304050, true);
     canvas.Label({186, 60, 630, 100}, title, 2, 0xC8D8F0);
     return canvas.Picture();
-}
-
-// The circuit information page's picture: the circuit as a ring on the left; the text column
-// on the right stays plain.
-RgbaPicture InfoBackground(uint32_t top, uint32_t bottom, int circuit)
-{
-    RgbaPicture picture = Gradient(top, bottom);
-    const int radiusX = 120 + circuit * 3;
-    const int radiusY = 90 - circuit * 2;
-    for (int y = 0; y < 480; ++y)
-    {
-        for (int x = 0; x < 400; ++x)
-        {
-            const double dx = (x - 200.0) / radiusX;
-            const double dy = (y - 260.0) / radiusY;
-            const double distance = dx * dx + dy * dy;
-            if (distance > 0.85 && distance < 1.0)
-            {
-                uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * 640 + x) * 4];
-                pixel[0] = 0xB0;
-                pixel[1] = 0xB0;
-                pixel[2] = 0xA8;
-            }
-        }
-    }
-    return picture;
 }
 
 // The overviews' backgrounds: a framed box behind every tile.
@@ -255,60 +211,26 @@ RgbaPicture BoxedBackground(uint32_t top, uint32_t bottom, std::initializer_list
     return canvas.Picture();
 }
 
-// The circuit page's picture of a circuit, 244 x 219: the circuit as a closed ring of its own
-// shape on grass, the start straight marked.
-RgbaPicture CircuitPicture(int circuit)
-{
-    constexpr int kWidth = 244;
-    constexpr int kHeight = 219;
-    MenuCanvas canvas(kWidth, kHeight, 0x3C7830);
-    const int lobes = 2 + circuit % 4;
-    const double depth = 0.12 + 0.03 * (circuit % 5);
-    const double turn = 0.35 * circuit;
-    for (int y = 0; y < kHeight; ++y)
-    {
-        for (int x = 0; x < kWidth; ++x)
-        {
-            const double dx = (x - kWidth / 2.0) / 95.0;
-            const double dy = (y - kHeight / 2.0) / 80.0;
-            const double angle = std::atan2(dy, dx);
-            const double radius = 1.0 + depth * std::sin(lobes * angle + turn);
-            const double along = std::sqrt(dx * dx + dy * dy) / radius;
-            if (along > 0.86 && along < 1.0)
-            {
-                const bool startLine = std::abs(angle) < 0.03;
-                canvas.SetPixel(x, y, startLine ? 0xF0F0F0 : 0x707070);
-            }
-        }
-    }
-    canvas.Bevel({0, 0, kWidth, 3}, 0x304050, false);
-    canvas.Bevel({0, kHeight - 3, kWidth, kHeight}, 0x304050, false);
-    return canvas.Picture();
-}
 }  // namespace
 
 RgbaPicture DemoButtonSheet(bool lit, Language language)
 {
     MenuCanvas canvas(1228, 94, kBlack);
+    const uint32_t ink = lit ? 0x282828 : 0xFFFFFF;
     for (const SheetButton& button : kSheetButtons)
     {
         const Box box{button.x, 0, button.x + button.width, button.height};
         canvas.Bevel(box, lit ? 0xDCB43C : 0x50648C, false);
         // Only the top 30 rows of the tall class buttons are on screen.
         const Box labelBox{box.left, 0, box.right, std::min(button.height, 30)};
-        const std::string_view label = button.x == 0 ? WordsOf(language).back : button.label;
-        canvas.Label(labelBox, label, button.height > 60 ? 2 : 1, lit ? 0x282828 : 0xFFFFFF);
-    }
-    return canvas.Picture();
-}
-
-RgbaPicture DemoFrameKit(int look)
-{
-    constexpr std::array<uint32_t, 3> kLooks = {0x6478A0, 0xA07850, 0x609068};
-    MenuCanvas canvas(512, 16, kBlack);
-    for (int x = 0; x < 512; x += 16)
-    {
-        canvas.Bevel({x, 0, x + 16, 16}, kLooks.at(static_cast<size_t>(look)), false);
+        canvas.Label(labelBox, button.label[language == Language::English ? 1 : 0],
+                     button.height > 60 ? 2 : 1, ink);
+        if (button.x == kPreviousButtonX || button.x == kNextButtonX)
+        {
+            canvas.Arrow(
+                box, button.x == kPreviousButtonX ? ArrowDirection::Left : ArrowDirection::Right,
+                ink);
+        }
     }
     return canvas.Picture();
 }
@@ -387,22 +309,7 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     {
         added = addBmp(kKits[static_cast<size_t>(look)], DemoFrameKit(look));
     }
-    // The circuit page's and the circuit information page's picture of every circuit, and the
-    // information page's OK button.
-    const std::string infoNames[] = {
-        "shahalam.jpg",   "suzuka.jpg", "jerez.jpg",     "Mugello.jpg",  "a1ring.jpg",
-        "frankreich.jpg", "assen.jpg",  "imola.jpg",     "nuerburg.jpg", "brasilien.jpg",
-        "donington.jpg",  "bruenn.jpg", "catalunya.jpg", "sentul.jpg",   "pi.jpg",
-        "netz1.jpg",      "netz2.jpg",  "netz3.jpg"};
-    for (size_t circuit = 0; added && circuit < std::size(infoNames); ++circuit)
-    {
-        const uint32_t shade = static_cast<uint32_t>(circuit) * 6;
-        added =
-            addJpeg("streckeninfo/info" + infoNames[circuit],
-                    InfoBackground(0x203048 + (shade << 16), 0x0C1420 + shade,
-                                   static_cast<int>(circuit))) &&
-            addJpeg("strecken/" + infoNames[circuit], CircuitPicture(static_cast<int>(circuit)));
-    }
+    // The circuit information page's OK button.
     MenuCanvas okNormal(48, 40, kBlack);
     okNormal.Bevel({0, 0, 48, 40}, 0x50648C, false);
     okNormal.Label({0, 0, 48, 40}, "OK", 2, 0xFFFFFF);
@@ -435,9 +342,6 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
             added = addBmp(name, face.Picture());
         }
     }
-    const std::vector<TileGrid> circuits = {
-        {0, 5, 59, 102}, {5, 5, 59, 192}, {10, 5, 59, 282}, {15, 3, 173, 372}};
-    return added && addJpeg("strecken/uebersicht.jpg",
-                            OverviewBackground(0x284C30, 0x101C14, circuits, 114, 114, 90));
+    return added;
 }
 }  // namespace kit

@@ -14,8 +14,6 @@ namespace kit
 {
 // 1228 x 94: the bottom bar's and the panels' buttons at their sheet positions, lit or not.
 RgbaPicture DemoButtonSheet(bool lit, Language language);
-// 512 x 16: a row of frame tiles; each look has its own colour.
-RgbaPicture DemoFrameKit(int look);
 // 512 x 9 rows of 55: one headline per game mode.
 RgbaPicture DemoHeadlineSheet(Language language);
 

@@ -55,7 +55,8 @@ RgbaPicture DemoPointerPicture()
 
 RgbaPicture DemoClassPicture()
 {
-    constexpr int kWidth = 160;
+    // Narrow enough to leave the circuit's name, centred at x 568, clear of it.
+    constexpr int kWidth = 112;
     constexpr int kRowHeight = 31;
     constexpr std::array<std::string_view, 3> kClasses = {"125ccm", "250ccm", "500ccm"};
     constexpr std::array<uint32_t, 3> kRowColours = {0x3C5AA0, 0xA03C3C, 0x3C8C50};

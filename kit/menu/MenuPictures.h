@@ -18,7 +18,7 @@ inline constexpr std::string_view kAskRequesterPictureName = "mainmenu/Askreques
 
 // 32 x 32: an arrow with its tip at the top-left corner, on black (left out when drawn).
 RgbaPicture DemoPointerPicture();
-// 160 x 93: one 31-pixel row per class, "125ccm", "250ccm", "500ccm".
+// 112 x 93: one 31-pixel row per class, "125ccm", "250ccm", "500ccm".
 RgbaPicture DemoClassPicture();
 // 296 x 292: the requester window with the list, its scroll arrows, the name field and the
 // three buttons where the requester expects them.

@@ -6,59 +6,13 @@
 
 #include "kit/content/ContentMeshes.h"
 #include "kit/content/ContentPictures.h"
+#include "kit/menu/FlagPictures.h"
 #include "kit/world/ObjectFileWriter.h"
 
 namespace kit
 {
 namespace
 {
-// Three bands per flag, in the nation's colours: top to bottom, or left to right.
-struct NationFlag
-{
-    const char* name;
-    std::array<uint32_t, 3> bands;
-    bool upright;
-};
-constexpr std::array<NationFlag, 16> kNationFlags = {{
-    {"Mala", {0x010066, 0xFFCC00, 0xCC0001}, false},
-    {"JPN", {0xFFFFFF, 0xBC002D, 0xFFFFFF}, true},
-    {"Es", {0xAA151B, 0xF1BF00, 0xAA151B}, false},
-    {"I", {0x009246, 0xFFFFFF, 0xCE2B37}, true},
-    {"A", {0xED2939, 0xFFFFFF, 0xED2939}, false},
-    {"F", {0x0055A4, 0xFFFFFF, 0xEF4135}, true},
-    {"Nl", {0xAE1C28, 0xFFFFFF, 0x21468B}, false},
-    {"San", {0xFFFFFF, 0x5EB6E4, 0x5EB6E4}, false},
-    {"D", {0x000000, 0xDD0000, 0xFFCE00}, false},
-    {"Bra", {0x009C3B, 0xFFDF00, 0x009C3B}, false},
-    {"Gb", {0x012169, 0xC8102E, 0x012169}, false},
-    {"Tch", {0xFFFFFF, 0xD7141A, 0x11457E}, false},
-    {"C", {0xD80621, 0xFFFFFF, 0xD80621}, true},
-    {"Indo", {0xCE1126, 0xCE1126, 0xFFFFFF}, false},
-    {"Aus", {0x00008B, 0xFFFFFF, 0x00008B}, false},
-    {"Qimrn", {0x3C3C3C, 0xF0F0F0, 0x3C3C3C}, true},
-}};
-
-RgbaPicture FlagPicture(const NationFlag& flag)
-{
-    constexpr int kWidth = 64;
-    constexpr int kHeight = 64;
-    RgbaPicture picture{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4)};
-    for (int y = 0; y < kHeight; ++y)
-    {
-        for (int x = 0; x < kWidth; ++x)
-        {
-            const uint32_t colour =
-                flag.bands[static_cast<size_t>((flag.upright ? x : y) * 3 / kWidth)];
-            uint8_t* pixel = &picture.rgba[static_cast<size_t>(y * kWidth + x) * 4];
-            pixel[0] = static_cast<uint8_t>(colour >> 16);
-            pixel[1] = static_cast<uint8_t>(colour >> 8);
-            pixel[2] = static_cast<uint8_t>(colour);
-            pixel[3] = 0xFF;
-        }
-    }
-    return picture;
-}
-
 // Texture numbers 1..19 in slots 0..18 of the model's list, as the menu loads them.
 uint32_t Slot(uint32_t texture)
 {
@@ -158,10 +112,10 @@ bool AddMachinePictures(CprWriter& archive, std::string& error)
 bool AddMenuFlagsAndPreview(CprWriter& menuArchive, std::string& error)
 {
     bool added = true;
-    for (const NationFlag& flag : kNationFlags)
+    for (size_t nation = 0; nation < kFlagNations; ++nation)
     {
-        const std::string name = std::string("flaggen/") + flag.name + ".bmp";
-        added = added && menuArchive.Add(name, PictureFile(name, FlagPicture(flag)),
+        const std::string name = "flaggen/" + std::string(kFlagNames[nation]) + ".bmp";
+        added = added && menuArchive.Add(name, PictureFile(name, FlagPicture(nation)),
                                          MemberStorage::Smaller, error);
     }
     return added &&

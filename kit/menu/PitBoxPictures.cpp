@@ -1,6 +1,7 @@
 #include "kit/menu/PitBoxPictures.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr int kJpegQuality = 90;
 constexpr uint32_t kLabelLight = 0xF0F0F0;
 constexpr uint32_t kLabelDark = 0x282828;
+constexpr uint32_t kHeadlineBand = 0x1E2A6E;
 
 // The three states of a sheet: lit, active, inactive.
 enum class State
@@ -64,7 +66,7 @@ struct SheetButton
     std::string_view label;
 };
 
-RgbaPicture Sheet(int width, int height, const std::vector<SheetButton>& buttons, State state)
+MenuCanvas Sheet(int width, int height, const std::vector<SheetButton>& buttons, State state)
 {
     MenuCanvas canvas(width, height, kBlack);
     for (const SheetButton& button : buttons)
@@ -76,9 +78,11 @@ RgbaPicture Sheet(int width, int height, const std::vector<SheetButton>& buttons
             canvas.Label(box, button.label, 1, LabelColour(state));
         }
     }
-    return canvas.Picture();
+    return canvas;
 }
 
+// A page's background: the list's sunken box, and the page's title where no headline strip
+// lies over it.
 RgbaPicture Backdrop(uint32_t colour, std::string_view title)
 {
     MenuCanvas canvas(640, 480, colour);
@@ -87,20 +91,137 @@ RgbaPicture Backdrop(uint32_t colour, std::string_view title)
     return canvas.Picture();
 }
 
-// The page buttons of the strip at the bottom; those sharing a place follow from x 640 on.
-const std::vector<SheetButton> kPageStrip = {
-    {0, 0, 80, 36, "ENDE"},       {80, 0, 80, 36, "RENNEN"},  {160, 0, 80, 36, "INFO"},
-    {240, 0, 80, 36, "LISTE"},    {320, 0, 80, 36, "SETUP"},  {400, 0, 60, 36, ""},
-    {460, 0, 80, 36, "DATEN"},    {540, 0, 98, 36, "WEITER"}, {640, 0, 80, 36, "AUFGEBEN"},
-    {720, 0, 80, 36, "BEHALTEN"}, {800, 0, 80, 36, "GHOST"},
+// A headline in the look of the main menu's, 400 x 50.
+RgbaPicture Headline(std::string_view title)
+{
+    MenuCanvas canvas(400, 50, kHeadlineBand);
+    canvas.Label({0, 0, 400, 50}, title, 2, 0xF0F0FF);
+    return canvas.Picture();
+}
+
+// The words on the pit box's pictures.
+struct PitBoxWords
+{
+    std::string_view calendar;
+    std::string_view points;
+    std::array<std::string_view, 3> calendarButtons;  // abort, load, save
+    // The page buttons by index; the clock-rate button's label is the page's.
+    std::array<std::string_view, 11> pageButtons;
+    std::array<std::string_view, 5> headlineStrips;  // warm-up, race, qualifying, practice, test
+    std::string_view ghostRace;
 };
+
+constexpr std::array<PitBoxWords, 2> kWords = {{
+    {"KALENDER",
+     "PUNKTE",
+     {"ABBRUCH", "LADEN", "SICHERN"},
+     {"ENDE", "ZUSEHEN", "INFO", "LISTE", "SETUP", "", "WEITER", "TELEMETRIE", "NEUSTART",
+      "GHOST\nSICHERN", "ALS GHOST"},
+     {"WARM UP", "RENNEN", "QUALIFYING", "TRAINING", "TESTFAHRT"},
+     "GEISTERRENNEN"},
+    {"CALENDAR",
+     "POINTS",
+     {"ABORT", "LOAD", "SAVE"},
+     {"END", "WATCH", "INFO", "LIST", "SET-UP", "", "CONTINUE", "TELEMETRY", "RESTART",
+      "SAVE\nGHOST", "USE GHOST"},
+     {"WARM-UP", "RACE", "QUALIFYING", "PRACTICE", "TEST RIDE"},
+     "GHOST RACE"},
+}};
+
+// Where the page buttons lie in their sheets; those sharing a place on the screen follow
+// from x 640 on.
+struct SheetPlace
+{
+    int x;
+    int width;
+};
+constexpr std::array<SheetPlace, 11> kPageButtonPlaces = {{
+    {0, 80},
+    {80, 80},
+    {160, 80},
+    {240, 80},
+    {320, 80},
+    {400, 60},
+    {540, 98},
+    {460, 80},
+    {640, 80},
+    {720, 80},
+    {800, 80},
+}};
+
+std::vector<SheetButton> PageStrip(const PitBoxWords& words)
+{
+    std::vector<SheetButton> buttons;
+    for (size_t index = 0; index < kPageButtonPlaces.size(); ++index)
+    {
+        const SheetPlace place = kPageButtonPlaces[index];
+        buttons.push_back({place.x, 0, place.width, 36, words.pageButtons[index]});
+    }
+    return buttons;
+}
+
+using Adder = std::function<bool(CprWriter&, const std::string&, const RgbaPicture&)>;
+
+// A sheet in the lit, active and inactive states: "<stem>H.bmp", "<stem>A.bmp", "<stem>I.bmp".
+bool AddSheets(CprWriter& archive, const std::string& stem, int width, int height,
+               const std::vector<SheetButton>& buttons, const Adder& addBmp)
+{
+    for (size_t state = 0; state < kStates.size(); ++state)
+    {
+        if (!addBmp(archive, stem + std::string(kStateLetters[state]) + ".bmp",
+                    Sheet(width, height, buttons, kStates[state]).Picture()))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pictures with words on them, in the language's menu archive.
+bool AddWordedPictures(CprWriter& menu, const PitBoxWords& words, const Adder& addBmp,
+                       const Adder& addJpeg)
+{
+    // Each strip's title on a band like the other headlines; black is left out when a strip is
+    // drawn, so the player's name below the band shows.
+    MenuCanvas strips(300, 360, kBlack);
+    for (int strip = 0; strip < 5; ++strip)
+    {
+        const Box band{0, strip * 72, 300, strip * 72 + 50};
+        strips.Fill(band, kHeadlineBand);
+        strips.Label(band, words.headlineStrips[static_cast<size_t>(strip)], 2, 0xF0F0FF);
+    }
+    const std::vector<SheetButton> pageStrip = PageStrip(words);
+    return addJpeg(menu, "boxenmenu/training1.jpg", Backdrop(0x203048, words.calendar)) &&
+           addJpeg(menu, "boxenmenu/PunkteStand.jpg", Backdrop(0x203020, words.points)) &&
+           addJpeg(menu, "boxenmenu/ZeitenHeadlines.jpg", strips.Picture()) &&
+           AddSheets(menu, "boxenmenu/KalenderLeiste", 360, 36,
+                     {{0, 0, 120, 36, words.calendarButtons[0]},
+                      {120, 0, 120, 36, words.calendarButtons[1]},
+                      {240, 0, 120, 36, words.calendarButtons[2]}},
+                     addBmp) &&
+           AddSheets(menu, "boxenmenu/Leiste", 880, 36, pageStrip, addBmp) &&
+           AddSheets(menu, "boxenmenu/PunkteStandLeiste", 880, 36, pageStrip, addBmp);
+}
+
+// The ghost page's buttons, which both languages share: back, delete and OK as signs.
+RgbaPicture GhostButtons(State state)
+{
+    MenuCanvas canvas =
+        Sheet(192, 40, {{0, 0, 64, 40, ""}, {64, 0, 64, 40, ""}, {128, 0, 64, 40, "OK"}}, state);
+    const uint32_t ink = LabelColour(state);
+    canvas.Arrow({0, 0, 64, 40}, ArrowDirection::Left, ink);
+    canvas.Line({86, 10}, {106, 30}, 4.0, ink);
+    canvas.Line({106, 10}, {86, 30}, 4.0, ink);
+    return canvas.Picture();
+}
 }  // namespace
 
-bool AddPitBoxPictures(CprWriter& menuArchive, CprWriter& patchArchive, std::string& error)
+bool AddPitBoxPictures(DemoArchives& archives, std::string& error)
 {
-    const auto addBmp = [&](CprWriter& archive, const std::string& name, const RgbaPicture& picture)
+    const Adder addBmp =
+        [&](CprWriter& archive, const std::string& name, const RgbaPicture& picture)
     { return archive.Add(name, WriteBmp24(picture), MemberStorage::Smaller, error); };
-    const auto addJpeg =
+    const Adder addJpeg =
         [&](CprWriter& archive, const std::string& name, const RgbaPicture& picture)
     {
         const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, kJpegQuality);
@@ -111,21 +232,10 @@ bool AddPitBoxPictures(CprWriter& menuArchive, CprWriter& patchArchive, std::str
         }
         return archive.Add(name, *jpeg, MemberStorage::Stored, error);
     };
-    const auto addSheets = [&](CprWriter& archive, const std::string& stem, int width, int height,
-                               const std::vector<SheetButton>& buttons, bool inactive)
-    {
-        bool added = true;
-        for (size_t state = 0; added && state < kStates.size(); ++state)
-        {
-            if (!inactive && kStates[state] == State::Inactive)
-            {
-                continue;
-            }
-            added = addBmp(archive, stem + std::string(kStateLetters[state]) + ".bmp",
-                           Sheet(width, height, buttons, kStates[state]));
-        }
-        return added;
-    };
+    CprWriter& menu = archives.menu;
+    CprWriter& patch = archives.patch;
+    const PitBoxWords& german = kWords[0];
+    const PitBoxWords& english = kWords[1];
 
     std::vector<SheetButton> sessions;
     for (int language = 0; language < 2; ++language)
@@ -135,64 +245,49 @@ bool AddPitBoxPictures(CprWriter& menuArchive, CprWriter& patchArchive, std::str
             sessions.push_back({button * 160, language * 40, 160, 40, ""});
         }
     }
-    constexpr std::array<std::string_view, 5> kStrips = {"WARM UP", "RENNEN", "QUALIFYING",
-                                                         "TRAINING", "TESTFAHRT"};
-    // Black is left out when the strip is drawn: only the title shows.
-    MenuCanvas strips(300, 360, kBlack);
-    for (int strip = 0; strip < 5; ++strip)
-    {
-        strips.Label({0, strip * 72, 300, strip * 72 + 40}, kStrips[static_cast<size_t>(strip)], 2,
-                     0xF0F0FF);
-    }
-    const auto ghostHeadline = [](std::string_view title)
-    {
-        MenuCanvas canvas(400, 50, 0x1E2A6E);
-        canvas.Label({0, 0, 400, 50}, title, 2, 0xF0F0FF);
-        return canvas.Picture();
-    };
     MenuCanvas highlight(600, 18, 0x305078);
     MenuCanvas knob(8, 64, 0xC83C3C);
     knob.Bevel({0, 0, 8, 64}, 0xC83C3C, false);
+    // The calendar's question: the game writes the words on its OK and cancel buttons.
+    const std::vector<SheetButton> okCancel = {{0, 0, 64, 24, ""}, {96, 0, 96, 24, ""}};
 
-    bool added =
-        addJpeg(menuArchive, "boxenmenu/training1.jpg", Backdrop(0x203048, "KALENDER")) &&
-        addJpeg(menuArchive, "boxenmenu/zeiten.jpg", Backdrop(0x202838, "ZEITEN")) &&
-        addJpeg(menuArchive, "boxenmenu/ergebnisse.jpg", Backdrop(0x282028, "ERGEBNISSE")) &&
-        addJpeg(menuArchive, "boxenmenu/PunkteStand.jpg", Backdrop(0x203020, "PUNKTE")) &&
-        addJpeg(menuArchive, "boxenmenu/ZeitenHeadlines.jpg", strips.Picture()) &&
-        menuArchive.Add("boxenmenu/sliderV.tga", WriteTga(knob.Picture(), 16),
-                        MemberStorage::Smaller, error) &&
-        addSheets(
-            menuArchive, "boxenmenu/KalenderLeiste", 360, 36,
-            {{0, 0, 120, 36, "ABBRUCH"}, {120, 0, 120, 36, "LADEN"}, {240, 0, 120, 36, "SICHERN"}},
-            true) &&
-        addBmp(menuArchive, "boxenmenu/OkAbbruchA.bmp",
-               Sheet(192, 24, {{0, 0, 96, 24, "OK"}, {96, 0, 96, 24, ""}}, State::Active)) &&
-        addBmp(menuArchive, "boxenmenu/OkAbbruchI.bmp",
-               Sheet(192, 24, {{0, 0, 96, 24, "OK"}, {96, 0, 96, 24, ""}}, State::Inactive)) &&
-        addSheets(menuArchive, "boxenmenu/Training1Buttons_", 960, 80, sessions, true) &&
-        addSheets(menuArchive, "boxenmenu/Leiste", 880, 36, kPageStrip, true) &&
-        addSheets(menuArchive, "boxenmenu/PunkteStandLeiste", 880, 36, kPageStrip, true) &&
-        addSheets(menuArchive, "boxenmenu/Tage", 440, 48,
-                  {{0, 0, 90, 24, ""},
-                   {90, 0, 90, 24, ""},
-                   {180, 0, 90, 24, ""},
-                   {0, 24, 110, 24, ""},
-                   {110, 24, 110, 24, ""},
-                   {220, 24, 110, 24, ""},
-                   {330, 24, 110, 24, ""}},
-                  true);
-    added =
-        added && addJpeg(patchArchive, "ghost/ghostinfo.jpg", Backdrop(0x302030, "GHOST")) &&
-        addSheets(patchArchive, "ghost/Leiste", 192, 40,
-                  {{0, 0, 64, 40, "ZURUECK"}, {64, 0, 64, 40, "LOESCHEN"}, {128, 0, 64, 40, "OK"}},
-                  true) &&
-        addBmp(patchArchive, "ghost/Headline0.bmp", ghostHeadline("GHOST WAEHLEN")) &&
-        addBmp(patchArchive, "ghost/Headline1.bmp", ghostHeadline("SELECT GHOST")) &&
-        addBmp(patchArchive, "ghost/highlight.bmp", highlight.Picture()) &&
-        addBmp(patchArchive, "ghost/sliderV.bmp", knob.Picture()) &&
-        addBmp(patchArchive, "boxenmenu/Headline0.bmp", ghostHeadline("GEISTERRENNEN")) &&
-        addBmp(patchArchive, "boxenmenu/Headline1.bmp", ghostHeadline("GHOST RACE"));
-    return added;
+    bool added = AddWordedPictures(menu, german, addBmp, addJpeg) &&
+                 AddWordedPictures(archives.englishMenu, english, addBmp, addJpeg) &&
+                 addJpeg(menu, "boxenmenu/zeiten.jpg", Backdrop(0x202838, "")) &&
+                 addJpeg(menu, "boxenmenu/ergebnisse.jpg", Backdrop(0x282028, "")) &&
+                 menu.Add("boxenmenu/sliderV.tga", WriteTga(knob.Picture(), 16),
+                          MemberStorage::Smaller, error) &&
+                 addBmp(menu, "boxenmenu/OkAbbruchA.bmp",
+                        Sheet(192, 24, okCancel, State::Active).Picture()) &&
+                 addBmp(menu, "boxenmenu/OkAbbruchI.bmp",
+                        Sheet(192, 24, okCancel, State::Inactive).Picture()) &&
+                 AddSheets(menu, "boxenmenu/Training1Buttons_", 960, 80, sessions, addBmp) &&
+                 AddSheets(menu, "boxenmenu/Tage", 440, 48,
+                           {{0, 0, 90, 24, ""},
+                            {90, 0, 90, 24, ""},
+                            {180, 0, 90, 24, ""},
+                            {0, 24, 110, 24, ""},
+                            {110, 24, 110, 24, ""},
+                            {220, 24, 110, 24, ""},
+                            {330, 24, 110, 24, ""}},
+                           addBmp);
+    // The ghost page shows the German headline from its background and lays the English one
+    // over it.
+    MenuCanvas ghostBackground(640, 480, 0x302030);
+    ghostBackground.Bevel({14, 100, 626, 440}, 0x302030 - 0x080808, true);
+    const RgbaPicture germanHeadline = Headline(german.ghostRace);
+    ghostBackground.Paste(germanHeadline, 0, 0);
+    for (size_t state = 0; added && state < kStates.size(); ++state)
+    {
+        added = addBmp(patch, "ghost/Leiste" + std::string(kStateLetters[state]) + ".bmp",
+                       GhostButtons(kStates[state]));
+    }
+    return added && addJpeg(patch, "ghost/ghostinfo.jpg", ghostBackground.Picture()) &&
+           addBmp(patch, "ghost/Headline0.bmp", germanHeadline) &&
+           addBmp(patch, "ghost/Headline1.bmp", Headline(english.ghostRace)) &&
+           addBmp(patch, "ghost/highlight.bmp", highlight.Picture()) &&
+           addBmp(patch, "ghost/sliderV.bmp", knob.Picture()) &&
+           addBmp(patch, "boxenmenu/Headline0.bmp", germanHeadline) &&
+           addBmp(patch, "boxenmenu/Headline1.bmp", Headline(english.ghostRace));
 }
 }  // namespace kit

@@ -497,8 +497,8 @@ void SetHeader(RacingLine& line, const CircuitShape& shape, const ClassPace& pac
 }
 }  // namespace
 
-std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
-                                                std::string& error)
+std::optional<GeneratedCircuit> GenerateCircuitLine(const CircuitShape& shape, BikeClass bikeClass,
+                                                    std::string& error)
 {
     if (const std::optional<std::string> problem = ShapeProblem(shape))
     {
@@ -524,12 +524,26 @@ std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeC
     BuildStartSlots(line, layout);
     SetHeader(line, shape, pace, layout);
     circuit.head = BuildTimingLines(line, shape, layout.count);
+    return circuit;
+}
+
+std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
+                                                std::string& error)
+{
+    std::optional<GeneratedCircuit> circuit = GenerateCircuitLine(shape, bikeClass, error);
+    if (!circuit)
+    {
+        return std::nullopt;
+    }
+    const CentreLine centre(shape.bends, StraightsLength(shape), shape.bendRadiusMetres,
+                            shape.longToShort);
+    const Layout layout = MakeLayout(centre, shape);
     const PitRows pitRows{
         .first = layout.pitEntry,
         .rows = static_cast<uint16_t>(layout.pitNodes > 0 ? layout.pitNodes + 2 : 0)};
-    circuit.ground =
+    circuit->ground =
         BuildGroundMesh(centre, layout.start, layout.spacing, layout.count, shape, pitRows);
-    MeasureTopSpeedReference(circuit, bikeClass);
+    MeasureTopSpeedReference(*circuit, bikeClass);
     return circuit;
 }
 }  // namespace kit

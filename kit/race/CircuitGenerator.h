@@ -76,4 +76,8 @@ struct GeneratedCircuit
 // or the pit lane, lanes off the track, or a run-off reaching past a bend's centre.
 std::optional<GeneratedCircuit> GenerateCircuit(const CircuitShape& shape, BikeClass bikeClass,
                                                 std::string& error);
+// The racing line and the timing lines alone, as GenerateCircuit makes them, without the ground
+// and without riding the circuit for its top-speed reference.
+std::optional<GeneratedCircuit> GenerateCircuitLine(const CircuitShape& shape, BikeClass bikeClass,
+                                                    std::string& error);
 }  // namespace kit

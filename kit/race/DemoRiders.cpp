@@ -24,6 +24,12 @@ constexpr std::array<std::string_view, kRiderCount> kLastNames = {
     "Zanetti", "Almeida"};
 // clang-format on
 
+// The riders' teams, the line under their names: names, so that they read the same in either
+// language of the game, which takes them from one file.
+constexpr std::array<std::string_view, 8> kTeams = {
+    "Kestrel Racing", "Falco Corse",   "Team Nordwind", "Lynx Moto",
+    "Vireo Racing",   "Team Albatros", "Corvo Corse",   "Orca Moto"};
+
 template <size_t N>
 void CopyText(std::array<char, N>& field, std::string_view text)
 {
@@ -57,7 +63,7 @@ std::vector<RiderProfile> DemoRiderProfiles(BikeClass bikeClass)
         rider.setupFileChars = {first[0], last[0]};
         CopyText(rider.firstName, first);
         CopyText(rider.lastName, last);
-        CopyText(rider.infoText, "Werksfahrer");
+        CopyText(rider.infoText, kTeams[(i + classIndex) % kTeams.size()]);
         CopyText(rider.profileText1, "Team Demo");
         CopyText(rider.profileText2, "Zarvo Racing");
         WriteRiderCareer(DemoRiderCareer(i, bikeClass), rider);

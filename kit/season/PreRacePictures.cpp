@@ -16,15 +16,15 @@ struct SheetButton
 {
     int top;
     int height;
-    const char* label;
+    std::array<const char*, 2> label;  // German, English
 };
 constexpr std::array<SheetButton, 3> kButtons = {{
-    {0, 29, "BACK"},
-    {29, 36, "SETUP"},
-    {65, 38, "START"},
+    {0, 29, {"ZURUECK", "BACK"}},
+    {29, 36, {"SETUP", "SETUP"}},
+    {65, 38, {"START", "START"}},
 }};
 
-RgbaPicture ButtonSheet(bool lit)
+RgbaPicture ButtonSheet(bool lit, Language language)
 {
     const uint32_t face = lit ? 0xDCB43C : 0x50648C;
     const uint32_t label = lit ? 0x282828 : 0xFFFFFF;
@@ -33,17 +33,17 @@ RgbaPicture ButtonSheet(bool lit)
     {
         const Box box{0, button.top, kSheetWidth, button.top + button.height};
         canvas.Bevel(box, face, false);
-        canvas.Label(box, button.label, 1, label);
+        canvas.Label(box, button.label[language == Language::English ? 1 : 0], 1, label);
     }
     return canvas.Picture();
 }
 }  // namespace
 
-bool AddPreRacePictures(CprWriter& menuArchive, std::string& error)
+bool AddPreRacePictures(CprWriter& menuArchive, Language language, std::string& error)
 {
-    return menuArchive.Add("streckeninfo/ButtonsA.bmp", WriteBmp24(ButtonSheet(false)),
+    return menuArchive.Add("streckeninfo/ButtonsA.bmp", WriteBmp24(ButtonSheet(false, language)),
                            MemberStorage::Stored, error) &&
-           menuArchive.Add("streckeninfo/ButtonsH.bmp", WriteBmp24(ButtonSheet(true)),
+           menuArchive.Add("streckeninfo/ButtonsH.bmp", WriteBmp24(ButtonSheet(true, language)),
                            MemberStorage::Stored, error);
 }
 }  // namespace kit

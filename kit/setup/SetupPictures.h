@@ -10,7 +10,8 @@
 
 namespace kit
 {
-// The English menu archive gets its own pictures with words on them (the page titles and the
-// tyre buttons); the others are the German archive's.
+// Each menu archive gets the pictures with words on them in its language (the pages, the
+// summary bars, the icons, the gadget sheets and the tyre pictures); the English archive takes
+// the others from the German one.
 bool AddSetupPictures(DemoArchives& archives, std::string& error);
 }  // namespace kit

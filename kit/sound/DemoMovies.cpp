@@ -13,7 +13,8 @@ bool WriteDemoMovies(const std::string& directory, std::string& error)
     {
         const char* name;
         double toneHz;
-    } kMovies[] = {{"Movies/Intro.mpg", 440.0}, {"Movies/racewon.mpg", 660.0}};
+    } kMovies[] = {
+        {"Movies/Intro.mpg", 440.0}, {"Movies/racewon.mpg", 660.0}, {"Movies/wm_won.mpg", 880.0}};
     if (!files::MakeDirectories(directory + "/Movies"))
     {
         error = "cannot create " + directory + "/Movies";

@@ -1,7 +1,8 @@
 #pragma once
 
-// The demo installation's movies "Movies/Intro.mpg" and "Movies/racewon.mpg": two seconds of
-// moving colour bars with a tone each, encoded when the installation is written.
+// The demo installation's movies "Movies/Intro.mpg", "Movies/racewon.mpg" and the title movie
+// "Movies/wm_won.mpg": two seconds of moving colour bars with a tone each, encoded when the
+// installation is written.
 
 #include <string>
 

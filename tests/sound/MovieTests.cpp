@@ -145,7 +145,7 @@ TEST_F(MovieTest, AMovieThatBreaksOffReturns)
 
 TEST_F(MovieTest, AMissingMovieIsSkippedSilently)
 {
-    Play(Scripted(10), "Movies/wm_won.mpg");
+    Play(Scripted(10), "Movies/missing.mpg");
     EXPECT_EQ(platform_.PresentCount(), 0u);
     EXPECT_EQ(platform_.NowMs(), 0u);
     EXPECT_TRUE(platform_.MessageBoxes().empty());

@@ -108,7 +108,7 @@ protected:
         std::string error;
         ASSERT_TRUE(kit::AddDemoFonts(archives, error)) << error;
         ASSERT_TRUE(kit::AddMenuPictures(archives.menu, error)) << error;
-        ASSERT_TRUE(kit::AddPitBoxPictures(archives.menu, archives.patch, error)) << error;
+        ASSERT_TRUE(kit::AddPitBoxPictures(archives, error)) << error;
         ASSERT_TRUE(kit::AddMenuFlagsAndPreview(archives.menu, error)) << error;
         for (auto [name, writer, archive] : {std::tuple{"pitmenu.cpr", &archives.menu, &pitMenu_},
                                              std::tuple{"patch.cpr", &archives.patch, &patch_}})

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(kit::AddDemoMenu(archives, error)) << error;
         ASSERT_TRUE(kit::AddSetupPictures(archives, error)) << error;
         ASSERT_TRUE(kit::AddDemoTelemetry(archives, error)) << error;
-        ASSERT_TRUE(kit::AddPreRacePictures(archives.menu, error)) << error;
+        ASSERT_TRUE(kit::AddPreRacePictures(archives.menu, Language::German, error)) << error;
         menuArchive_ = Mount(directory_, "menu.cpr", archives.menu);
         dataArchive_ = Mount(directory_, "data.cpr", archives.data);
         g_archiveMenu = menuArchive_.get();

@@ -1,0 +1,14 @@
+#pragma once
+
+// The pictures of the circuits in the menus, each drawn from the circuit's own racing line: the
+// circuit page's picture, the circuit information page's background and the circuit overview's
+// tiles.
+
+#include <string>
+
+#include "kit/CprWriter.h"
+
+namespace kit
+{
+bool AddCircuitPictures(CprWriter& menuArchive, std::string& error);
+}  // namespace kit

@@ -126,6 +126,14 @@ void AnimateMenuFrames(DirtyRectList& first, DirtyRectList& second, MenuFrame* c
                                                   std::max(oldHeight, frame->currentHeight));
             first.AddRect(area);
             second.AddRect(area);
+            // The frame it opens over shows its contents only while it is not covered.
+            if (frame->linked != nullptr && frame->linked->visible)
+            {
+                const ScreenRect under = MenuFrameArea(*frame->linked, frame->linked->currentWidth,
+                                                       frame->linked->currentHeight);
+                first.AddRect(under);
+                second.AddRect(under);
+            }
         }
     }
 }
@@ -168,7 +176,8 @@ void MenuFrame::Draw(const MenuFrame& frame)
     DrawTileRun(kit, 288, h, left, top + 48, 0, kTile);
     DrawTileRun(kit, 272, h, right + 16, top + 48, 0, kTile);
 
-    if (frame.fullyOpen && frame.titleLength > 0 && frame.title != nullptr)
+    // A frame that another is open over keeps its title out from under that one's words.
+    if (frame.fullyOpen && frame.open && frame.titleLength > 0 && frame.title != nullptr)
     {
         SetTextFont(GetMenuFont(MenuFont::Menu16));
         DrawTextClipped(left + 32, top + 4, frame.title, kAlignLeft);

@@ -17,6 +17,15 @@ constexpr SetupGadgetPlace Sheet(SetupControl control, uint16_t x, uint16_t y, u
     return {control, x, y, width, height, static_cast<int8_t>(normalShown ? 1 : -1), 1, x, y};
 }
 
+// The gear buttons lie where the ignition page's and the brake page's buttons lie; their
+// pictures stand in a free row of the sheets, below the pages' gadgets.
+constexpr SetupGadgetPlace GearButton(int gear, uint16_t x)
+{
+    SetupGadgetPlace place = Sheet(Plus(C::Gear0, gear), x, 361, 22, 18, false);
+    place.sourceY = kGearSheetRow;
+    return place;
+}
+
 constexpr SetupGadgetPlace kOk = Sheet(C::Ok, 606, 352, 20, 24, false);
 constexpr SetupGadgetPlace kCancel = Sheet(C::Cancel, 605, 378, 23, 18, false);
 
@@ -106,12 +115,12 @@ constexpr std::array kIgnitionPanel = {
 };
 
 constexpr std::array kGearboxPanel = {
-    Sheet(Plus(C::Gear0, 0), 219, 361, 22, 18, false),
-    Sheet(Plus(C::Gear0, 1), 242, 361, 22, 18, false),
-    Sheet(Plus(C::Gear0, 2), 267, 361, 22, 18, false),
-    Sheet(Plus(C::Gear0, 3), 293, 361, 22, 18, false),
-    Sheet(Plus(C::Gear0, 4), 317, 361, 22, 18, false),
-    Sheet(Plus(C::Gear0, 5), 341, 361, 22, 18, false),
+    GearButton(0, 219),
+    GearButton(1, 242),
+    GearButton(2, 267),
+    GearButton(3, 293),
+    GearButton(4, 317),
+    GearButton(5, 341),
     Sheet(C::GearShorter, 607, 130, 18, 34, true),
     Sheet(C::GearLonger, 607, 164, 18, 34, true),
     Sheet(C::SecondaryDown, 399, 369, 34, 18, true),

@@ -110,13 +110,13 @@ void CircuitPage::DrawCircuitPage() const
     SetTextFont(GetMenuFont(MenuFont::Menu12));
     const char* title = record.titles[static_cast<size_t>(g_language)];
     Shadowed(267, 125, title != nullptr ? title : "", kAlignLeft, kTitleColour);
-    SetTextFont(GetRaceFont(RaceFont::Balmoral));
+    // The description's lines stand 17 pixels apart and end short of the circuit's picture: the
+    // small font too.
     DrawColorTextClipped(275, 143, kWhite, record.grandPrixName ? record.grandPrixName : "",
                          kAlignLeft);
     DrawColorTextClipped(270, 160, kWhite,
                          record.grandPrixSecondLine ? record.grandPrixSecondLine : "", kAlignLeft);
 
-    SetTextFont(GetMenuFont(MenuFont::Menu12));
     const uint8_t weather = std::min<uint8_t>(g_menuState.U8At(MenuState::kWeatherOffset), 2);
     Shadowed(174, 252, texts.weather, kAlignLeft);
     Shadowed(300, 252, texts.weathers[weather], kAlignLeft);

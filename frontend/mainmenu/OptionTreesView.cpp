@@ -153,7 +153,9 @@ void OptionTreesView::DrawOptionPanel(OptionPanelId id) const
         return;
     }
     MenuFrame::Draw(panel.frame);
-    if (!panel.frame.fullyOpen)
+    // A sub-panel opened over this one is see-through: it shows the frame alone, whose rows and
+    // buttons would stand under the sub-panel's.
+    if (!panel.frame.fullyOpen || !panel.frame.open)
     {
         return;
     }

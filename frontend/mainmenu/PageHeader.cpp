@@ -22,7 +22,8 @@ constexpr int32_t kFirstFadeSlot = 102;  // previous left and right, new left an
 constexpr int32_t kClassPictureY = 56;
 constexpr int32_t kClassRowHeight = 31;
 constexpr int32_t kCircuitNameX = 568;
-constexpr std::array<int32_t, 2> kCircuitNameY = {56, 72};
+// Below the waving flag, which reaches down to about y 64.
+constexpr std::array<int32_t, 2> kCircuitNameY = {66, 80};
 }  // namespace
 
 using main_menu::ChosenClass;

@@ -16,7 +16,9 @@ constexpr int32_t kOvalY = 113;
 constexpr int32_t kOvalWidth = 56;
 constexpr int32_t kOvalHeight = 45;
 constexpr int32_t kNumberX = 50;
-constexpr int32_t kNumberY = 107;
+// The number's cells lie inside the oval's rim, whatever the font puts where in them.
+constexpr int32_t kNumberCellHeight = 25;
+constexpr int32_t kNumberY = kOvalY + (kOvalHeight - kNumberCellHeight) / 2;
 constexpr uint32_t kNumberColour = 0x302020;
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "core/files/FileSystem.h"
+#include "framework/FrameKit.h"
 #include "frontend/season/ChampionshipSave.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/FileRequester.h"
@@ -31,7 +33,8 @@ void PitBoxCalendarPage::ResetConfirmation()
     confirmFrame_.title = PitBoxTextsOf(g_language).quitCaption.data();
     confirmFrame_.titleLength = 6;
     confirmFrame_.gadgets = {};
-    SetPitBoxGadget(confirmOk_, kOkActive, kOkLit, 0, 0, 96, 24, 512, 246);
+    // As wide as its word, so that it stays inside the frame.
+    SetPitBoxGadget(confirmOk_, kOkActive, kOkLit, 0, 0, 64, 24, 512, 246);
     SetPitBoxGadget(confirmCancel_, kOkActive, kOkLit, 96, 0, 96, 24, 230, 246);
     confirmOk_.visible = confirmCancel_.visible = 1;
     AddGadget(confirmFrame_.gadgets, confirmOk_, kGadgetHighlight);
@@ -80,6 +83,8 @@ void PitBoxCalendarPage::LoadPictures(PitBoxHeader& header) const
     header.LoadButtonPicture(kOkInactive, "boxenmenu/OkAbbruchI.bmp");
     header.LoadSheets("boxenmenu/Training1Buttons_H.bmp", "boxenmenu/Training1Buttons_A.bmp",
                       "boxenmenu/Training1Buttons_I.bmp", kButtonLit);
+    // The abort question's frame is built from the menus' frame kit.
+    SelectFrameKit(0);
 }
 
 CalendarChoice PitBoxCalendarPage::Act(const Gadget& gadget)
@@ -190,19 +195,31 @@ void PitBoxCalendarPage::DrawCalendarPage(const PitBoxHeader& header) const
     header.DrawHeader(state_, sessionButtons_);
     const PitBoxTexts& texts = pitbox::Texts();
     SetTextFont(GetMenuFont(MenuFont::Menu16));
+    // The question's frame is see-through: labels under it would show through its words.
+    const ScreenRect question =
+        MenuFrameArea(confirmFrame_, confirmFrame_.width, confirmFrame_.height);
+    const auto shown = [&](int32_t centreX, int32_t y, const std::string& label)
+    {
+        const int32_t half = g_renderDevice.StrLen(label.c_str()) / 2;
+        return !confirmFrame_.visible || centreX + half <= question.left ||
+               centreX - half >= question.right || y + 20 <= question.top || y >= question.bottom;
+    };
     constexpr std::array<size_t, 6> kTabOfButton = {0, 1, 0, 1, 2, 3};
     for (size_t index = 0; index < sessionButtons_.size(); ++index)
     {
         const Gadget& button = sessionButtons_[index];
-        if (index % 2 == 0)
+        const int32_t centreX = button.screenX + button.width / 2;
+        const std::string day(texts.dayNames[index / 2]);
+        if (index % 2 == 0 && shown(centreX, button.screenY - 26, day))
         {
-            pitbox::Shadowed(button.screenX + button.width / 2, button.screenY - 26, kTextColour,
-                             std::string(texts.dayNames[index / 2]), kAlignCentre);
+            pitbox::Shadowed(centreX, button.screenY - 26, kTextColour, day, kAlignCentre);
         }
-        DrawColorTextClipped(button.screenX + button.width / 2, button.screenY + 12,
-                             pitbox::CaptionColour(button, false),
-                             std::string(texts.sessionTabs[kTabOfButton[index]]).c_str(),
-                             kAlignCentre);
+        const std::string caption(texts.sessionTabs[kTabOfButton[index]]);
+        if (shown(centreX, button.screenY + 12, caption))
+        {
+            DrawColorTextClipped(centreX, button.screenY + 12, pitbox::CaptionColour(button, false),
+                                 caption.c_str(), kAlignCentre);
+        }
     }
 }
 
@@ -220,7 +237,7 @@ void PitBoxCalendarPage::DrawConfirmation(const PitBoxHeader& header) const
     for (size_t line = 0; line < lines.size(); ++line)
     {
         DrawColorTextClipped(confirmFrame_.centreX,
-                             confirmFrame_.centreY - 50 + static_cast<int32_t>(line) * 20,
+                             confirmFrame_.centreY - 92 + static_cast<int32_t>(line) * 20,
                              kTextColour, std::string(lines[line]).c_str(), kAlignCentre);
     }
     DrawGadgetList(confirmFrame_.gadgets, header.ButtonPictures());

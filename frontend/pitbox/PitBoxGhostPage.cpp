@@ -19,7 +19,7 @@
 #include "toolkit/MenuBackground.h"
 #include "toolkit/MenuClip.h"
 #include "toolkit/MenuFonts.h"
-#include "toolkit/MenuTexts.h"
+#include "view/titles/EventTitles.h"
 
 namespace
 {
@@ -50,11 +50,13 @@ GhostWords WordsOf(const RaceContext& race)
     words.language = g_language;
     words.circuitTitle = [](CircuitId circuit)
     {
-        const CircuitTextRecord& record = CircuitTexts()[static_cast<size_t>(circuit)];
-        const size_t slot = static_cast<size_t>(g_language);
-        const char* title = record.titles[slot] != nullptr ? record.titles[slot] : "";
-        const char* name = record.names[slot] != nullptr ? record.names[slot] : "";
-        return std::string(title) + " " + name;
+        const CircuitTitleWords title = CircuitTitle(g_language, circuit);
+        std::string text = title.first != nullptr ? title.first : "";
+        if (title.second != nullptr && title.second[0] != '\0')
+        {
+            text += std::string(" ") + title.second;
+        }
+        return text;
     };
     const RaceContext* context = &race;
     words.riderName = [context](BikeClass bikeClass, uint32_t rider)

@@ -329,6 +329,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     {
         context_.marks.Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
     }
+    coveredNames_.Follow(treesView_, context_.marks);
     PresentFrame();
     return flow_.Result();
 }
@@ -510,7 +511,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
             overviews_.DrawCircuitOverview();
         }
         DrawScene(drawnNow);
-        header_.DrawCircuitNameBox();
+        header_.DrawCircuitNameBox(true);
         DrawPointer(drawnNow);
         return;
     }
@@ -533,7 +534,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
     {
         panels_.DrawInfoPanel();
     }
-    header_.DrawCircuitNameBox();
+    header_.DrawCircuitNameBox(!coveredNames_.CircuitNameCovered());
     treesView_.DrawOptionPanels();
     DrawPointer(drawnNow);
 }
@@ -548,7 +549,10 @@ void MainMenu::DrawBasePage(bool drawnNow)
     header_.DrawHeadline(drawnNow);
     DrawGadgetList(flow_.MainPanel().frame.gadgets, context_.pictures);
     bottomBar_.Draw();
-    DrawChosenRiderName();
+    if (!coveredNames_.RiderNameCovered())
+    {
+        DrawChosenRiderName();
+    }
     marker_.DrawSelectionMarker();
     startNumber_.DrawStartNumber();
 }

@@ -243,12 +243,12 @@ void SetupPageView::DrawPageContent() const
                 Text(602, kPowerLabelY[i], kScaleColour,
                      Format("%d", static_cast<int>(i + 1) * step));
             }
-            Text(572, 146, kScaleColour, "KW");
+            Text(572, 146, kScaleColour, std::string(texts.powerAxis));
             for (size_t i = 0; i < kRpmLabelX.size(); ++i)
             {
                 Text(kRpmLabelX[i], 347, kScaleColour, Format("%d", static_cast<int>(i)));
             }
-            Text(74, 347, kScaleColour, "U/min in tsd");
+            Text(74, 347, kScaleColour, std::string(texts.revsAxis));
             break;
         }
         case SetupPage::Gearbox:

@@ -17,12 +17,11 @@ constexpr SetupGadgetPlace Sheet(SetupControl control, uint16_t x, uint16_t y, u
     return {control, x, y, width, height, static_cast<int8_t>(normalShown ? 1 : -1), 1, x, y};
 }
 
-// The gear buttons lie where the ignition page's and the brake page's buttons lie; their
-// pictures stand in a free row of the sheets, below the pages' gadgets.
-constexpr SetupGadgetPlace GearButton(int gear, uint16_t x)
+// A gadget whose place other pages' gadgets overlap: its pictures stand in a row of the sheets
+// that no gadget covers.
+constexpr SetupGadgetPlace InSpareRow(SetupGadgetPlace place, uint16_t sourceY)
 {
-    SetupGadgetPlace place = Sheet(Plus(C::Gear0, gear), x, 361, 22, 18, false);
-    place.sourceY = kGearSheetRow;
+    place.sourceY = sourceY;
     return place;
 }
 
@@ -48,9 +47,12 @@ constexpr std::array kTyresPanel = {
 };
 
 constexpr std::array kBrakesPanel = {
-    Sheet(Plus(C::BrakeCharacteristic0, 0), 348, 361, 22, 35, false),
-    Sheet(Plus(C::BrakeCharacteristic0, 1), 370, 361, 20, 35, false),
-    Sheet(Plus(C::BrakeCharacteristic0, 2), 395, 361, 21, 35, false),
+    InSpareRow(Sheet(Plus(C::BrakeCharacteristic0, 0), 348, 361, 22, 35, false),
+               kBrakeResponseSheetRow),
+    InSpareRow(Sheet(Plus(C::BrakeCharacteristic0, 1), 370, 361, 20, 35, false),
+               kBrakeResponseSheetRow),
+    InSpareRow(Sheet(Plus(C::BrakeCharacteristic0, 2), 395, 361, 21, 35, false),
+               kBrakeResponseSheetRow),
     Sheet(C::BrakeBLess, 530, 369, 34, 18, true),
     Sheet(C::BrakeBMore, 564, 369, 34, 18, true),
     Sheet(C::BrakeAMore, 607, 270, 18, 34, true),
@@ -115,12 +117,12 @@ constexpr std::array kIgnitionPanel = {
 };
 
 constexpr std::array kGearboxPanel = {
-    GearButton(0, 219),
-    GearButton(1, 242),
-    GearButton(2, 267),
-    GearButton(3, 293),
-    GearButton(4, 317),
-    GearButton(5, 341),
+    InSpareRow(Sheet(Plus(C::Gear0, 0), 219, 361, 22, 18, false), kGearSheetRow),
+    InSpareRow(Sheet(Plus(C::Gear0, 1), 242, 361, 22, 18, false), kGearSheetRow),
+    InSpareRow(Sheet(Plus(C::Gear0, 2), 267, 361, 22, 18, false), kGearSheetRow),
+    InSpareRow(Sheet(Plus(C::Gear0, 3), 293, 361, 22, 18, false), kGearSheetRow),
+    InSpareRow(Sheet(Plus(C::Gear0, 4), 317, 361, 22, 18, false), kGearSheetRow),
+    InSpareRow(Sheet(Plus(C::Gear0, 5), 341, 361, 22, 18, false), kGearSheetRow),
     Sheet(C::GearShorter, 607, 130, 18, 34, true),
     Sheet(C::GearLonger, 607, 164, 18, 34, true),
     Sheet(C::SecondaryDown, 399, 369, 34, 18, true),

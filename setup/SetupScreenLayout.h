@@ -49,8 +49,8 @@ constexpr bool ControlInRange(SetupControl control, SetupControl first, int coun
 }
 
 // One gadget: its place, its pictures (row 1 normal, row 2 lit, row 0 pressed: slot indices, -1
-// none; the source is the gadget's own place in the sheet, but for the gear buttons, which
-// share theirs with other pages' buttons) and its control.
+// none; the source is the gadget's own place in the sheet, but for the gear and brake response
+// buttons, which share theirs with other pages' buttons) and its control.
 struct SetupGadgetPlace
 {
     SetupControl control;
@@ -64,8 +64,10 @@ struct SetupGadgetPlace
     uint16_t sourceY;
 };
 
-// The sheets' row that holds the gear buttons' pictures.
-inline constexpr uint16_t kGearSheetRow = 440;
+// The sheets' rows that hold the pictures of the gear buttons and of the brake response
+// buttons, whose places the tyre compound buttons and the ignition page's buttons overlap.
+inline constexpr uint16_t kGearSheetRow = 0;
+inline constexpr uint16_t kBrakeResponseSheetRow = 20;
 
 // Panels in chain order, by the page they belong to (Main for the main panel).
 std::span<const SetupGadgetPlace> PanelGadgets(SetupPage page);

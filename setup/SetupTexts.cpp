@@ -14,6 +14,8 @@ constexpr std::array<SetupTexts, kLanguageCount> kTexts = {{
         .loadTitle = "Setup Laden",
         .saveTitle = "Setup Sichern",
         .airLabels = {"Luftdruck", "Lufttemperatur", "Luftfeuchtigkeit"},
+        .powerAxis = "KW",
+        .revsAxis = "U/min in tsd",
     },
     {
         .tyreCategory = {"slick", "intermediate", "wet"},
@@ -26,6 +28,8 @@ constexpr std::array<SetupTexts, kLanguageCount> kTexts = {{
         .loadTitle = "Load Setup",
         .saveTitle = "Save Setup",
         .airLabels = {"Air Pressure", "Temperature", "Humidity"},
+        .powerAxis = "kW",
+        .revsAxis = "rpm x 1000",
     },
 }};
 }  // namespace

@@ -19,6 +19,8 @@ struct SetupTexts
     std::string_view loadTitle;
     std::string_view saveTitle;
     std::array<std::string_view, 3> airLabels;
+    std::string_view powerAxis;
+    std::string_view revsAxis;
 };
 
 const SetupTexts& SetupTextsOf(Language language);

@@ -145,6 +145,25 @@ void OptionTreesView::DrawOptionPanels() const
     }
 }
 
+bool OptionTreesView::IsAnyPanelOver(const ScreenRect& area) const
+{
+    for (size_t index = 0; index < kOptionPanelCount; ++index)
+    {
+        const MenuFrame& frame = trees_.Panel(static_cast<OptionPanelId>(index)).frame;
+        if (!frame.visible)
+        {
+            continue;
+        }
+        const ScreenRect panel = MenuFrameArea(frame, frame.width, frame.height);
+        if (panel.left < area.right && area.left < panel.right && panel.top < area.bottom &&
+            area.top < panel.bottom)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OptionTreesView::DrawOptionPanel(OptionPanelId id) const
 {
     const OptionPanel& panel = trees_.Panel(id);

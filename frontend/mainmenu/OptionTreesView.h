@@ -19,6 +19,8 @@ public:
     }
 
     void DrawOptionPanels() const;
+    // Whether a panel that shows, at its full size, lies over any part of the area.
+    bool IsAnyPanelOver(const ScreenRect& area) const;
 
 private:
     void DrawOptionPanel(OptionPanelId id) const;

@@ -161,7 +161,7 @@ void PageHeader::SlideClassPicture(uint32_t ms)
                         std::max(oldX, classSlide_.X()) + width, kClassPictureY + kClassRowHeight);
 }
 
-void PageHeader::DrawCircuitNameBox() const
+void PageHeader::DrawCircuitNameBox(bool withName) const
 {
     Texture* picture = GetMenuPicture(MenuPicture::ClassPicture);
     if (picture != nullptr)
@@ -169,6 +169,10 @@ void PageHeader::DrawCircuitNameBox() const
         DrawBitmapClipped(picture, 0,
                           static_cast<int32_t>(classSlide_.ShownClass()) * kClassRowHeight,
                           classSlide_.X(), kClassPictureY, picture->width, kClassRowHeight, 1);
+    }
+    if (!withName)
+    {
+        return;
     }
     const auto circuit = static_cast<CircuitId>(
         std::min<uint32_t>(g_menuState.U32At(MenuState::kCircuitOffset), kCircuitCount - 1));

@@ -30,7 +30,8 @@ public:
     void FollowChosenClass();
     void SlideClassPicture(uint32_t ms);
     // The class picture and the circuit's name, top right.
-    void DrawCircuitNameBox() const;
+    // The class picture, and the circuit's name unless a panel lies over it.
+    void DrawCircuitNameBox(bool withName) const;
 
 private:
     // The four halves of the two headlines in their texture slots.

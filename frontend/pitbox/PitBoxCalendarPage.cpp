@@ -87,6 +87,11 @@ void PitBoxCalendarPage::LoadPictures(PitBoxHeader& header) const
     SelectFrameKit(0);
 }
 
+void PitBoxCalendarPage::FreePictures()
+{
+    g_frameKit.Free();
+}
+
 CalendarChoice PitBoxCalendarPage::Act(const Gadget& gadget)
 {
     if (confirmFrame_.open)

@@ -39,6 +39,8 @@ public:
     // Places the buttons on the shared gadget list; the page's background.
     std::string_view Build();
     void LoadPictures(PitBoxHeader& header) const;
+    // Gives back the frame kit that LoadPictures took for the abort question.
+    static void FreePictures();
 
     CalendarChoice Act(const Gadget& gadget);
     // Once the file requester has ended: the championship loaded or saved, the buttons back.

@@ -462,6 +462,7 @@ void PitBoxMenu::Leave()
 {
     CloseSubScreens();
     header_.FreePictures();
+    PitBoxCalendarPage::FreePictures();
     ghostPage_.Leave();
     if (ownsMenuScene_)
     {

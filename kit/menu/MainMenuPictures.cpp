@@ -35,7 +35,12 @@ struct SheetButton
 // columns are the OK button's first), the three classes, circuit information, overview, the
 // three weathers, set-up, the slider knob; the sheet positions the menu cuts them from.
 constexpr std::array<SheetButton, 17> kSheetButtons = {{
-    {0, 64, 30, {"ZURUECK", "BACK"}},
+    {0,
+     64,
+     30,
+     {"ZUR\xDC"
+      "CK",
+      "BACK"}},
     {64, 44, 26, {"", ""}},  // previous and next carry arrows
     {108, 44, 26, {"", ""}},
     {152, 28, 37, {"OK", "OK"}},

@@ -90,10 +90,12 @@ RgbaPicture DemoFileRequesterPicture()
     {
         canvas.Bevel(box, kField, true);
     }
+    // The cancel button's face is wider than the place that takes its clicks, so that its
+    // word, 7 characters of 7 pixels, stands on it.
     constexpr std::array<Box, 3> kButtons = {{
         {12, 266, 61, 285},    // OK
         {120, 266, 170, 285},  // delete
-        {236, 266, 280, 285},  // cancel
+        {230, 266, 286, 285},  // cancel
     }};
     for (const Box& box : kButtons)
     {

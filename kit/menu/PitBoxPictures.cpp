@@ -182,11 +182,12 @@ bool AddWordedPictures(CprWriter& menu, const PitBoxWords& words, const Adder& a
                        const Adder& addJpeg)
 {
     // Each strip's title on a band like the other headlines; black is left out when a strip is
-    // drawn, so the player's name below the band shows.
+    // drawn, so the player's name below the band shows. The bands begin and end on the rows
+    // where the JPEG's colour blocks do, or their colour would seep into the black under them.
     MenuCanvas strips(300, 360, kBlack);
     for (int strip = 0; strip < 5; ++strip)
     {
-        const Box band{0, strip * 72, 300, strip * 72 + 50};
+        const Box band{0, strip * 72 + 8, 300, strip * 72 + 48};
         strips.Fill(band, kHeadlineBand);
         strips.Label(band, words.headlineStrips[static_cast<size_t>(strip)], 2, 0xF0F0FF);
     }

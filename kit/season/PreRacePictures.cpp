@@ -19,7 +19,11 @@ struct SheetButton
     std::array<const char*, 2> label;  // German, English
 };
 constexpr std::array<SheetButton, 3> kButtons = {{
-    {0, 29, {"ZURUECK", "BACK"}},
+    {0,
+     29,
+     {"ZUR\xDC"
+      "CK",
+      "BACK"}},
     {29, 36, {"SETUP", "SETUP"}},
     {65, 38, {"START", "START"}},
 }};

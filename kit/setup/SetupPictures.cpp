@@ -263,8 +263,8 @@ void DrawPageContents(MenuCanvas& canvas, SetupPage page, const SetupWords& word
             break;
         }
         case SetupPage::Gearbox:
-            canvas.Fill({196, 126, 600, 360}, 0x404850);
-            canvas.Fill({196, 358, 600, 359}, 0x8890A0);
+            canvas.Fill({174, 126, 600, 360}, 0x404850);
+            canvas.Fill({174, 358, 600, 359}, 0x8890A0);
             canvas.Label({399, 390, 500, 404}, words.sprockets, 1, kDark, LabelPlace::Left);
             break;
         default:
@@ -294,6 +294,9 @@ std::optional<PagePaper> PaperOf(SetupPage page)
         case SetupPage::Ignition:
             // Below the air readings the screen writes in light colours on the wood.
             return PagePaper{{60, 136, 632, 416}, kPaper};
+        case SetupPage::Gearbox:
+            // The gear curves begin left of the other pages' paper, beside the summary.
+            return PagePaper{{172, 96, 632, 416}, kPaper};
         default:
             return PagePaper{{190, 96, 632, 416}, kPaper};
     }

@@ -146,8 +146,8 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0xF868962AF9FC3699);
-    ExpectGolden("mainmenu_circuit_overview", 62, 0xB561066892411374);
+    ExpectGolden("mainmenu_rider_overview", 22, 0x8F0308F33029BEEC);
+    ExpectGolden("mainmenu_circuit_overview", 62, 0xC2C4F5A405C5067A);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
 }
@@ -371,7 +371,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     const std::optional<FrameView565> panel = MenuFrame(20);
     ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(MatchesGolden("mainmenu_network_english", panel->Region(240, 120, 320, 180),
-                              0xEA3C97D1EB224DDE,
+                              0x0B6D9E6A406E5880,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_network_english.bmp"));
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);

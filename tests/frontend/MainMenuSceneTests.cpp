@@ -75,8 +75,8 @@ struct SceneShots
 TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
 {
     const SceneShots languages[] = {
-        {0, "", 0x2286D3F1150C27B8, 0xE74DF0023D2F6806},
-        {1, "_english", 0x80FD147943B1F553, 0xCCACE59461B698E2},
+        {0, "", 0xFA2558C3964C7EE8, 0x769918BC6DB29849},
+        {1, "_english", 0x67ABC819B8140B32, 0x36F65166EC257EA5},
     };
     for (const SceneShots& shots : languages)
     {
@@ -175,7 +175,7 @@ TEST_F(MainMenuTest, TheSetupButtonOpensTheSetupScreenAndLeavingItKeepsTheSetup)
     // are the bike's, which earlier games in this process leave as they like.)
     const std::optional<FrameView565> setup = MenuFrame(16);
     ASSERT_TRUE(setup.has_value());
-    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0x8B0BAB1420C00398,
+    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0x4E91B384CF54D183,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_setup.bmp"));
     const std::optional<FrameView565> later = MenuFrame(18);
     ASSERT_TRUE(later.has_value());
@@ -202,7 +202,7 @@ TEST_F(MainMenuTest, TheFlagWavesOverTheCalendarOfAGrandPrix)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_calendar", 40, 0xD22F7ECC714AB2C2);
+    ExpectGolden("mainmenu_calendar", 40, 0x0B4772D266D58579);
     const std::optional<FrameView565> calendar = MenuFrame(40);
     const std::optional<FrameView565> later = MenuFrame(44);
     ASSERT_TRUE(calendar && later);

@@ -387,9 +387,9 @@ TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
     ASSERT_TRUE(mode && quit);
     const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
     EXPECT_TRUE(MatchesGolden("mainmenu_mode_english", mode->Region(240, 120, 320, 180),
-                              0x78C3BA6E6CB8AED9, folder + "mainmenu_mode_english.bmp"));
+                              0xA2BD137D4812BE6A, folder + "mainmenu_mode_english.bmp"));
     EXPECT_TRUE(MatchesGolden("mainmenu_quit_english", quit->Region(240, 120, 320, 180),
-                              0x07AC36701281962E, folder + "mainmenu_quit_english.bmp"));
+                              0xF52DFE54D570EE0C, folder + "mainmenu_quit_english.bmp"));
 }
 
 TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)

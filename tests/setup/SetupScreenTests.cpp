@@ -96,28 +96,28 @@ TEST_P(SetupScreenPages, EveryPageAsFrozen)
 
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupScreenPages,
-    testing::Values(PageFrame{"main-de", -1, Language::German, 0x825142C9D6E6E01A},
-                    PageFrame{"tyres-de", 0, Language::German, 0xB995D5B381C9F793},
-                    PageFrame{"brakes-de", 1, Language::German, 0x5EEF20306345C2C5},
-                    PageFrame{"cooling-de", 2, Language::German, 0x3E305547A5F35FF1},
-                    PageFrame{"front-de", 3, Language::German, 0x11143BBAEB8D8AF2},
-                    PageFrame{"rear-de", 4, Language::German, 0x1F45D02C21FA9FCD},
-                    PageFrame{"gearbox-de", 5, Language::German, 0x68349DF9423BF4AE},
-                    PageFrame{"ignition-de", 6, Language::German, 0x610BE61A9DC99BDA},
-                    PageFrame{"main-en", -1, Language::English, 0x6EAC6E9C268077D3},
-                    PageFrame{"tyres-en", 0, Language::English, 0x021F6C5D116AB9BF},
-                    PageFrame{"brakes-en", 1, Language::English, 0x523755019DB168FA},
-                    PageFrame{"cooling-en", 2, Language::English, 0x5B688BD76237D9D6},
-                    PageFrame{"front-en", 3, Language::English, 0x27D0849C6F0058FF},
-                    PageFrame{"rear-en", 4, Language::English, 0x29E12773F3757B66},
-                    PageFrame{"gearbox-en", 5, Language::English, 0x3C5926259F2B765E},
-                    PageFrame{"ignition-en", 6, Language::English, 0xBD2B4E9EAFC0702B},
-                    PageFrame{"load-de", 9, Language::German, 0xFF64621F20765970},
-                    PageFrame{"load-en", 9, Language::English, 0x1410447FBB6ACA7A},
-                    PageFrame{"save-en", 10, Language::English, 0xA1A53DFDEB0EA230},
-                    PageFrame{"save-de", 10, Language::German, 0x99910ADA1EB4F734},
-                    PageFrame{"circuit-de", 7, Language::German, 0xDE45A4593D5504D3},
-                    PageFrame{"circuit-en", 7, Language::English, 0xDFDF4071B4647D81}),
+    testing::Values(PageFrame{"main-de", -1, Language::German, 0x321ADAEA67041D77},
+                    PageFrame{"tyres-de", 0, Language::German, 0xF6C4E4F6EAF537CB},
+                    PageFrame{"brakes-de", 1, Language::German, 0x698BBC556FA4EA52},
+                    PageFrame{"cooling-de", 2, Language::German, 0xB8760470030A2995},
+                    PageFrame{"front-de", 3, Language::German, 0x12C7E9B373AADC72},
+                    PageFrame{"rear-de", 4, Language::German, 0x0C4D08DEC02B3E33},
+                    PageFrame{"gearbox-de", 5, Language::German, 0x7A3584AB0F738318},
+                    PageFrame{"ignition-de", 6, Language::German, 0x71C55D7ED85A5540},
+                    PageFrame{"main-en", -1, Language::English, 0xB4A004457B6890F4},
+                    PageFrame{"tyres-en", 0, Language::English, 0x14A508227AF7E388},
+                    PageFrame{"brakes-en", 1, Language::English, 0x1B76F56B2D3C681C},
+                    PageFrame{"cooling-en", 2, Language::English, 0x1D04D380418BE93C},
+                    PageFrame{"front-en", 3, Language::English, 0x45336BC0DFEAB801},
+                    PageFrame{"rear-en", 4, Language::English, 0xB1FD8E7015B37982},
+                    PageFrame{"gearbox-en", 5, Language::English, 0x8689ECACA3A6A205},
+                    PageFrame{"ignition-en", 6, Language::English, 0x9A6472099079FF58},
+                    PageFrame{"load-de", 9, Language::German, 0x36C1523198517DDF},
+                    PageFrame{"load-en", 9, Language::English, 0x97680537A4460F92},
+                    PageFrame{"save-en", 10, Language::English, 0x4AE72AF9F4499E14},
+                    PageFrame{"save-de", 10, Language::German, 0x6B0958C6B05CCB73},
+                    PageFrame{"circuit-de", 7, Language::German, 0xBC8F672D859290AF},
+                    PageFrame{"circuit-en", 7, Language::English, 0xE29C54DB34B75BC6}),
     [](const testing::TestParamInfo<PageFrame>& info)
     {
         std::string name = info.param.name;
@@ -607,7 +607,7 @@ TEST_F(SetupScreenTest, SuspensionPanelTakesTheMouseAndOkWritesTheRecord)
     EXPECT_TRUE(
         MatchesGolden("suspension-panel",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0x66E27B86A0C18C9E));
+                      0x0D9576F240E040EE));
 
     EXPECT_EQ(click(240, 420), DialogResult::Ok);
     EXPECT_EQ(setup.frontCompression, 19.0f);   // the screens' 1..19
@@ -644,7 +644,7 @@ TEST_F(SetupScreenTest, DevicePanelListsWhatALibraryOffersAndOkWritesTheChoice)
     EXPECT_TRUE(
         MatchesGolden("device-panel",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0x60C5BFFBA38835C2, std::string(ZARVO_GOLDEN_DIR) + "/device-panel.bmp"));
+                      0xE5EC7E182907C795, std::string(ZARVO_GOLDEN_DIR) + "/device-panel.bmp"));
 
     EXPECT_EQ(click(240, 430), DialogResult::Ok);
     EXPECT_EQ(config.RenderLibraryName(), "other.so");

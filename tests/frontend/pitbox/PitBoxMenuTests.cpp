@@ -557,11 +557,16 @@ TEST_F(PitBoxMenuTest, GoldenCalendarPages)
     Menu().SetSessionWords(BetweenSessionWords(3));
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar", 0xDFA04BBD3BAE835Aull);
+    ExpectPage("pitbox_calendar", 0xCCF7D67A9A43AB8Bull);
+    // The abort question over the calendar: its words clear of the calendar's, its buttons
+    // inside its frame.
+    Click(40, 460);
+    RunUntilResult(30);
+    ExpectPage("pitbox_abort_question", 0x6BF5746C8A03512Full);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar_english", 0x772A6B38C8A391E6ull);
+    ExpectPage("pitbox_calendar_english", 0x6B60EDE47F691797ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
@@ -585,7 +590,7 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
-    ExpectPage("pitbox_times_friday_qualifying", 0x0892E075E53211B3ull);
+    ExpectPage("pitbox_times_friday_qualifying", 0x816DF230A9A87F77ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
@@ -626,7 +631,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     }
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_points", 0x3CA97B824BBDAC1Eull);
+    ExpectPage("pitbox_points", 0x47B42A6FE91B93D6ull);
 }
 
 // After each race of a network series the results menu is built anew; its series table shows
@@ -654,7 +659,7 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         Menu().EnterPage(PitBoxMenu::kSeriesPage);
         RunUntilResult(3);
     }
-    ExpectPage("pitbox_series_two_races", 0xEEAC1F87CF6E61F7ull);
+    ExpectPage("pitbox_series_two_races", 0x5801804D99B34CA8ull);
 }
 
 namespace
@@ -736,11 +741,11 @@ TEST_F(PitBoxMenuTest, GoldenGhostPage)
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     Click(100, 145 + 19 + 5);
     RunUntilResult(2);
-    ExpectPage("pitbox_ghosts", 0x1D37877C1690BFB2ull);
+    ExpectPage("pitbox_ghosts", 0x1C955511A8217CABull);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_ghosts_english", 0x9AD34CA0DBF91F66ull);
+    ExpectPage("pitbox_ghosts_english", 0x5BF9222D32B13806ull);
 }
 }  // namespace
 

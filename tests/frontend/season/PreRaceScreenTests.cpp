@@ -191,8 +191,8 @@ TEST_P(PreRacePageTest, ThePageMatchesItsFrozenFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     BothLanguages, PreRacePageTest,
-    testing::Values(PageShot{"prerace_german", Language::German, 0x2461A66269F219F0},
-                    PageShot{"prerace_english", Language::English, 0xCF9B2FE20FDBBDC8}),
+    testing::Values(PageShot{"prerace_german", Language::German, 0x829CDB4FBF92F5C4},
+                    PageShot{"prerace_english", Language::English, 0x94BED37EAE74188C}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreRaceScreenTest, BackAndStartLeaveWithTheirResults)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/menu/FrameKitPicture.h"
+#include "kit/menu/LobbyPictures.h"
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
 #include "kit/picture/TgaWriter.h"
@@ -85,22 +86,16 @@ struct MenuWords
     std::array<std::string_view, 9> labels;
     std::array<std::string_view, 9> headlines;  // one per game mode, the overviews at 6 and 8
     std::string_view circuitInfo;
-    std::string_view serverPage;  // the network lobby's
-    std::string_view playerPage;
 };
 constexpr std::array<MenuWords, 2> kWords = {{
     {{"MODUS", "LEVEL", "FAHRER", "STRECKE", "REALISMUS", "-", "OPTIONEN", "LADEN", "ZUSEHEN"},
      {"TESTFAHRT", "RENNEN", "GRAND PRIX", "WELTMEISTERSCHAFT", "WM SERIE", "NETZWERK",
       "FAHRERWAHL", "NETZWERK", "STRECKENWAHL"},
-     "STRECKENINFO",
-     "SERVER",
-     "SPIELER"},
+     "STRECKENINFO"},
     {{"MODE", "LEVEL", "RIDER", "CIRCUIT", "REALISM", "-", "OPTIONS", "LOAD", "OBSERVE"},
      {"TEST RIDE", "RACE", "GRAND PRIX", "WORLD CHAMPIONSHIP", "WC SERIES", "NETWORK",
       "CHOOSE RIDER", "NETWORK", "CHOOSE CIRCUIT"},
-     "CIRCUIT INFO",
-     "SERVER",
-     "PLAYERS"},
+     "CIRCUIT INFO"},
 }};
 
 const MenuWords& WordsOf(Language language)
@@ -124,14 +119,6 @@ RgbaPicture LabelPicture(const MainLabel& label, std::string_view text, bool lit
 MenuCanvas GradientCanvas(uint32_t top, uint32_t bottom)
 {
     return MenuCanvas::Gradient(640, 480, top, bottom);
-}
-
-RgbaPicture PageBackground(uint32_t top, uint32_t bottom, std::string_view title)
-{
-    MenuCanvas canvas = GradientCanvas(top, bottom);
-    canvas.Bevel({186, 128, 630, 393}, 0x304050, true);
-    canvas.Label({186, 60, 630, 100}, title, 2, 0xC8D8F0);
-    return canvas.Picture();
 }
 
 // The overviews' backgrounds: a framed box behind every tile.
@@ -292,9 +279,8 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
             "MainMenu/streckenscreen.jpg",
             BoxedBackground(0x284C30, 0x101C14,
                             {{390, 111, 640, 342}, {155, 246, 390, 324}, {172, 352, 610, 415}})) &&
-        addJpeg("mainmenu/ServerScreen.jpg",
-                PageBackground(0x3C2864, 0x181028, words.serverPage)) &&
-        addJpeg("mainmenu/ClientScreen.jpg", PageBackground(0x3C2864, 0x181028, words.playerPage));
+        addJpeg("mainmenu/ServerScreen.jpg", ServerPageBackground(language)) &&
+        addJpeg("mainmenu/ClientScreen.jpg", PlayerPageBackground(language));
     if (language != Language::German)
     {
         // The English archive takes the pictures without words from the German one.

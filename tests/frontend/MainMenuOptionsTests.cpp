@@ -348,7 +348,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0xE30E0723CBD2555B);
+    ExpectGolden("mainmenu_player_page", 30, 0x11329C7E1B5DC59E);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }

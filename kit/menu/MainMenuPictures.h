@@ -1,8 +1,8 @@
 #pragma once
 
 // The main menu's pictures in the demo installation: the button sheets, the label pictures of
-// the main buttons, the headline sheets, the rider-number oval, the three frame kits and the
-// rider and circuit page backgrounds.
+// the main buttons, the headline sheets, the rider-number oval, the three frame kits, the
+// rider and circuit page backgrounds, the overviews' and the network lobby's pages.
 
 #include <string>
 

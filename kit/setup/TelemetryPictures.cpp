@@ -129,11 +129,18 @@ RgbaPicture ChannelIcons(Language language)
     return canvas.Picture();
 }
 
-// A row per face: blank (the axis switch), "3D", "2D", exit; lit ones brighter.
+// A row per face: blank (the axis switch, whose unit word the screen writes), the 3D view, back
+// to the graphs, leave.
+constexpr std::array<std::array<std::string_view, tc::kButtonFaces>, kLanguageCount> kButtonWords =
+    {{{"", "3D", "GRAFIK",
+       "ZUR\xDC"
+       "CK"},
+      {"", "3D", "GRAPHS", "BACK"}}};
+
+// The button faces, lit ones brighter.
 RgbaPicture ButtonFaces(Language language, bool lit)
 {
-    const std::array<std::string_view, tc::kButtonFaces> captions = {
-        "", "3D", "2D", language == Language::English ? "EXIT" : "ENDE"};
+    const auto& captions = kButtonWords[ToIndex(language)];
     MenuCanvas canvas(tc::kButtonFaceWidth, tc::kButtonFaceHeight * tc::kButtonFaces, kFrame);
     for (int face = 0; face < tc::kButtonFaces; ++face)
     {

@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0x9EDF53ECD743947B, 0xA174EEFA1BC2A515, 0x430A603BCE77D58E, 0x4DA34F2B1F1DD4E4});
+        0, {0x97567A76394DC361, 0x0EC4D5315342BE04, 0x39DEC5F62D703CFE, 0xEADD790941B8DB08});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x18C60F5890C78198, 0xF4F95CF39C1B9DE3, 0xFB351745D1FBA30A, 0x7EFCD08097ED7C40});
+        1, {0x82E22E9E0EAC8E27, 0xF329E64776B966D8, 0xBB0B8462CA8AE108, 0xC8243BFD05BAEBE9});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x05FCDC6151E61BD1);
-    ExpectGolden("mainmenu_server_page", 58, 0x0E9AED3B59B9E74F);
-    ExpectGolden("mainmenu_lobby_left", 70, 0xCAC0C0B3FD52256F);
+    ExpectGolden("mainmenu_network", 20, 0x3D9800FB0F860274);
+    ExpectGolden("mainmenu_server_page", 58, 0xC67D40F80199353F);
+    ExpectGolden("mainmenu_lobby_left", 70, 0x10DDC5ADFC8E7440);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);

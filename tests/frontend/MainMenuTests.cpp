@@ -109,17 +109,17 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0xE9DCCB32E255CEBE, 0x5D700004F8448CE6, 0xE6F282667D9FBE65, 0xBA20B5946D1BA522,
-                     0xDCA1B05B4D1631E0, 0x6A97984F0AB9F9A6},
-                    0x607B86E1FECED859);
+                    {0x313BB0E68D6FF487, 0x0892C1B4951B0AF4, 0xE95949201DDC3819, 0x25B3E4E0EB786919,
+                     0x18C44E8271CE4970, 0x5C4F0E33B6275DA9},
+                    0x3283804BA30507C7);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x6F60D57D26A1035C, 0x6BC0C934BF2E2028, 0x0EC194D3B0053C91, 0x5711722BE6D949EA,
-                     0x2B57887D96EABE12, 0x83E1C446978DACA2},
-                    0xFBD235BA23FA60C2);
+                    {0x59FB628E973A9989, 0xC12500D23043318A, 0xEF2694E18FD79D67, 0xDBFFFD98D702F958,
+                     0x0B2C805E6B25CF4B, 0x309576409B1E83AB},
+                    0x6C60526C72E090F1);
 }
 
 // Choosing another mode fades the old headline out and the new one in.
@@ -405,7 +405,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0x7715E89D06A37B7E);
+    ExpectGolden("mainmenu_load_game", 16, 0xCA7D72BF415A2592);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

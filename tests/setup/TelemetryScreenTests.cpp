@@ -362,7 +362,7 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
     EXPECT_TRUE(
         MatchesGolden("telemetry-3d",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0x90FBECA941D27029, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
+                      0xBA1157D3BD9BA7D6, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
 
     // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
     const float height = recorder.Scene().ViewSlider(1).value;

@@ -65,7 +65,7 @@ TEST_F(StartPanelsTest, TheInfoPanelTellsOfTheNetworkErrorInBothLanguages)
         panels.ClosePanel(panels.InfoPanel());
     }
     ASSERT_EQ(platform_.Frames().size(), 2u);
-    ExpectGolden("mainmenu_info_panel", 0, kScreenWidth, kScreenHeight, 0x28DCC41AD6F01056);
-    ExpectGolden("mainmenu_info_panel_english", 1, kScreenWidth, kScreenHeight, 0x68D3E58D830D0CCE);
+    ExpectGolden("mainmenu_info_panel", 0, kScreenWidth, kScreenHeight, 0x4BF14D8C10D3279E);
+    ExpectGolden("mainmenu_info_panel_english", 1, kScreenWidth, kScreenHeight, 0xB463BDF40501BEC6);
 }
 }  // namespace

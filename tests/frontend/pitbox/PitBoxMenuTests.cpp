@@ -528,7 +528,7 @@ TEST_F(PitBoxMenuTest, TheGhostListStepsWhileAnArrowIsHeldAndScrollsWithItsKnob)
             const std::string name = "pitbox_ghost_scroll_bar";
             EXPECT_TRUE(MatchesGolden(
                 name, Frame(platform_.Frames().size() - 1).Region(600, 140, 40, 290),
-                0xC4DED4A5B1FA5D14ull, std::string(ZARVO_GOLDEN_DIR) + "/" + name + ".bmp"));
+                0xA2469C4C3CDE2194ull, std::string(ZARVO_GOLDEN_DIR) + "/" + name + ".bmp"));
         }
     }
 }
@@ -586,7 +586,7 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_times", 0xB4B0FA525E7ACD5Full);
+    ExpectPage("pitbox_times", 0x829CEFA5DCCE7900ull);
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
@@ -601,7 +601,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 1));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_grid_times", 0x8B6E9B876B62C984ull);
+    ExpectPage("pitbox_grid_times", 0xED3F79CFC11E71D3ull);
 
     g_language = Language::English;
     Mode(GameMode::GrandPrix, 5);
@@ -618,7 +618,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     g_raceContext.standings.sessionRanks[11] = session_rank::kNotEntered;
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_race_result_english", 0x87611D78608D5003ull);
+    ExpectPage("pitbox_race_result_english", 0xAEC1AF17EFAC15AFull);
 
     g_language = Language::German;
     settings_.SetU32At(MenuState::kCircuitOffset, 3);
@@ -810,7 +810,7 @@ TEST_F(PitBoxMenuTest, TheNetworkCountdownShowsOnTheResultsAndEndsThem)
     Menu().SetSessionWords(InRaceWords(GameMode::NetworkRace, 0));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     EXPECT_EQ(RunUntilResult(3), PitBoxMenu::kStay);
-    ExpectPage("pitbox_network_results", 0xD2BEBC75AB72F51Cull);
+    ExpectPage("pitbox_network_results", 0x9F80ED9C79C6F9C1ull);
     // Below three quarters of the limit the page goes on by itself.
     g_menuDelayMs = 22499;
     EXPECT_EQ(RunUntilResult(200), PitBoxMenu::kContinue);

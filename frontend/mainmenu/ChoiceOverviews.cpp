@@ -1,10 +1,8 @@
 #include "frontend/mainmenu/ChoiceOverviews.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "frontend/mainmenu/ChosenRider.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
@@ -12,8 +10,8 @@
 #include "race/RaceContext.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/MenuBackground.h"
-#include "toolkit/MenuClip.h"
 #include "toolkit/MenuFonts.h"
+#include "toolkit/OverviewTiles.h"
 #include "view/titles/EventTitles.h"
 
 namespace
@@ -26,30 +24,6 @@ constexpr int32_t kCircuitOverviewHeadline = 8;
 constexpr uint32_t kTileTextColour = 0xFFFFFF;
 constexpr uint32_t kHoveredTileColour = 0x00FFFF;
 constexpr uint32_t kCircuitTextColour = 0xF0F0F0;
-constexpr int32_t kNameBoxWidth = 85;
-
-struct TileRow
-{
-    int32_t firstTile;
-    int32_t count;
-    int32_t x;  // of the first tile
-    int32_t y;
-};
-// Six, seven, seven and five riders; the 26th rider of 250 ccm ends the last row.
-constexpr std::array<TileRow, 4> kRiderRows = {{
-    {0, 6, 92, 107},
-    {6, 7, 2, 197},
-    {13, 7, 2, 287},
-    {20, 6, 92, 377},
-}};
-constexpr int32_t kRiderTilePitch = 90;
-constexpr std::array<TileRow, 4> kCircuitRows = {{
-    {0, 5, 59, 102},
-    {5, 5, 59, 192},
-    {10, 5, 59, 282},
-    {15, 3, 173, 372},
-}};
-constexpr int32_t kCircuitTilePitch = 114;
 
 std::string NameLine(const std::array<char, 16>& name)
 {
@@ -64,21 +38,16 @@ void ChoiceOverviews::BuildOverviewTiles()
 {
     riderPanel_ = {};
     circuitPanel_ = {};
-    for (const TileRow& row : kRiderRows)
+    for (size_t rider = 0; rider < riderTiles_.size(); ++rider)
     {
-        for (int32_t k = 0; k < row.count; ++k)
-        {
-            riderTiles_[static_cast<size_t>(row.firstTile + k)] =
-                VisibleGadget(row.x + kRiderTilePitch * k, row.y, 88, 85);
-        }
+        const ScreenRect tile = RiderTile(static_cast<uint32_t>(rider));
+        riderTiles_[rider] = VisibleGadget(tile.left, tile.top, kRiderTileWidth, kRiderTileHeight);
     }
-    for (const TileRow& row : kCircuitRows)
+    for (size_t circuit = 0; circuit < circuitTiles_.size(); ++circuit)
     {
-        for (int32_t k = 0; k < row.count; ++k)
-        {
-            circuitTiles_[static_cast<size_t>(row.firstTile + k)] =
-                VisibleGadget(row.x + kCircuitTilePitch * k, row.y, 114, 90);
-        }
+        const ScreenRect tile = CircuitTile(static_cast<uint32_t>(circuit));
+        circuitTiles_[circuit] =
+            VisibleGadget(tile.left, tile.top, kCircuitTileWidth, kCircuitTileHeight);
     }
     for (Gadget& tile : circuitTiles_)
     {
@@ -140,21 +109,9 @@ void ChoiceOverviews::DrawRiderOverview() const
     {
         const auto rider = static_cast<size_t>(tile - riderTiles_.data());
         const RiderProfile& profile = g_riderProfiles[rider];
-        // The name box lies at the tile's lower right.
-        const int32_t x = tile->screenX + 86;
-        const int32_t y = tile->screenY + 57;
-        SetExtraClipRect(x - kNameBoxWidth, y, x, y + 26);
-        const uint32_t colour = tile->hover != 0 ? kHoveredTileColour : kTileTextColour;
-        int32_t line = 0;
-        for (const std::string& name : {NameLine(profile.firstName), NameLine(profile.lastName)})
-        {
-            // A long name shows its start.
-            const int32_t width = g_renderDevice.StrLen(name.c_str());
-            DrawColorTextClipped(x + std::max(0, width - kNameBoxWidth), y + 12 * line, colour,
-                                 name.c_str(), kAlignRight);
-            ++line;
-        }
-        ClearExtraClipRect();
+        DrawNameLines(RiderNameBox(static_cast<uint32_t>(rider)), NameLine(profile.firstName),
+                      NameLine(profile.lastName),
+                      tile->hover != 0 ? kHoveredTileColour : kTileTextColour);
     }
     DrawChosenRiderName();
 }
@@ -169,18 +126,9 @@ void ChoiceOverviews::DrawCircuitOverview() const
     {
         const Gadget& tile = circuitTiles_[circuit];
         const CircuitTitleWords words = CircuitTitle(g_language, static_cast<CircuitId>(circuit));
-        const uint32_t colour = tile.hover != 0 ? kHoveredTileColour : kCircuitTextColour;
-        const int32_t x = tile.screenX + 109;
-        const int32_t y = tile.screenY + 74;
-        if (words.second == nullptr || words.second[0] == '\0')
-        {
-            DrawColorTextClipped(x, y, colour, words.first, kAlignRight);
-        }
-        else
-        {
-            DrawColorTextClipped(x, y - 12, colour, words.first, kAlignRight);
-            DrawColorTextClipped(x, y, colour, words.second, kAlignRight);
-        }
+        DrawNameLines(CircuitNameBox(static_cast<uint32_t>(circuit)), words.first,
+                      words.second != nullptr ? words.second : "",
+                      tile.hover != 0 ? kHoveredTileColour : kCircuitTextColour);
     }
     DrawChosenRiderName();
 }

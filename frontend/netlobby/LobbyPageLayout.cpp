@@ -1,5 +1,7 @@
 #include "frontend/netlobby/LobbyPageLayout.h"
 
+#include "toolkit/OverviewTiles.h"
+
 namespace
 {
 constexpr int32_t kValueX = 282;
@@ -44,7 +46,7 @@ ScreenRect ServerCommandArea(int32_t command)
         case 18:
         case 20:
         case 22:
-            return Row(top, kValueX + 80, kValueX + 104);  // plus, right of it
+            return Row(top, kValueX + 96, kValueX + 120);  // plus, right of it
         default:
             return Row(top, kValueX, kValueX + 180);
     }
@@ -64,34 +66,15 @@ ScreenRect ServerRowArea(int32_t command)
     return Row(kRowTop[command], kLabelX, 640);
 }
 
+// The calendar and the rider choice show the overview pictures, and take their tiles.
 ScreenRect CalendarCellArea(uint32_t circuit)
 {
-    constexpr uint32_t kPerRow = 5;
-    const int32_t column = static_cast<int32_t>(circuit % kPerRow);
-    const int32_t row = static_cast<int32_t>(circuit / kPerRow);
-    const int32_t left = 40 + column * 114;
-    const int32_t top = 164 + row * 90;
-    return {left, top, left + 104, top + 60};
+    return CircuitTile(circuit);
 }
 
 ScreenRect RiderCellArea(uint32_t rider, uint32_t riderCount)
 {
-    // Rows of 6, 7, 7 and the rest (5, or 6 in a class of 26).
-    constexpr std::array<uint32_t, 4> kRowStart = {0, 6, 13, 20};
-    constexpr std::array<int32_t, 4> kRowY = {164, 254, 344, 434};
-    constexpr std::array<int32_t, 4> kRowX = {178, 88, 88, 178};
-    if (rider >= riderCount)
-    {
-        return {};
-    }
-    uint32_t row = 3;
-    while (rider < kRowStart[row])
-    {
-        --row;
-    }
-    // The cells end at their x: the names are right-aligned there.
-    const int32_t right = kRowX[row] + static_cast<int32_t>(rider - kRowStart[row]) * 90;
-    return {right - 85, kRowY[row], right, kRowY[row] + 26};
+    return rider < riderCount ? RiderNameBox(rider) : ScreenRect{};
 }
 
 ScreenRect ServerRowAt(uint32_t row)

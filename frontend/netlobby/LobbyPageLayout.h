@@ -15,11 +15,13 @@ ScreenRect ServerCommandArea(int32_t command);
 // The row of the page a command changes, to be repainted.
 ScreenRect ServerRowArea(int32_t command);
 
-// The circuit calendar page: 18 circuit cells and the return button.
+// The circuit calendar page: the 18 circuits' tiles of the overview picture, and the return
+// button, which the page draws in the picture's free corner.
 ScreenRect CalendarCellArea(uint32_t circuit);
 inline constexpr ScreenRect kCalendarReturnArea{540, 440, 620, 466};
 
-// The rider choice page: a cell per rider of the class (25 or 26), ending at its x.
+// The rider choice page: a cell per rider of the class (25 or 26), the name box of its tile in
+// the overview picture.
 ScreenRect RiderCellArea(uint32_t rider, uint32_t riderCount);
 
 // The player page: the player's name, the chosen rider's portrait (which opens the rider
@@ -35,7 +37,8 @@ ScreenRect RiderListRowAt(uint32_t rider);
 // The ride-aid frame: a row per switch, and its OK.
 ScreenRect RideAidRowAt(uint32_t aid);
 inline constexpr ScreenRect kRideAidOkArea{200, 404, 280, 428};
-inline constexpr ScreenRect kSearchArea{20, 104, 120, 124};
+// The search button stands under the frames, beside the join button.
+inline constexpr ScreenRect kSearchArea{110, 446, 190, 466};
 inline constexpr int32_t kServerRowTop = 130;
 inline constexpr int32_t kServerRowHeight = 18;
 ScreenRect ServerRowAt(uint32_t row);

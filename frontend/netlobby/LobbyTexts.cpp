@@ -30,6 +30,8 @@ constexpr LobbyTexts kGerman{
     "OK",
     "busy",
     "ready",
+    "ZUR\xDC"
+    "CK",
 };
 
 constexpr LobbyTexts kEnglish{
@@ -59,6 +61,7 @@ constexpr LobbyTexts kEnglish{
     "OK",
     "busy",
     "ready",
+    "BACK",
 };
 }  // namespace
 

@@ -36,6 +36,8 @@ struct LobbyTexts
     // The waiting frame's player states.
     const char* playerBusy;
     const char* playerReady;
+    // The circuit calendar's return button.
+    const char* back;
 };
 
 const LobbyTexts& LobbyTextsFor(Language language);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/device/RenderDevice.h"
 #include "app/game/CurrentRace.h"
 #include "core/game/GameEnums.h"
 #include "frontend/netlobby/LobbyPageLayout.h"
@@ -13,8 +15,10 @@
 #include "frontend/netlobby/NetLobbyPages.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/MenuBackground.h"
+#include "toolkit/MenuClip.h"
 #include "toolkit/MenuFonts.h"
-#include "toolkit/MenuTexts.h"
+#include "toolkit/OverviewTiles.h"
+#include "view/titles/EventTitles.h"
 
 namespace
 {
@@ -23,6 +27,11 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kBlue = 0xFF8040;
 constexpr uint32_t kGrey = 0x909090;
+constexpr uint32_t kButtonFace = 0x8C6450;
+constexpr uint32_t kButtonRim = 0xC8A090;
+// The server information frame: its lines, and where their values start.
+constexpr int32_t kInfoLineHeight = 12;
+constexpr int32_t kInfoValueColumn = 120;
 
 const LobbyTexts& Texts()
 {
@@ -43,15 +52,13 @@ void Text(int32_t x, int32_t y, const std::string& text, uint32_t colour = kWhit
     DrawColorTextClipped(x, y, colour, text.c_str(), alignment);
 }
 
-// A name in two lines, split at its first blank, right-aligned at x.
-void TwoLines(int32_t x, int32_t y, std::string_view name, uint32_t colour)
+// A button the page's picture does not have: a raised box with its word.
+void Button(const ScreenRect& area, const char* word)
 {
-    const size_t blank = name.find(' ');
-    Text(x, y, std::string(name.substr(0, blank)), colour, kAlignRight);
-    if (blank != std::string_view::npos)
-    {
-        Text(x, y + 12, std::string(name.substr(blank + 1)), colour, kAlignRight);
-    }
+    FillRectClipped(area.left, area.top, area.right, area.bottom, kButtonRim);
+    FillRectClipped(area.left + 1, area.top + 1, area.right - 1, area.bottom - 1, kButtonFace);
+    SetTextFont(GetMenuFont(MenuFont::Menu12));
+    Text((area.left + area.right) / 2, area.top + 7, word, kWhite, kAlignCentre);
 }
 
 const char* Pick(const auto& table, uint32_t index)
@@ -59,15 +66,14 @@ const char* Pick(const auto& table, uint32_t index)
     return table[std::min<size_t>(index, table.size() - 1)];
 }
 
-std::string CircuitCodes(const std::array<int8_t, kNetCalendarEntries>& circuits)
+std::vector<std::string> CircuitCodes(const std::array<int8_t, kNetCalendarEntries>& circuits)
 {
-    std::string codes;
+    std::vector<std::string> codes;
     for (size_t race = 0; race < kNetCalendarRaces && circuits[race] >= 0 &&
                           circuits[race] < static_cast<int8_t>(kNetCalendarRaces);
          ++race)
     {
-        codes += std::string(race == 0 ? "" : " ") +
-                 Texts().circuitCodes[static_cast<size_t>(circuits[race])];
+        codes.emplace_back(Texts().circuitCodes[static_cast<size_t>(circuits[race])]);
     }
     return codes;
 }
@@ -135,19 +141,21 @@ void NetLobbyPages::DrawServerPage() const
 
 void NetLobbyPages::DrawCalendarPage() const
 {
-    const auto circuits = CircuitTexts();
+    SetTextFont(GetMenuFont(MenuFont::Menu12));
     for (uint32_t circuit = 0; circuit < kMaxCalendarRaces; ++circuit)
     {
-        const ScreenRect cell = CalendarCellArea(circuit);
         const std::optional<uint32_t> place = CalendarPlaceOf(settings_, circuit);
-        const char* name = circuits[circuit].names[static_cast<size_t>(g_language)];
-        TwoLines(cell.right - 4, cell.top + 4, name != nullptr ? name : "",
-                 place ? kYellow : kWhite);
+        const CircuitTitleWords words = CircuitTitle(g_language, static_cast<CircuitId>(circuit));
+        const ScreenRect names = CircuitNameBox(circuit);
+        DrawNameLines(names, words.first, words.second, place ? kYellow : kWhite);
         if (place)
         {
-            Text(cell.left + 4, cell.top + 36, Format("%.2d", *place + 1), kYellow);
+            // On the name's lower line, at the tile's left, clear of the longest name.
+            Text(CalendarCellArea(circuit).left + 6, names.top + 12, Format("%.2d", *place + 1),
+                 kYellow);
         }
     }
+    Button(kCalendarReturnArea, Texts().back);
 }
 
 // The rider under the pointer in yellow, the chosen one in blue, the players' in white, the
@@ -163,11 +171,17 @@ uint32_t NetLobbyPages::RiderColour(uint32_t rider) const
 
 void NetLobbyPages::DrawRiderChoicePage() const
 {
+    SetTextFont(GetMenuFont(MenuFont::Menu12));
     const uint32_t riders = RidersOfClass();
     for (uint32_t rider = 0; rider < riders; ++rider)
     {
-        const ScreenRect cell = RiderCellArea(rider, riders);
-        TwoLines(cell.right, cell.top, session_.RiderName(rider).View(), RiderColour(rider));
+        // The name in two lines, split at its first blank.
+        const NetName riderName = session_.RiderName(rider);
+        const std::string_view name = riderName.View();
+        const size_t blank = name.find(' ');
+        DrawNameLines(RiderCellArea(rider, riders), name.substr(0, blank),
+                      blank == std::string_view::npos ? "" : name.substr(blank + 1),
+                      RiderColour(rider));
     }
 }
 
@@ -256,13 +270,19 @@ void NetLobbyPages::DrawServerFrame() const
     }
 }
 
+// In the small font, so that the ten lines and the circuit codes, as many lines of them as
+// they take, fit the frame.
 void NetLobbyPages::DrawServerInfo(const LobbyServerRow& server) const
 {
     const LobbyTexts& texts = Texts();
     const ServerSettings& s = server.settings;
+    SetTextFont(GetMenuFont(MenuFont::Menu12));
+    const int32_t left = kServerInfoArea.left + 4;
+    const int32_t valueX = kServerInfoArea.left + kInfoValueColumn;
+    int32_t y = kServerInfoArea.top + 4;
     const std::string name(server.name.View());
-    const std::array<std::pair<std::string, std::string>, 10> lines = {{
-        {Format(texts.serverOnPort, name.c_str(), static_cast<unsigned>(server.port)), ""},
+    Text(left, y, Format(texts.serverOnPort, name.c_str(), static_cast<unsigned>(server.port)));
+    const std::array<std::pair<const char*, std::string>, 8> lines = {{
         {texts.status, server.running ? texts.busy : texts.vacant},
         {texts.latency, Format("%d", static_cast<int>(s.inputDelaySetting))},
         {texts.bikeClass, Pick(texts.classes, s.bikeClass)},
@@ -271,14 +291,26 @@ void NetLobbyPages::DrawServerInfo(const LobbyServerRow& server) const
         {texts.laps, Format("%d", static_cast<int>(s.laps))},
         {texts.grid, Pick(texts.gridOrders, s.gridOrder)},
         {texts.riderCount, Format("%d", static_cast<int>(s.riderCount))},
-        {texts.tracks, CircuitCodes(server.circuits)},
     }};
-    int32_t y = kServerInfoArea.top + 4;
     for (const auto& [label, value] : lines)
     {
-        Text(kServerInfoArea.left + 4, y, label);
-        Text(kServerInfoArea.left + 140, y, value);
-        y += 16;
+        y += kInfoLineHeight;
+        Text(left, y, label);
+        Text(valueX, y, value);
+    }
+    y += kInfoLineHeight;
+    Text(left, y, texts.tracks);
+    int32_t x = valueX;
+    for (const std::string& code : CircuitCodes(server.circuits))
+    {
+        const int32_t width = g_renderDevice.StrLen((code + " ").c_str());
+        if (x > valueX && x + width > kServerInfoArea.right)
+        {
+            x = valueX;
+            y += kInfoLineHeight;
+        }
+        Text(x, y, code);
+        x += width;
     }
 }
 
@@ -296,11 +328,15 @@ void NetLobbyPages::DrawWaitingFrame() const
                                  : slot < riders.count && riders.entries[slot].ready != 0;
         const uint32_t colour = player ? kWhite : kGrey;
         Text(row.left, row.top, Format("%.2d:", static_cast<int>(slot + 1)), colour);
+        const char* state = ready ? texts.playerReady : texts.playerBusy;
+        // A player's long name stops short of its state.
+        const int32_t nameEnd = player ? row.right - g_renderDevice.StrLen(state) - 6 : row.right;
+        SetExtraClipRect(row.left + 28, row.top, nameEnd, row.bottom + 2);
         Text(row.left + 28, row.top, std::string(name.View()), colour);
+        ClearExtraClipRect();
         if (player)
         {
-            Text(row.right, row.top, ready ? texts.playerReady : texts.playerBusy, colour,
-                 kAlignRight);
+            Text(row.right, row.top, state, colour, kAlignRight);
         }
     }
 }

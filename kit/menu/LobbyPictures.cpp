@@ -30,6 +30,7 @@ struct LobbyWords
     std::string_view playerName;
     std::string_view rider;
     std::string_view leave;
+    std::string_view search;
     std::string_view join;
     std::string_view confirm;
     std::string_view withdraw;
@@ -47,6 +48,7 @@ constexpr std::array<LobbyWords, kLanguageCount> kWords = {{
         "Spielername",
         "Fahrer",
         "VERLASSEN",
+        "SUCHEN",
         "BEITRETEN",
         "BEREIT",
         "NICHT BEREIT",
@@ -60,6 +62,7 @@ constexpr std::array<LobbyWords, kLanguageCount> kWords = {{
      "Player name",
      "Rider",
      "LEAVE",
+     "SEARCH",
      "JOIN",
      "READY",
      "NOT READY"},
@@ -126,6 +129,7 @@ RgbaPicture PlayerPageBackground(Language language)
     canvas.Label({300, 86, 460, 102}, words.playerName, 1, kCaption, LabelPlace::Left);
     canvas.Label({300, 134, 460, 150}, words.rider, 1, kCaption, LabelPlace::Left);
     Button(canvas, kLeaveArea, words.leave);
+    Button(canvas, kSearchArea, words.search);
     Button(canvas, kJoinArea, words.join);
     Button(canvas, kConfirmArea, words.confirm);
     Button(canvas, kWithdrawArea, words.withdraw);

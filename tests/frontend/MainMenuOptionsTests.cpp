@@ -146,7 +146,7 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0x8F0308F33029BEEC);
+    ExpectGolden("mainmenu_rider_overview", 22, 0xA64EFDFF2F6AB948);
     ExpectGolden("mainmenu_circuit_overview", 62, 0xC2C4F5A405C5067A);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
@@ -328,7 +328,7 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
     ExpectGolden("mainmenu_network", 20, 0x3D9800FB0F860274);
-    ExpectGolden("mainmenu_server_page", 58, 0xC67D40F80199353F);
+    ExpectGolden("mainmenu_server_page", 58, 0xE08C6F80848336B4);
     ExpectGolden("mainmenu_lobby_left", 70, 0x10DDC5ADFC8E7440);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
@@ -348,7 +348,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0x11329C7E1B5DC59E);
+    ExpectGolden("mainmenu_player_page", 30, 0x7F6777BFB1E6A959);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }

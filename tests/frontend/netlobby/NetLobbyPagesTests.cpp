@@ -331,9 +331,9 @@ TEST_F(NetLobbyPagesTest, ThePagesAsTheyAreDrawn)
 
     ExpectGolden("lobby_host_players", 0, kScreenWidth, kScreenHeight, 0xB06AFC3BEBC9F319);
     ExpectGolden("lobby_server", 1, kScreenWidth, kScreenHeight, 0x2C2BA4E506E57025);
-    ExpectGolden("lobby_calendar", 2, kScreenWidth, kScreenHeight, 0x2243CD7461CB2EDD);
-    ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0xFB05F822B204076D);
-    ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0x3FB812A1F2CA6D3D);
+    ExpectGolden("lobby_calendar", 2, kScreenWidth, kScreenHeight, 0xEA4141F1F67F4E58);
+    ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0xA09D514DBC4DD864);
+    ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0x3E613D7E844E8680);
     ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0xF8DF85BAAD8DD035);
     ExpectGolden("lobby_waiting", 6, kScreenWidth, kScreenHeight, 0x7B1A8F09D5C5E7AD);
 }

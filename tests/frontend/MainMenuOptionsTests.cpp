@@ -293,7 +293,7 @@ TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x82E22E9E0EAC8E27, 0xF329E64776B966D8, 0xBB0B8462CA8AE108, 0xC8243BFD05BAEBE9});
+        1, {0x82E22E9E0EAC8E27, 0xF329E64776B966D8, 0xBB0B8462CA8AE108, 0x37EA141F4CB64B6D});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the

@@ -42,7 +42,7 @@ TEST_F(MenuFontsTest, TheDemoInstallationsFontsAndPicturesLoadOnceAndAreFreed)
         int width;
         int height;
     } pictures[] = {
-        {MenuPicture::Chicago18Light, 2280, 24}, {MenuPicture::Chicago18Yellow, 2280, 24},
+        {MenuPicture::Chicago18Light, 2304, 24}, {MenuPicture::Chicago18Yellow, 2304, 24},
         {MenuPicture::Pointer, 32, 32},          {MenuPicture::ClassPicture, 112, 93},
         {MenuPicture::FileRequester, 296, 292},  {MenuPicture::AskRequester, 296, 184},
     };

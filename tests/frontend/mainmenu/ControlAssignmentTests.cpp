@@ -9,6 +9,9 @@
 
 #include "app/input/ControlMap.h"
 #include "frontend/mainmenu/ControlAssignment.h"
+#include "render/text/GameFont.h"
+#include "tests/toolkit/ToolkitScreen.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {
@@ -137,4 +140,34 @@ TEST(ControlAssignment, CodesShowTheirNamesInBothLanguages)
     EXPECT_STREQ(ControlCodeName(11, Language::English), "Joy 2 Y-");
     EXPECT_STREQ(ControlCodeName(vk::F1, Language::English), "A");
     EXPECT_EQ(ControlCodePermission(vk::Return), 51);
+}
+
+namespace
+{
+class ControlNamesOnScreen : public ToolkitScreen
+{
+};
+}  // namespace
+
+// The controls panel writes the names in the menu 16 font, which has a glyph for every
+// character of them: the English axes' "+" too.
+TEST_F(ControlNamesOnScreen, EveryCharacterOfEveryNameHasItsGlyph)
+{
+    OpenScreen();
+    LoadMenuFonts();
+    const GameFont* font = GetMenuFont(MenuFont::Menu16);
+    ASSERT_NE(font, nullptr);
+    for (const Language language : {Language::German, Language::English})
+    {
+        for (uint32_t code = 0; code < 256; ++code)
+        {
+            const std::string name = ControlCodeName(static_cast<uint8_t>(code), language);
+            for (const char character : name)
+            {
+                EXPECT_TRUE(character == ' ' || font->GlyphOf(character) != 0)
+                    << name << ": '" << character << "'";
+            }
+        }
+    }
+    FreeMenuFonts();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/device/RenderDevice.h"
 #include "app/window/KeyListeners.h"
 #include "core/files/FileSystem.h"
 #include "platform/VirtualKeys.h"
@@ -20,7 +21,8 @@ constexpr ScreenRect kDownArrow{282, 180, 290, 188};
 constexpr ScreenRect kNameField{8, 224, 288, 242};
 constexpr ScreenRect kOkButton{12, 266, 60, 284};
 constexpr ScreenRect kDeleteButton{120, 266, 169, 284};
-constexpr ScreenRect kCancelButton{236, 266, 279, 284};
+// As wide as the face of its picture, which the German word fills.
+constexpr ScreenRect kCancelButton{230, 266, 287, 284};
 constexpr ScreenRect kYesButton{48, 149, 88, 168};
 constexpr ScreenRect kNoButton{202, 149, 245, 168};
 constexpr ScreenRect kQuestionBox{30, 100, 262, 176};
@@ -44,6 +46,22 @@ bool Inside(const ScreenRect& rect, int32_t x, int32_t y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// A name wider than the list shows as many characters as fit, and ".." after them.
+std::string ListLabel(const std::string& name)
+{
+    constexpr int32_t kWidth = kListArea.right - kListArea.left - 2;
+    if (g_renderDevice.StrLen(name.c_str()) <= kWidth)
+    {
+        return name;
+    }
+    std::string label = name;
+    while (!label.empty() && g_renderDevice.StrLen((label + "..").c_str()) > kWidth)
+    {
+        label.pop_back();
+    }
+    return label + "..";
+}
+
 bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
@@ -57,9 +75,11 @@ std::array<std::string, FileRequester::kLabelCount> FileRequester::LanguageLabel
 {
     if (language == 1)
     {
-        return {"", "OK", "Delete", "Cancel", "Delete", "?", "Yes", "No"};
+        return {"", "OK", "Delete", "Cancel", "Delete", "?", "Yes", "No", "cannot be loaded"};
     }
-    return {"", "OK", "L\xF6schen", "Abbruch", "", "wirklich l\xF6schen?", "Ja", "Nein"};
+    return {"",        "OK",   "L\xF6schen",
+            "Abbruch", "",     "wirklich l\xF6schen?",
+            "Ja",      "Nein", "kann nicht geladen werden"};
 }
 
 void FileRequester::Open(int32_t mode)
@@ -234,6 +254,7 @@ bool FileRequester::DeleteFileAndRescan(const std::string& name)
     ScanDirectory(extension_);
     selected_ = -1;
     MarkDirty(kListArea.left, kListArea.top, kListArea.right, kListArea.bottom);
+    MarkDirty(kNameField.left, kNameField.top, kNameField.right, kNameField.bottom);
     return deleted;
 }
 
@@ -427,6 +448,7 @@ int32_t FileRequester::OnMouse(int32_t x, int32_t y, bool click, bool held, uint
         MarkRow(selected_);
         selected_ = row;
         MarkRow(row);
+        MarkDirty(kNameField.left, kNameField.top, kNameField.right, kNameField.bottom);
     }
     else if (Inside(kOkButton, wx, wy))
     {
@@ -479,13 +501,19 @@ void FileRequester::Draw() const
         }
         const uint32_t colour = row == hoverRow_ ? 0x80FFFF : kWhite;
         DrawColorTextClipped(x_ + kListArea.left + 2, top, colour,
-                             names_[static_cast<size_t>(row)].c_str(), kAlignLeft);
+                             ListLabel(names_[static_cast<size_t>(row)]).c_str(), kAlignLeft);
     }
     ClearExtraClipRect();
 
     if (mode_ == kTypeName)
     {
         DrawLabel(kNameField.left + 4, kNameField.top + 3, typed_, kAlignLeft);
+    }
+    else if (selected_ >= 0 && selected_ < EntryCount())
+    {
+        // The chosen file's whole name, which the list may have shortened.
+        DrawLabel(kNameField.left + 4, kNameField.top + 3, names_[static_cast<size_t>(selected_)],
+                  kAlignLeft);
     }
     const auto centre = [](const ScreenRect& rect) { return (rect.left + rect.right) / 2; };
     DrawLabel(centre(kOkButton), kOkButton.top + 3, labels_[kOk], kAlignCentre);
@@ -494,7 +522,7 @@ void FileRequester::Draw() const
     if (!loadFailure_.empty())
     {
         DrawLabel(kNameField.left + 4, kNameField.bottom + 4,
-                  loadFailure_ + " kann nicht geladen werden", kAlignLeft);
+                  loadFailure_ + " " + labels_[kCannotLoad], kAlignLeft);
     }
     if (questionShown_)
     {

@@ -38,6 +38,7 @@ public:
         kQuestionAfter,   // and below it
         kYes,
         kNo,
+        kCannotLoad,  // after the name of a file that could not be loaded
         kLabelCount,
     };
     static constexpr int32_t kMaxNameLength = 31;
@@ -74,8 +75,8 @@ public:
     void SetTitle(const std::string& title);
     // The window's texts in the language (0 German, 1 English), title left empty.
     static std::array<std::string, kLabelCount> LanguageLabels(int32_t language);
-    // Shows "<name> kann nicht geladen werden" under the list and waits for another answer;
-    // an empty name hides the line.
+    // Shows "<name> kann nicht geladen werden" (in the language of the labels) under the list
+    // and waits for another answer; an empty name hides the line.
     void SetLoadFailure(const std::string& name);
     bool IsQuestionShown() const { return questionShown_; }
 

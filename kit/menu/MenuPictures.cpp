@@ -90,8 +90,7 @@ RgbaPicture DemoFileRequesterPicture()
     {
         canvas.Bevel(box, kField, true);
     }
-    // The cancel button's face is wider than the place that takes its clicks, so that its
-    // word, 7 characters of 7 pixels, stands on it.
+    // The cancel button is wider than the others, so that its German word stands on it.
     constexpr std::array<Box, 3> kButtons = {{
         {12, 266, 61, 285},    // OK
         {120, 266, 170, 285},  // delete

@@ -405,7 +405,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0xCA7D72BF415A2592);
+    ExpectGolden("mainmenu_load_game", 16, 0xC09D3EEEA85337EC);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -1,5 +1,5 @@
 // The file requester: listing a folder by its path, typing a name, and the mouse on its list,
-// arrows and buttons, each as a table of cases.
+// arrows and buttons, each as a table of cases; its list drawn with the game's fonts.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/device/DirtyRectList.h"
+#include "app/device/RenderDevice.h"
 #include "app/window/KeyListeners.h"
 #include "platform/VirtualKeys.h"
+#include "tests/program/DrawnTexts.h"
 #include "tests/support/TestDirectory.h"
+#include "tests/toolkit/ToolkitScreen.h"
 #include "toolkit/FileRequester.h"
+#include "toolkit/MenuClip.h"
+#include "toolkit/MenuFonts.h"
 
 namespace
 {
@@ -269,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"OkAcceptsTheSelection", 1, {{200, 50, true}, {30, 270, true}}, 0, 0, 1, {}, 0},
         MouseCase{"OkWithoutSelectionBeeps", 1, {{30, 270, true}}, -1, 0, 0, {}, 1},
         MouseCase{"CancelCancels", 1, {{250, 270, true}}, -1, 0, 2, {}, 0},
+        MouseCase{"CancelTakesItsWholeFace", 1, {{231, 270, true}}, -1, 0, 2, {}, 0},
         MouseCase{
             "ArrowsScrollByFourNotAboveTheTop",
             1,
@@ -323,3 +330,49 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         MouseCase{"DeleteWithoutSelectionBeeps", 1, {{140, 270, true}}, -1, 0, 0, {}, 1}),
     [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+namespace
+{
+class FileRequesterDrawing : public ToolkitScreen
+{
+};
+}  // namespace
+
+// A name longer than the list is wide shows its start and "..", whole characters only; the
+// chosen file's whole name stands in the name field; a failed load is told in the language.
+TEST_F(FileRequesterDrawing, ALongNameIsShortenedInTheListAndShownWholeWhenChosen)
+{
+    OpenScreen();
+    LoadRaceFonts();
+    const std::string longName = "meisterschaft1998";
+    directory_.WriteFile("save/wm/" + longName, "x");
+    directory_.WriteFile("save/wm/saison", "x");
+    FileRequester requester;
+    requester.Open(FileRequester::kPickFile);
+    requester.SetLabels(FileRequester::LanguageLabels(1));
+    ASSERT_TRUE(requester.SetDirectory("save/wm"));
+    ASSERT_TRUE(requester.ScanDirectory(""));
+    ASSERT_EQ(*requester.GetEntry(0), longName);
+    requester.OnMouse(kX + 200, kY + 47, true, true, 0);
+    ASSERT_EQ(requester.Selected(), 0);
+    requester.SetLoadFailure("saison");
+
+    DirtyRectList all;
+    all.AddRect({0, 0, kScreenWidth, kScreenHeight});
+    SetActiveRectList(&all);
+    DrawnTexts drawn;
+    ASSERT_EQ(g_renderDevice.BeginDraw(), 1);
+    drawn.Start();
+    requester.Draw();
+    drawn.Stop();
+    g_renderDevice.EndDraw();
+    SetActiveRectList(nullptr);
+    requester.Close();
+    FreeRaceFonts();
+
+    // Ten characters of eight pixels and the two points fill the list's 100 pixels.
+    EXPECT_TRUE(drawn.Has("meistersch..")) << "the list's entry";
+    EXPECT_TRUE(drawn.Has("saison"));
+    EXPECT_TRUE(drawn.Has(longName)) << "the name field";
+    EXPECT_TRUE(drawn.Has("saison cannot be loaded"));
+}

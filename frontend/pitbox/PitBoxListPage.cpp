@@ -320,7 +320,8 @@ void PitBoxListPage::SelectTab(uint32_t tab)
 void PitBoxListPage::StepTimesClock(float frameSeconds)
 {
     const auto ms = static_cast<int32_t>(frameSeconds * 1000.0f);
-    state_.Mark(530, 110, 608, 151);
+    // The box's corners both inside it: the lap count's lowest row is row 151.
+    state_.Mark(530, 110, 609, 152);
     timesElapsedMs_ += static_cast<uint32_t>(std::max(ms, 0));
     timesRefreshMs_ -= ms;
     if (!resultsLayout_ && timesRefreshMs_ <= 0)
@@ -610,7 +611,9 @@ void PitBoxListPage::DrawResultList() const
     }
     if (!list_.title.empty())
     {
-        SetTextFont(GetMenuFont(MenuFont::Menu16));
+        // In the small font: in a larger one the laps ("Runde 12/20") stand against the
+        // headline strip above and run into the circuit's title on the right.
+        SetTextFont(GetMenuFont(MenuFont::Menu12));
         pitbox::Shadowed(228, 49, kTextColour, list_.title, kAlignLeft);
     }
 }

@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0x7925ADCCF4FC1636ull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x7234C33AF7B5F127ull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -95,7 +95,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0x7730EDF24F423725ull);
+        run.ExpectFrameAtRace(13800, "race_results", 0x98E176B4E890C5CCull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }

@@ -618,7 +618,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     g_raceContext.standings.sessionRanks[11] = session_rank::kNotEntered;
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_race_result_english", 0xAEC1AF17EFAC15AFull);
+    ExpectPage("pitbox_race_result_english", 0xBE18046117FB47D2ull);
 
     g_language = Language::German;
     settings_.SetU32At(MenuState::kCircuitOffset, 3);

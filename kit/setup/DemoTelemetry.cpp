@@ -2,9 +2,11 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
-#include "kit/race/DemoRace.h"
+#include "kit/race/DemoCircuits.h"
 #include "kit/setup/CourseMapWriter.h"
 #include "kit/setup/FlatTrackWriter.h"
 #include "kit/setup/TelemetryPictures.h"
@@ -14,17 +16,15 @@ namespace kit
 {
 namespace
 {
-bool AddCourseMaps(CprWriter& menu, const GeneratedCircuit& circuit, std::string& error)
+// The map that fits the circuit's racing line into the map area.
+CourseMapRecord FittedMap(const GeneratedCircuit& circuit)
 {
     std::vector<GroundPoint> points;
     for (size_t node = 0; node < circuit.line->nodeCount; ++node)
     {
         points.push_back({circuit.line->nodes[node].x, circuit.line->nodes[node].z});
     }
-    std::array<CourseMapRecord, CourseMaps::kRecords> maps{};
-    maps[static_cast<size_t>(CircuitId::ShahAlam)] = FitCourseMap(points, 0.0f);
-    maps[static_cast<size_t>(CircuitId::Nuerburgring)] = {0.58f, 0.16f, 475, 429};
-    return menu.Add(kCourseMapsName, StoreCourseMaps(maps), MemberStorage::Smaller, error);
+    return FitCourseMap(points, 0.0f);
 }
 }  // namespace
 
@@ -39,18 +39,25 @@ bool AddCircuitTelemetry(CprWriter& menu, std::string_view circuitName,
            AddTelemetryBackgrounds(menu, circuitName, error);
 }
 
+// Every circuit's own part and map, so that the telemetry shows wherever a lap was ridden.
 bool AddDemoTelemetry(DemoArchives& archives, std::string& error)
 {
-    const std::optional<GeneratedCircuit> circuit =
-        GenerateCircuit(DemoCircuitShape(), BikeClass::Class125, error);
-    if (!circuit)
-    {
-        return false;
-    }
     CprWriter& menu = archives.menu;
-    return AddCourseMaps(menu, *circuit, error) &&
-           AddCircuitTelemetry(menu, kDemoRaceCircuitName, *circuit, error) &&
-           AddSlotLabels(menu, error) && AddPulldowns(menu, error) &&
+    std::array<CourseMapRecord, CourseMaps::kRecords> maps{};
+    const std::span<const DemoCircuit> circuits = DemoCircuits();
+    for (size_t index = 0; index < circuits.size(); ++index)
+    {
+        const std::optional<GeneratedCircuit> circuit =
+            GenerateCircuit(circuits[index].shape, BikeClass::Class125, error);
+        if (!circuit || !AddCircuitTelemetry(menu, circuits[index].key, *circuit, error))
+        {
+            error = std::string(circuits[index].key) + ": " + error;
+            return false;
+        }
+        maps[index] = FittedMap(*circuit);
+    }
+    return menu.Add(kCourseMapsName, StoreCourseMaps(maps), MemberStorage::Smaller, error) &&
+           AddSlotLabels(menu, error) && AddPulldowns(menu, error) && AddSliderKnob(menu, error) &&
            AddChannelIcons(menu, Language::German, error) &&
            AddChannelIcons(archives.englishMenu, Language::English, error) &&
            AddButtonFaces(menu, Language::German, error) &&

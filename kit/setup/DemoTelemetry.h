@@ -1,8 +1,8 @@
 #pragma once
 
 // The telemetry screen's part of the demo installation, in the menu archive: "course.dat" with
-// the demo circuit's map fitted to its racing line, the demo circuit's flat track object and
-// its pictures, and the screen's pictures.
+// every circuit's map fitted to its racing line, every circuit's flat track object, its
+// pictures and backgrounds, and the screen's pictures.
 
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 
 #include "kit/menu/MenuCanvas.h"
 #include "kit/picture/BmpWriter.h"
+#include "kit/picture/TgaWriter.h"
 #include "kit/startup/JpegWriter.h"
 #include "setup/telemetry/TelemetryControls.h"
 #include "setup/telemetry/TelemetryFiles.h"
@@ -214,6 +215,15 @@ bool AddPulldowns(CprWriter& menuArchive, std::string& error)
 {
     return menuArchive.Add(telemetry_files::kPulldowns, WriteBmp24(Pulldowns()),
                            MemberStorage::Smaller, error);
+}
+
+// Stretched over the sliders' 56 x 6 knobs, in one colour, so that a knob drawn in pieces (a
+// repaint rectangle across it) looks as one drawn whole.
+bool AddSliderKnob(CprWriter& menuArchive, std::string& error)
+{
+    const MenuCanvas knob(64, 8, kLitFace);
+    return menuArchive.Add(telemetry_files::kSliderKnob, WriteTga(knob.Picture(), 32),
+                           MemberStorage::Stored, error);
 }
 
 bool AddSlotLabels(CprWriter& menuArchive, std::string& error)

@@ -19,7 +19,6 @@ namespace
 namespace tc = telemetry_controls;
 
 constexpr int32_t kKnobTexture = 50;
-constexpr const char* kKnobPicture = "MainMenu/slider.tga";
 constexpr int32_t kBothBuffers = 2;
 constexpr int32_t kPointerSize = 32;
 }  // namespace
@@ -48,7 +47,7 @@ int32_t DataRecorder::Load()
     m_view3d = false;
     if (g_renderDevice.GetTexture(kKnobTexture) == nullptr)
     {
-        g_renderDevice.LoadTexture(kKnobPicture, kKnobTexture, 0, 0);
+        g_renderDevice.LoadTexture(telemetry_files::kSliderKnob, kKnobTexture, 0, 0);
     }
     m_result = 0;
     m_redraw = kBothBuffers;

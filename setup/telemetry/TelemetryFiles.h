@@ -2,7 +2,8 @@
 
 // The names of the telemetry screen's own files in the menu archive, per circuit key (the
 // circuit's file stem): the two views' backgrounds, the flat track object of the 3D view and
-// its pictures, the slot label strip, the channel icons, the pull-downs and the buttons.
+// its pictures, the slot label strip, the channel icons, the pull-downs, the buttons and the
+// sliders' knob.
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ inline constexpr const char* kChannelIcons = "datarec/DataAnis.bmp";
 inline constexpr const char* kPulldowns = "datarec/Pulldowns.bmp";
 inline constexpr const char* kButtons = "datarec/ButtonsI.bmp";
 inline constexpr const char* kLitButtons = "datarec/ButtonsA.bmp";
+// Texture 50, unless the set-up screen's knob took it first.
+inline constexpr const char* kSliderKnob = "MainMenu/slider.tga";
 
 inline std::string GraphBackground(std::string_view circuit)
 {

@@ -418,8 +418,11 @@ void TelemetryGraphView::DrawAxes()
             const auto column = static_cast<int32_t>((value - first) / m_window.Step());
             std::array<char, 32> text{};
             std::snprintf(text.data(), text.size(), "%.0f", value);
-            DrawColorTextClipped(GraphWindow::kLeft + column, kAxisLabelY, kLabelColour,
-                                 text.data(), kAlignCentre);
+            // Under its column, but a label at the graph's right end stays on the screen.
+            const int32_t half = g_renderDevice.StrLen(text.data()) / 2;
+            const int32_t x = std::min(GraphWindow::kLeft + column,
+                                       GraphWindow::kLeft + GraphWindow::kColumns - half);
+            DrawColorTextClipped(x, kAxisLabelY, kLabelColour, text.data(), kAlignCentre);
         }
     }
     for (int slot = 0; slot < kSlots; ++slot)

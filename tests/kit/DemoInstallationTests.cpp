@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,13 @@
 #include "core/archive/CprArchive.h"
 #include "core/archive/DAFile.h"
 #include "core/files/FileSystem.h"
+#include "frontend/mainmenu/MainMenuLayout.h"
+#include "frontend/season/CircuitStems.h"
 #include "setup/SetupScreenLayout.h"
 #include "setup/telemetry/TelemetryFiles.h"
 #include "tests/support/DemoInstallationCopy.h"
 #include "tests/support/TestDirectory.h"
+#include "toolkit/CircuitInfoScreen.h"
 
 namespace
 {
@@ -69,6 +73,117 @@ TEST_F(DemoInstallationContentTest, EachLanguagesMenuArchiveHoldsItsOwnWordedPic
         const std::vector<uint8_t> germanBytes = Member(german, name);
         ASSERT_FALSE(germanBytes.empty()) << name;
         EXPECT_NE(germanBytes, Member(english, name)) << name;
+    }
+}
+
+// The names of every picture the menus, the pit box, the set-up screen and the telemetry load
+// from the menu archive of the language, in either language, for every class and circuit.
+std::vector<std::string> MenuArchivePictures()
+{
+    std::vector<std::string> names = {
+        // the main menu, its lobby pages and overviews
+        "MainMenu/ButtonsI.bmp", "MainMenu/ButtonsA.bmp", "MainMenu/Ueberschriften.bmp",
+        "MainMenu/Ueberschrift.bmp", "MainMenu/startscreen.jpg", "MainMenu/fahrerscreen.jpg",
+        "MainMenu/streckenscreen.jpg", "MainMenu/overview125.jpg", "MainMenu/overview250.jpg",
+        "MainMenu/overview500.jpg", "strecken/uebersicht.jpg", "MainMenu/oval.bmp",
+        "MainMenu/glow3.tga", "MainMenu/rahmenbausatz.bmp", "MainMenu/rahmenbausatz2.bmp",
+        "MainMenu/rahmenbausatz3.bmp", "MainMenu/001lack1.tga", "mainmenu/ServerScreen.jpg",
+        "mainmenu/ClientScreen.jpg",
+        // the toolkit's fonts and pictures
+        "fonts/Chicago16.bmp", "fonts/Chicago16blau.bmp", "fonts/Chicago18.bmp",
+        "fonts/chicago12.bmp", "fonts/zeichen.bmp", "fonts/bigzahl.bmp", "fonts/tvfont2.bmp",
+        "fonts/balmoral.bmp", "fonts/filerequesterfont.bmp", "fonts/skalafont1.bmp",
+        "fonts/klein.bmp", "fonts/superklein.bmp", "fonts/Chicago18Light.bmp",
+        "fonts/Chicago18Gelb.bmp", "mainmenu/cursor.bmp", "mainmenu/klassen.bmp",
+        "mainmenu/filerequester.bmp", "mainmenu/Askrequester.bmp",
+        // the circuit information page
+        "streckeninfo/ButtonsA.bmp", "streckeninfo/ButtonsH.bmp", "streckeninfo/infoheadline.jpg",
+        "OKA.bmp", "OKH.bmp",
+        // the pit box
+        "boxenmenu/KalenderLeisteH.bmp", "boxenmenu/KalenderLeisteA.bmp",
+        "boxenmenu/KalenderLeisteI.bmp", "boxenmenu/OkAbbruchA.bmp", "boxenmenu/OkAbbruchI.bmp",
+        "boxenmenu/Training1Buttons_H.bmp", "boxenmenu/Training1Buttons_A.bmp",
+        "boxenmenu/Training1Buttons_I.bmp", "boxenmenu/ZeitenHeadlines.jpg",
+        "boxenmenu/LeisteH.bmp", "boxenmenu/LeisteA.bmp", "boxenmenu/LeisteI.bmp",
+        "boxenmenu/TageH.bmp", "boxenmenu/TageA.bmp", "boxenmenu/TageI.bmp",
+        "boxenmenu/sliderV.tga", "boxenmenu/PunkteStandLeisteH.bmp",
+        "boxenmenu/PunkteStandLeisteA.bmp", "boxenmenu/PunkteStandLeisteI.bmp",
+        "boxenmenu/training1.jpg", "boxenmenu/zeiten.jpg", "boxenmenu/ergebnisse.jpg",
+        "boxenmenu/PunkteStand.jpg",
+        // the set-up screen
+        std::string(kSummaryBarsActive), std::string(kSummaryBarsInactive), std::string(kIconStrip),
+        std::string(kGadgetSheet), std::string(kLitGadgetSheet), std::string(kTyreTexts),
+        std::string(kKnobPicture),
+        // the telemetry
+        telemetry_files::kSlotLabels, telemetry_files::kChannelIcons, telemetry_files::kPulldowns,
+        telemetry_files::kButtons, telemetry_files::kLitButtons, telemetry_files::kSliderKnob};
+    char name[64];
+    for (int label = 1; label <= kLabelPictureCount; ++label)
+    {
+        for (const char* sheet : {"LI", "LA"})
+        {
+            std::snprintf(name, sizeof(name), "mainmenu/%s%.2d.bmp", sheet, label);
+            names.emplace_back(name);
+        }
+    }
+    for (const char* flag : {"Mala", "JPN", "Es", "I", "A", "F", "Nl", "San", "D", "Bra", "Gb",
+                             "Tch", "C", "Indo", "Aus", "Qimrn"})
+    {
+        names.push_back(std::string("flaggen/") + flag + ".bmp");
+    }
+    for (const BikeClass bikeClass :
+         {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
+    {
+        const int size = bikeClass == BikeClass::Class125   ? 125
+                         : bikeClass == BikeClass::Class250 ? 250
+                                                            : 500;
+        for (int rider = 1; rider <= (bikeClass == BikeClass::Class250 ? 26 : 25); ++rider)
+        {
+            std::snprintf(name, sizeof(name), "fressen/%dfressen/%.2d.bmp", size, rider);
+            names.emplace_back(name);
+        }
+        for (int page = 0; page <= static_cast<int>(SetupPage::CircuitInfo); ++page)
+        {
+            names.emplace_back(PagePicture(static_cast<SetupPage>(page), bikeClass));
+        }
+        names.emplace_back(SmallTyrePicture(bikeClass, false));
+        names.emplace_back(SmallTyrePicture(bikeClass, true));
+        names.emplace_back(LargeTyrePicture(bikeClass));
+    }
+    for (int32_t circuit = 0; circuit < static_cast<int32_t>(kCircuitCount); ++circuit)
+    {
+        const std::string picture = CircuitInfoScreen::PictureName(circuit);
+        names.push_back("strecken/" + picture);
+        names.push_back("streckeninfo/info" + picture);
+        const std::string_view stem = CircuitStem(static_cast<CircuitId>(circuit));
+        names.push_back(telemetry_files::GraphBackground(stem));
+        names.push_back(telemetry_files::SceneBackground(stem));
+        names.push_back(telemetry_files::FlatTrackObject(stem));
+        names.push_back(telemetry_files::TrackPictures(stem));
+    }
+    return names;
+}
+
+TEST_F(DemoInstallationContentTest, EveryPictureOfTheMenusSetUpAndTelemetryIsInEitherLanguage)
+{
+    for (const char* path : {"archives/deutsch/menu.cpr", "archives/english/menu.cpr"})
+    {
+        CprArchive menu;
+        ASSERT_TRUE(menu.Open(path, false)) << path;
+        for (const std::string& name : MenuArchivePictures())
+        {
+            EXPECT_FALSE(Member(menu, name).empty()) << path << ": " << name;
+        }
+    }
+    // The ghost session's pictures come from the patch archive.
+    CprArchive patch;
+    ASSERT_TRUE(patch.Open("archives/patch.cpr", false));
+    for (const char* name :
+         {"ghost/LeisteH.bmp", "ghost/LeisteA.bmp", "ghost/LeisteI.bmp", "ghost/Headline0.bmp",
+          "ghost/Headline1.bmp", "ghost/highlight.bmp", "ghost/sliderV.bmp",
+          "boxenmenu/Headline0.bmp", "boxenmenu/Headline1.bmp"})
+    {
+        EXPECT_FALSE(Member(patch, name).empty()) << name;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "race/RaceRollback.h"
 
+#include <algorithm>
+
 #include "race/RaceContext.h"
 
 namespace
@@ -72,7 +74,9 @@ void RaceRollback::Restore(size_t slot, RaceContext& race) const
     const LapMarks& marks = lapMarks_[slot];
     race.lapRecord.sampleCount = marks.sampleCount;
     race.lapRecord.valid = marks.valid;
-    race.lapRecord.lastStoredLap = marks.lastStoredLap;
+    // A lap filed since stays as filed: its end simulated again would file it anew from samples
+    // that the next lap has overwritten since.
+    race.lapRecord.lastStoredLap = std::max(race.lapRecord.lastStoredLap, marks.lastStoredLap);
     if (LapRecord* ghost = race.race.ghostRecord)
     {
         ghost->alpha = marks.ghostAlpha;

@@ -237,8 +237,10 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
         standings.CheckLineCrossing(rider);
         const uint32_t lap = bike.timedLap;
         const RaceStandings::SectorCrossing crossing = standings.UpdateSectors(rider);
-        if (crossing.lapToStore && rider == player)
+        if (crossing.lapBegun && rider == player && bike.timedLap >= 2)
         {
+            // Every lap the player rides is filed, in a race as in practice, and one that was
+            // not timed as not valid: the telemetry counts the files from lap 1 without a gap.
             const size_t index = std::min<size_t>(lap, RaceStandings::kLapSlots - 1);
             LapTimes times{};
             for (size_t row = 0; row < times.size(); ++row)
@@ -249,7 +251,7 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
         }
         else if (crossing.lapBegun && rider == player)
         {
-            // The way to the line, or a lap that is not timed: the next one records afresh.
+            // The way to the line: lap 1 records afresh.
             race.lapRecord.Reset();
         }
         if ((bike.aiFlags & ai_flags::kPenaltyPending) != 0 && crossing.crossed)

@@ -247,7 +247,7 @@ RaceStandings::SectorCrossing RaceStandings::UpdateSectors(uint32_t rider)
         {
             // A finished rider is not timed again: no lap begins for it.
             result.lapBegun = bike.raceStatus != kStatusFinished;
-            result.lapToStore = CompleteLap(rider, crossing) == 1;
+            CompleteLap(rider, crossing);
             return result;
         }
         if (k == 2 && session_.isRace && (finishCount > 0 || bike.lapsStarted >= session_.laps))
@@ -400,12 +400,12 @@ int32_t RaceStandings::ReferenceMs(size_t row, int32_t ownBest, int32_t sessionB
     return ownBest >= 0 ? ownBest : 0;
 }
 
-uint32_t RaceStandings::CompleteLap(uint32_t rider, const Crossing& crossing)
+void RaceStandings::CompleteLap(uint32_t rider, const Crossing& crossing)
 {
     BikeRecord& bike = bikes_[rider];
     if (bike.raceStatus == kStatusFinished)
     {
-        return 0;  // a finished rider is not timed again
+        return;  // a finished rider is not timed again
     }
     const int32_t lapMs = crossing.ms - bike.aiLapStartMs;
     if (!(session_.isRace && bike.timedLap == 0))
@@ -424,11 +424,10 @@ uint32_t RaceStandings::CompleteLap(uint32_t rider, const Crossing& crossing)
     if (session_.isRace)
     {
         FinishInRace(rider, crossing, previousLap);
-        return 0;
+        return;
     }
     // Lap 0 is the way to the line: nothing of it to take back.
     CompletePracticeLap(rider, startedOnMainLine || previousLap == 0);
-    return timed ? 1 : 0;
 }
 
 void RaceStandings::ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs)

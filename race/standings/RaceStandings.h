@@ -86,13 +86,11 @@ public:
     const StandingsSession& Session() const { return session_; }
 
     // What a rider's crossing test found in a step: a timing line crossed between its ends;
-    // on the start line forwards, a new lap begun, and whether the lap it ended is a timed lap
-    // of a practice session that the caller may store.
+    // on the start line forwards, a new lap begun.
     struct SectorCrossing
     {
         bool crossed = false;
         bool lapBegun = false;
-        bool lapToStore = false;
     };
 
     // Per rider and step, from the computer-rider update.
@@ -182,7 +180,7 @@ private:
     int32_t NowMs() const;
     size_t LapIndex(uint32_t rider) const;
     Crossing UpdateSplits(uint32_t rider, uint32_t line);
-    uint32_t CompleteLap(uint32_t rider, const Crossing& crossing);
+    void CompleteLap(uint32_t rider, const Crossing& crossing);
     void RecordSectionTime(uint32_t rider, uint32_t line, int32_t crossingMs, int32_t sectionMs,
                            int32_t gapMs);
     void ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs);

@@ -1,7 +1,8 @@
 // The player's lap files end to end on the demo installation: a lap is filed under the session
 // it was ridden in, so that the ghost made of it rides that session again; every session files
-// its laps afresh from lap 1, race again too; and the main menu clears the laps of the sessions
-// before whenever it opens.
+// its laps afresh from lap 1, race again too, and a race as a practice does, with no gap for the
+// telemetry to stop at; and the main menu clears the laps of the sessions before whenever it
+// opens.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include "core/files/FileSystem.h"
 #include "frontend/MainMenu.h"
 #include "frontend/pitbox/GhostFiles.h"
+#include "frontend/pitbox/PitBoxRaceMenu.h"
+#include "frontend/pitbox/PitBoxRules.h"
 #include "race/RaceContext.h"
 #include "race/laps/LapFile.h"
+#include "setup/telemetry/TelemetryLaps.h"
 #include "tests/program/GameRun.h"
 
 namespace
@@ -114,12 +118,14 @@ protected:
                            // when the out-lap crossed the line in the pit lane.
                            for (uint32_t number = 1; number < kStaleLap; ++number)
                            {
-                               if (std::unique_ptr<LapRecord> lap = ReadLap(number))
+                               std::unique_ptr<LapRecord> lap = ReadLap(number);
+                               if (lap != nullptr && lap->valid != 0)
                                {
                                    outcome.firstLap = std::move(lap);
                                    outcome.firstLapNumber = number;
                                    outcome.firstLapMs =
                                        g_standings.splitMs[outcome.player % kRiderCount][3][number];
+                                   outcome.lapsOffered = FindOfferedLaps().count;
                                    MainWindow()->RequestQuit();
                                    return;
                                }
@@ -154,6 +160,7 @@ protected:
         std::unique_ptr<LapRecord> firstLap;
         uint32_t firstLapNumber = 0;
         int32_t firstLapMs = -1;
+        int32_t lapsOffered = 0;
         int raceAgainAsked = 0;
         MenuState sessionSettings;
         uint32_t player = 0;
@@ -210,6 +217,65 @@ TEST_F(TwoSessionsTest, RaceAgainFilesItsLapsFromLapOneAndTheLastSessionsLapsGo)
     EXPECT_EQ(outcome.firstLap->valid, 1u);
     EXPECT_GT(outcome.firstLapMs, 0);
     EXPECT_EQ(outcome.firstLap->times[static_cast<size_t>(LapTime::Lap)], outcome.firstLapMs);
+    // The out-lap from the pit lane is filed too, as not valid: the telemetry, which counts the
+    // files from lap 1 up to the first missing one, reaches the first timed lap.
+    EXPECT_EQ(outcome.lapsOffered, static_cast<int32_t>(outcome.firstLapNumber));
+}
+
+// A race of two laps whose player's machine the computer rides: the lap it completes is filed
+// as lap 1, with its time, and the pit box opened over the race offers the telemetry.
+TEST(RaceLapFilesTest, ARaceFilesThePlayersLapsFromLapOneForThePitBoxTelemetry)
+{
+    GameRun run(400000);
+    MenuState settings;
+    settings.SetU32At(MenuState::kRaceLapsOffset, 2);
+    run.WriteSettings(settings);
+    run.ChooseSingleRace();
+    PitBoxRaceMenu pitBox;
+    std::unique_ptr<LapRecord> lap;
+    int32_t lapMs = -1;
+    int32_t lapsOffered = 0;
+    bool escaped = false;
+    std::optional<bool> telemetryOffered;
+    for (uint32_t ms = 0; ms < 300000; ms += kStepMs)
+    {
+        run.CallAtRace(
+            ms,
+            [&](GameWindow&)
+            {
+                BikeRecord& bike = PlayerBike();
+                const uint32_t player = g_playerRider.load() % kRiderCount;
+                if (bike.raceStatus == 0)
+                {
+                    bike.raceStatus = 9;
+                }
+                if (!escaped && bike.timedLap >= 2)
+                {
+                    escaped = true;
+                    lap = ReadLap(1);
+                    lapMs = g_standings.splitMs[player][3][1];
+                    lapsOffered = FindOfferedLaps().count;
+                    run.Platform().Push({.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Escape});
+                    run.Platform().Push({.kind = GameRun::Kind::KeyUp, .virtualKey = vk::Escape});
+                }
+                else if (escaped && !telemetryOffered && pitBox.Menu() != nullptr)
+                {
+                    telemetryOffered = pitBox.Menu()->IsButtonEnabled(kTelemetryButton);
+                    MainWindow()->RequestQuit();
+                }
+            });
+    }
+    EXPECT_EQ(run.Run(&pitBox), GameWindow::kRunEnded);
+
+    ASSERT_TRUE(escaped) << "the player's machine completed lap 1";
+    ASSERT_NE(lap, nullptr) << "lap 1 filed";
+    EXPECT_EQ(lap->valid, 1u);
+    EXPECT_GT(lap->sampleCount, 0);
+    EXPECT_GT(lapMs, 0);
+    EXPECT_EQ(lap->times[static_cast<size_t>(LapTime::Lap)], lapMs);
+    EXPECT_EQ(lapsOffered, 1);
+    ASSERT_TRUE(telemetryOffered.has_value()) << "the pit box opened over the race";
+    EXPECT_TRUE(*telemetryOffered);
 }
 
 TEST(MainMenuLapFilesTest, TheMenuClearsTheLapsOfTheSessionsBeforeEachTimeItOpens)

@@ -140,4 +140,39 @@ TEST_F(RaceSystemsTest, ARollbackRestoresTheStandingsAndTheRecordingCount)
     EXPECT_EQ(race->standings.sessionRanks[1], session_rank::kRacing);
     EXPECT_EQ(race->lapRecord.sampleCount, 7);
 }
+
+// A network client's rollback across the end of the player's lap: the lap simulated again
+// leaves the file of its first run alone, whose samples the next lap has since overwritten in
+// the recording.
+TEST_F(RaceSystemsTest, ALapEndSimulatedAgainAfterARollbackLeavesTheFiledLap)
+{
+    const TestDirectory directory;
+    ASSERT_TRUE(files::MakeDirectories("tempdaten"));
+    const auto rollback = std::make_unique<RaceRollback>();
+    BikeRecord& bike = race->bikes[kPlayer];
+    Cross(kPlayer, 0);
+    const auto ride = [&](float fromZ)
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            bike.positionZ = fromZ + static_cast<float>(i);
+            race->lapRecord.AppendSample(bike, 0.04f * static_cast<float>(i));
+        }
+    };
+    ride(0.0f);
+    Cross(kPlayer, 1);
+    Cross(kPlayer, 2);
+    rollback->Save(3, *race);
+    const BikeRecord saved = bike;  // the records come back through the simulation's snapshot
+    Cross(kPlayer, 0);
+    ride(500.0f);  // the next lap's first samples
+    rollback->Restore(3, *race);
+    bike = saved;
+    Cross(kPlayer, 0);
+
+    auto lap = std::make_unique<LapRecord>();
+    ASSERT_TRUE(ReadLapFile(SessionLapPath(1), *lap));
+    EXPECT_EQ(lap->sampleCount, 10);
+    EXPECT_EQ(lap->groundZ[0], 0.0f);
+}
 }  // namespace

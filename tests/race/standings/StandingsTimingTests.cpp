@@ -35,10 +35,8 @@ TEST_F(RaceTimingTest, SectionsAndLapsAreCountedFromLineCrossings)
     EXPECT_EQ(bike.lapsStarted, 1);
 
     EXPECT_FALSE(rig.Cross(0, 1, 21000).lapBegun);
-    EXPECT_FALSE(rig.Cross(0, 2, 44000).lapToStore);
-    const RaceStandings::SectorCrossing lapEnd = rig.Cross(0, 0, 61500);
-    EXPECT_TRUE(lapEnd.lapBegun);
-    EXPECT_FALSE(lapEnd.lapToStore) << "a race stores no lap file";
+    EXPECT_FALSE(rig.Cross(0, 2, 44000).lapBegun);
+    EXPECT_TRUE(rig.Cross(0, 0, 61500).lapBegun);
     const auto& split = standings().splitMs[0];
     EXPECT_EQ(split[1][1], 21000);
     EXPECT_EQ(split[2][1], 23000);
@@ -236,12 +234,12 @@ protected:
     StandingsRig rig;
 };
 
-TEST_F(PracticeTimingTest, ATimedLapMayBeStored)
+TEST_F(PracticeTimingTest, AFlyingLapIsTimedFromTheLine)
 {
     EXPECT_EQ(rig.Bike(0).timedLap, 1);
     rig.Cross(0, 1, 20000);
     rig.Cross(0, 2, 40000);
-    EXPECT_TRUE(rig.Cross(0, 0, 60000).lapToStore);
+    EXPECT_TRUE(rig.Cross(0, 0, 60000).lapBegun);
     EXPECT_EQ(rig.standings->splitMs[0][kLapRow][1], 55000) << "from the line";
     EXPECT_EQ(rig.standings->splitMs[0][1][1], 15000) << "the first section too";
     EXPECT_EQ(rig.standings->gridOrder[0], 1) << "ranked by best lap";
@@ -284,7 +282,6 @@ TEST_F(PracticeTimingTest, ALapFromThePitsIsNotTimed)
     r.Cross(0, 1, 20000);
     const RaceStandings::SectorCrossing lapEnd = r.Cross(0, 0, 60000);
     EXPECT_TRUE(lapEnd.lapBegun);
-    EXPECT_FALSE(lapEnd.lapToStore);
     EXPECT_EQ(r.standings->splitMs[0][kLapRow][1], -1);
     EXPECT_EQ(r.standings->splitMs[0][1][1], -1) << "its sections go too";
     EXPECT_EQ(r.recording->sampleCount, 0) << "the recording starts again";

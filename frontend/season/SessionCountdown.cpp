@@ -15,7 +15,11 @@ constexpr int32_t kCountdownY = 21;
 
 bool IsSessionCountdownShown(const MenuState& settings, GameMode mode)
 {
-    if (mode != GameMode::NetworkRace || settings.U8At(MenuState::kTimeLimitOnOffset) == 0)
+    // The countdown times the pages between the races. Under a network race still running,
+    // whose clock never stops for a menu, it ran out long ago and would close the pit box and
+    // the set-up screen as they open.
+    if (mode != GameMode::NetworkRace || settings.U8At(MenuState::kTimeLimitOnOffset) == 0 ||
+        g_raceClockOn.load(std::memory_order_relaxed))
     {
         return false;
     }

@@ -7,7 +7,8 @@
 #include "core/game/GameEnums.h"
 #include "setup/SetupScreenContext.h"
 
-// A network race with its time limit switched on, at a valid entry of its circuit list.
+// A network race with its time limit switched on, at a valid entry of its circuit list, while
+// no race runs.
 bool IsSessionCountdownShown(const MenuState& settings, GameMode mode);
 
 // The countdown of the game's settings and mode has run out.

@@ -136,22 +136,26 @@ void HandleCameraKeys(FunctionKeyContext& context)
 {
     RaceCamera& camera = context.camera;
     MenuState& settings = context.settings;
-    if (Pressed(vk::Digit(1)))
+    // The camera lock: while the player's machine stands or rides on the pit lane's ground, the
+    // race keeps the view it chose there (the pit stretch's trackside camera), and a view key
+    // pressed meanwhile is dropped rather than kept for later.
+    const bool unlocked = context.player.pitLaneFlag == 0;
+    if (Pressed(vk::Digit(1)) && unlocked)
     {
         camera.SetOnBoardView();
         settings.SetU8At(MenuState::kCameraViewOffset, RaceCamera::kChoiceOnBoard);
     }
-    if (Pressed(vk::Digit(2)))
+    if (Pressed(vk::Digit(2)) && unlocked)
     {
         camera.SetChaseView();
         settings.SetU8At(MenuState::kCameraViewOffset, RaceCamera::kChoiceChase);
     }
-    if (Pressed(vk::Digit(3)))
+    if (Pressed(vk::Digit(3)) && unlocked)
     {
         camera.SetTrailView();
         settings.SetU8At(MenuState::kCameraViewOffset, RaceCamera::kChoiceTrail);
     }
-    if (Pressed(vk::Digit(4)))
+    if (Pressed(vk::Digit(4)) && unlocked)
     {
         camera.SetTvView(-1);
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The race's function and digit keys, read once a frame while the race runs: the player's
-// ride aids (offline), the display options, the auto-centre switch, the camera views, zoom,
-// height and pitch, and rider paging while observing. Each key acts once per press; the
+// ride aids (offline), the display options, the auto-centre switch, the camera views (not while
+// the player's machine is on the pit lane's ground), zoom, height and pitch, and rider paging
+// while observing. Each key acts once per press; the
 // camera's keys 5 to 0 act while held. Main thread only.
 
 #include <cstdint>

@@ -128,6 +128,24 @@ TEST_F(FunctionKeysTest, TheViewKeysChooseTheViewAndStoreTheChoice)
     EXPECT_EQ(settings->U8At(MenuState::kCameraViewOffset), RaceCamera::kChoiceOnBoard);
 }
 
+// On the pit lane's ground each view key is dropped: nothing changes then, nor once the
+// machine is off it.
+TEST_F(FunctionKeysTest, OnThePitLanesGroundTheViewKeysAreDropped)
+{
+    camera->SetChaseView();
+    settings->SetU8At(MenuState::kCameraViewOffset, RaceCamera::kChoiceChase);
+    for (const int key : {1, 3, 4})
+    {
+        race->bikes[0].pitLaneFlag = 1;
+        Tap(vk::Digit(key), 1);
+        race->bikes[0].pitLaneFlag = 0;
+        FunctionKeyContext context = Context(1);
+        HandleFunctionKeys(context);
+        EXPECT_EQ(camera->mode, CameraMode::CameraChase) << key;
+        EXPECT_EQ(settings->U8At(MenuState::kCameraViewOffset), RaceCamera::kChoiceChase) << key;
+    }
+}
+
 TEST_F(FunctionKeysTest, ZoomAndPitchKeysActWhileHeldWithinTheirLimits)
 {
     camera->SetChaseView();

@@ -30,3 +30,16 @@ inline constexpr std::array<StartLightPiece, 10> kStartLightPieces = {{
     {853, 96, 157, 4, 2},
 }};
 inline constexpr int32_t kStartLightStripHeight = 1010;
+
+// The panel's top row on the screen, below the top bar, and the first row below its tallest
+// piece.
+inline constexpr int32_t kStartLightsTop = 42;
+consteval int32_t StartLightsBottom()
+{
+    int32_t bottom = 0;
+    for (const StartLightPiece& piece : kStartLightPieces)
+    {
+        bottom = piece.dy + piece.height > bottom ? piece.dy + piece.height : bottom;
+    }
+    return kStartLightsTop + bottom;
+}

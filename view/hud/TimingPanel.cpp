@@ -172,7 +172,7 @@ void RaceHud::DrawStartLights(const HudFrame& frame, HudCanvas& canvas)
     {
         const StartLightPiece& piece = kStartLightPieces[index];
         canvas.Picture({HudPicture::StartLights}, 0, piece.top, frame.width - 148 + piece.dx,
-                       42 + piece.dy, piece.width, piece.height);
+                       kStartLightsTop + piece.dy, piece.width, piece.height);
     }
 }
 
@@ -189,8 +189,10 @@ void RaceHud::DrawCurveSign(const HudFrame& frame, HudCanvas& canvas)
     {
         return;
     }
+    // A right bend's sign stands under the start lights' panel, which the grid shows with it:
+    // just below the panel's last row, not two rows into it.
     const int32_t x = sign % 2 == 0 ? 10 : frame.width - 74;
-    canvas.Picture({HudPicture::CurveSign, sign}, 0, 0, x, 200, 64, 64);
+    canvas.Picture({HudPicture::CurveSign, sign}, 0, 0, x, StartLightsBottom(), 64, 64);
 }
 
 void RaceHud::DrawKeyLamps(const HudFrame& frame, HudCanvas& canvas)

@@ -46,7 +46,7 @@ TEST_F(HudGolden, RacePanelsInBothLanguages)
     scene_.frame.curveNodeFlags = 0x03;  // a right bend, severity 1
     scene_.frame.language = Language::German;
     Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-panels", 0, 0, 640, 480, 0xC2DEBF9905F035A1);
+    ExpectGolden("race-panels", 0, 0, 640, 480, 0x39BB2C5FB4D0CB51);
 
     // Stopped the wrong way: the message in the language.
     scene_.bikes[2].speed = 1.0f;

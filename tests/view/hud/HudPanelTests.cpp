@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/view/hud/HudTestSupport.h"
 #include "view/hud/HudClockTexts.h"
@@ -202,6 +204,46 @@ TEST_F(HudPanels, StartLightsDrawEveryPieceUpToTheState)
     EXPECT_EQ(canvas.log[9], "picture StartLights#0 0,853 -> 496,44 96x157");
 }
 
+// On the grid a right bend's sign shows under the start lights: at no light does it reach into
+// their panel.
+TEST_F(HudPanels, TheCurveSignStandsClearOfTheStartLightsAtEveryLight)
+{
+    struct Box
+    {
+        HudPicture picture;
+        int32_t left, top, right, bottom;
+    };
+    class BoxCanvas : public RecordingCanvas
+    {
+    public:
+        void Picture(PictureRef picture, int32_t /*sx*/, int32_t /*sy*/, int32_t dx, int32_t dy,
+                     int32_t width, int32_t height) override
+        {
+            boxes.push_back({picture.picture, dx, dy, dx + width, dy + height});
+        }
+        std::vector<Box> boxes;
+    };
+    scene.frame.curveNodeFlags = 0x07;  // the sharpest right bend
+    for (int32_t state = 0; state < 10; ++state)
+    {
+        BoxCanvas page;
+        scene.frame.startLightState = state;
+        hud.DrawPanels(scene.frame, page, hooks);
+        const auto sign = std::ranges::find(page.boxes, HudPicture::CurveSign, &Box::picture);
+        ASSERT_NE(sign, page.boxes.end()) << state;
+        for (const Box& light : page.boxes)
+        {
+            if (light.picture == HudPicture::StartLights)
+            {
+                const bool apart = light.bottom <= sign->top || sign->bottom <= light.top ||
+                                   light.right <= sign->left || sign->right <= light.left;
+                EXPECT_TRUE(apart) << "light " << state << " reaches down to row "
+                                   << light.bottom - 1 << ", the sign starts at " << sign->top;
+            }
+        }
+    }
+}
+
 TEST_F(HudPanels, CurveSignSideAndSeverityFromTheNodeFlags)
 {
     const struct
@@ -210,9 +252,9 @@ TEST_F(HudPanels, CurveSignSideAndSeverityFromTheNodeFlags)
         CameraMode camera;
         const char* expected;  // null: no sign
     } cases[] = {
-        {0x10, CameraMode::CameraChase, "picture CurveSign#0 0,0 -> 10,200 64x64"},
-        {0x05, CameraMode::CameraChase, "picture CurveSign#5 0,0 -> 566,200 64x64"},
-        {0x07, CameraMode::CameraOnBoard, "picture CurveSign#7 0,0 -> 566,200 64x64"},
+        {0x10, CameraMode::CameraChase, "picture CurveSign#0 0,0 -> 10,202 64x64"},
+        {0x05, CameraMode::CameraChase, "picture CurveSign#5 0,0 -> 566,202 64x64"},
+        {0x07, CameraMode::CameraOnBoard, "picture CurveSign#7 0,0 -> 566,202 64x64"},
         {0x08, CameraMode::CameraChase, nullptr},
         {-1, CameraMode::CameraChase, nullptr},
         {0x02, CameraMode::CameraTv, nullptr},

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "app/clock/RaceClock.h"
 #include "app/settings/MenuState.h"
 #include "app/window/OutputWindow.h"
 #include "core/util/RuntimeRandom.h"
@@ -43,8 +44,9 @@ public:
     {
         std::string error;
         EXPECT_TRUE(CopyDemoInstallation(directory_.path(), error)) << error;
-        // A fresh process's runtime random sequence.
+        // A fresh process's runtime random sequence, and its race clock off.
         RuntimeSeed(1);
+        g_raceClockOn = false;
         platform_.SetFrameQuantumMs(40);
         platform_.SetFrameQuantumMsFrom(kRaceClockStartMs, kRaceFrameMs);
         platform_.LimitCapturedFrames(6);

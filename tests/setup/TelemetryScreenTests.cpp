@@ -503,6 +503,56 @@ TEST_F(TelemetryScreenTest, TelemetryOfALapWithAbsurdValuesDrawsInBothViewsAndLe
     EXPECT_EQ(frame(), 0u);
     recorder.ReleaseResources();
 }
+// A practice from the pit lane files its out-lap as lap 1, empty and not valid: the telemetry
+// offers it beside the timed lap 2 and draws both views with it in any slot.
+TEST_F(TelemetryScreenTest, AnEmptyOutLapIsOfferedAndDrawsInBothViews)
+{
+    kit::LapFileContent outLap;
+    outLap.header = {0, 0, 1, 0, 0, 1013, 20, 65};
+    outLap.valid = 0;
+    kit::LapFileContent timedLap = outLap;
+    timedLap.valid = 1;
+    for (int i = 0; i < 60; ++i)
+    {
+        LapSample sample;
+        sample.raceTime = static_cast<float>(i) * 0.04f;
+        sample.groundX = static_cast<float>(i);
+        sample.speed = 30000;
+        timedLap.samples.push_back(sample);
+    }
+    std::string error;
+    ASSERT_TRUE(kit::WriteLapFile(SessionLapPath(1), outLap, error)) << error;
+    ASSERT_TRUE(kit::WriteLapFile(SessionLapPath(2), timedLap, error)) << error;
+    SetChannels({4, 1, 10, 7});
+    DataRecorder recorder({.circuit = 0,
+                           .circuitName = kit::kDemoRaceCircuitName,
+                           .language = Language::German,
+                           .settings = &settings_});
+    ASSERT_EQ(recorder.Load(), 1);
+    ASSERT_EQ(recorder.Recording().Offered().lapsShown, 2);
+    for (int slot = 0; slot < DataRecorder::kSlots; ++slot)
+    {
+        recorder.Graphs().SetSlotLap(slot, slot % 2);
+    }
+    EXPECT_EQ(recorder.Graphs().Readout(0), "");
+    const auto frame = [&]
+    {
+        window_.PumpMessages();
+        return recorder.Update(0.04f);
+    };
+    EXPECT_EQ(frame(), 0u);
+    recorder.Graphs().SetDistanceAxis(true);
+    EXPECT_EQ(frame(), 0u);
+    recorder.Enter3DView();
+    recorder.Scene().StepCompareLap(0, -1);
+    EXPECT_EQ(frame(), 0u);
+    recorder.Scene().SetViewSlider(1, 1.0f);
+    EXPECT_EQ(frame(), 0u);
+    recorder.EnterGraphView();
+    EXPECT_EQ(frame(), 0u);
+    recorder.ReleaseResources();
+}
+
 // What changes on the telemetry reaches both buffers, and a screen lost in the middle of a
 // frame is painted whole once it is back.
 TEST_F(TelemetryScreenTest, EveryBufferShowsTheChangesAndATakenBackScreenIsPaintedWhole)

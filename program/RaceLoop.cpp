@@ -422,6 +422,13 @@ void GameWindow::RunSimulationSteps()
     if (g_net.IsActive())
     {
         netLink_.Race().ApplyRetirements(g_raceContext);
+        if (g_bikes[g_viewedRider % kRiderCount].IsInactive())
+        {
+            // A retired rider is out of the race and out of sight: the player watches the race
+            // go on from a rider still in it, as the pit box put away shows it.
+            g_raceCamera.ViewNextRider();
+            g_raceCamera.ViewPreviousRider();
+        }
     }
     raceSim_.SetViewedRider(g_viewedRider);
     // The standings show the watched rider's times and move the camera off him when he retires.

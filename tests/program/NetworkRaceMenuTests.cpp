@@ -1,7 +1,8 @@
 // The pit box over a network race, end to end on the demo installation: a host alone in its
-// session races at once; from the start the first Esc retires the player's rider and the next
-// opens the pit box, which stays up over the race that runs on under it, however long the
-// session's countdown of the pages between the races has run out.
+// session races at once; from the start the first Esc retires the player's rider, and the view
+// goes on to a rider still racing; the next opens the pit box, which stays up over the race
+// that runs on under it, however long the session's countdown of the pages between the races
+// has run out.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/clock/RaceClock.h"
+#include "app/game/CurrentRace.h"
 #include "frontend/netlobby/LobbyPageLayout.h"
 #include "frontend/pitbox/PitBoxRaceMenu.h"
 #include "net/NetSession.h"
@@ -49,7 +51,7 @@ void PressEscape(ScriptedPlatform& platform)
 }
 }  // namespace
 
-TEST(NetworkRaceMenuTest, AfterTheRetiringEscTheNextOpensThePitBoxAndItStaysUp)
+TEST(NetworkRaceMenuTest, TheRetiringEscShowsTheRaceGoingOnAndTheNextOpensThePitBoxToStay)
 {
     const OwnNetworkAddress address;
     GameRun run(300000);
@@ -73,6 +75,7 @@ TEST(NetworkRaceMenuTest, AfterTheRetiringEscTheNextOpensThePitBoxAndItStaysUp)
     PitBoxRaceMenu pitBox;
     bool retired = false;
     bool opened = false;
+    bool watchingARider = false;
     uint32_t escapedAtMs = 0;
     bool upAfterwards = false;
     std::string pageAfterwards;
@@ -96,6 +99,7 @@ TEST(NetworkRaceMenuTest, AfterTheRetiringEscTheNextOpensThePitBoxAndItStaysUp)
             else if (retired && !opened && g_bikes[player].IsInactive())
             {
                 opened = true;
+                watchingARider = !g_bikes[g_viewedRider % kRiderCount].IsInactive();
                 escapedAtMs = platform.NowMs();
                 PressEscape(platform);
             }
@@ -110,6 +114,7 @@ TEST(NetworkRaceMenuTest, AfterTheRetiringEscTheNextOpensThePitBoxAndItStaysUp)
 
     ASSERT_TRUE(retired) << "the network race started";
     ASSERT_TRUE(opened) << "the first Esc retired the player's rider";
+    EXPECT_TRUE(watchingARider) << "the view went on to a rider still racing";
     EXPECT_TRUE(upAfterwards) << "the pit box stays up over the race";
     EXPECT_EQ(pageAfterwards, kRacePitBoxPage);
 }

@@ -49,9 +49,10 @@ void LeaveBox(RiderStep& step, uint32_t status)
     step.bike.raceStatus = status;
     step.bike.brake = 0.0f;
     step.bike.aiTimeStamp = step.ai.raceTime;
-    // Out of the box node by node along the lane.
+    // Out of the box node by node along the lane; a rider who waited out on the line for a
+    // flying start rides on along it.
     const uint32_t box = PitBoxNode(step);
-    if (step.InPitLane(box))
+    if (step.InPitLane(box) && step.bike.aiTargetNode == box)
     {
         step.bike.aiNextNode = step.Node(box).next;
     }

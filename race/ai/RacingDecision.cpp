@@ -13,6 +13,48 @@ namespace
 constexpr float kClosingRate = 0.8f;  // m/s of cap per metre of room beyond the safe gap
 constexpr float kHazardCrawl = 16.7f;
 constexpr float kSwerveStart = 0.05f;
+// Below this a rider stands; a rider held behind one standing in its way creeps at it.
+constexpr float kStanding = 1.0f;  // m/s
+// Across the track, riders this far apart ride past each other: the avoidance reacts to none
+// farther across.
+constexpr float kClearAcross = 1.5f;
+
+// Where a point lies across the track: its signed distance from the line through a main-line
+// node along its heading, the same for every rider on one lane, in a bend as on a straight.
+float AcrossTrack(const RiderStep& step, uint32_t mainNode, float x, float z)
+{
+    if (!step.IsNode(mainNode))
+    {
+        return 0.0f;
+    }
+    const RacingLineNode& node = step.Node(mainNode);
+    return node.edgeA * x + node.edgeB * z + node.edgeC;
+}
+
+// Whether the other rider lies across the track within the rider's way, which runs from where
+// the rider is to the node it steers for: a rider crossing or changing over into the other's
+// lane has it in its way.
+bool InTheWay(const RiderStep& step, const BikeRecord& other)
+{
+    const BikeRecord& bike = step.bike;
+    const float across = AcrossTrack(step, other.aiLineNode, other.positionX, other.positionZ);
+    const float own = AcrossTrack(step, bike.aiLineNode, bike.positionX, bike.positionZ);
+    float aim = own;
+    if (step.IsNode(bike.aiTargetNode))
+    {
+        const RacingLineNode& target = step.Node(bike.aiTargetNode);
+        aim = AcrossTrack(step, step.ai.CanonicalNode(static_cast<uint16_t>(bike.aiTargetNode)),
+                          target.x, target.z);
+    }
+    return across > std::min(own, aim) - kClearAcross && across < std::max(own, aim) + kClearAcross;
+}
+
+// A rider standing on another lane is nothing to follow or to pass: held behind it as behind
+// one in its way, a rider beside a stalled machine would stand with it.
+bool StandsAside(const RiderStep& step, const BikeRecord& other)
+{
+    return other.speed < kStanding && !InTheWay(step, other);
+}
 
 // Beside a player's rider or the watched one, a rider with its bars straight sometimes swerves
 // away; the watched rider is a machine's own choice, so a network race leaves it out.
@@ -154,6 +196,12 @@ RiderAhead FindRiderAhead(const RiderStep& step)
         {
             StartSwerve(step, o, other, lateral);
         }
+        // A rider on another lane, out of the rider's way, is nothing to follow or to pass;
+        // taken for the rider ahead it would hide one in the way behind it.
+        if (!InTheWay(step, o))
+        {
+            continue;
+        }
         // Riders beside or on other lanes count only while they are slower.
         if ((beside || o.aiSection != bike.aiSection) && o.speed >= bike.speed)
         {
@@ -229,9 +277,24 @@ void LimitSpeedBehind(RiderStep& step, uint32_t ahead)
 {
     BikeRecord& bike = step.bike;
     const BikeRecord& other = step.race.bikes[ahead];
+    if (StandsAside(step, other))
+    {
+        return;
+    }
     const float distance = sim::Sqrt(DistanceSqTo(bike, other));
     const float safe = 5.0f + 0.25f * other.speed;
-    const float cap = std::max(other.speed + (distance - safe) * kClosingRate, 0.0f);
+    float cap = std::max(other.speed + (distance - safe) * kClosingRate, 0.0f);
+    // Behind a rider standing in its way the rider creeps on where there is a lane beside, so
+    // that it comes close enough for the avoidance to take it round; in a lane without one (the
+    // pit lane) it queues.
+    if (other.speed < kStanding && step.IsNode(bike.aiTargetNode))
+    {
+        const RacingLineNode& target = step.Node(bike.aiTargetNode);
+        if (target.sideLink0 < step.ai.linkLimit || target.sideLink1 < step.ai.linkLimit)
+        {
+            cap = std::max(cap, kStanding);
+        }
+    }
     bike.aiSpeedCap = std::min(bike.aiSpeedCap, cap);
 }
 

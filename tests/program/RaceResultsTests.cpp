@@ -125,9 +125,9 @@ void ExpectEveryStarterOnce(const ResultList& list)
 }
 }  // namespace
 
-// The player leaves the race through the pit box half a minute after the start, while riders
-// of the field stand where they fell: the result lists them all, those who did not reach the
-// flag below the finishers as unfinished.
+// The player leaves the race through the pit box half a minute after the start: the result
+// lists every starter, those who did not reach the flag, the player among them, below the
+// finishers as unfinished.
 TEST(RaceResultsTest, ARaceLeftEarlyListsEveryStarterAndTheUnfinishedAsSuch)
 {
     GameRun run(200000);
@@ -141,7 +141,6 @@ TEST(RaceResultsTest, ARaceLeftEarlyListsEveryStarterAndTheUnfinishedAsSuch)
     ExpectEveryStarterOnce(list);
 
     bool finishersDone = false;
-    uint32_t unfinished = 0;
     for (const ListRow& row : list.rows)
     {
         const bool finished = (row.flags & kRowShowsStatus) == 0;
@@ -149,7 +148,6 @@ TEST(RaceResultsTest, ARaceLeftEarlyListsEveryStarterAndTheUnfinishedAsSuch)
         finishersDone = finishersDone || !finished;
         if (!finished)
         {
-            ++unfinished;
             EXPECT_EQ(row.columns[0], "Abbruch") << row.name;
             EXPECT_EQ(row.columns[2], "---") << row.name;
             EXPECT_EQ(row.columns[3], kNoTime) << row.name << ": no gap it did not ride";
@@ -159,7 +157,6 @@ TEST(RaceResultsTest, ARaceLeftEarlyListsEveryStarterAndTheUnfinishedAsSuch)
             EXPECT_NE(row.columns[0], kNoTime) << row.name;
         }
     }
-    EXPECT_GT(unfinished, 1u) << "riders standing beside the player";
     const ListRow& player = list.rows[static_cast<size_t>(list.playerRow)];
     EXPECT_EQ(player.columns[0], "Abbruch");
     EXPECT_EQ(player.columns[3], kNoTime);

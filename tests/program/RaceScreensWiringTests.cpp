@@ -377,9 +377,13 @@ TEST(RaceScreensWiringTest, TheWatchedRaceIsDirectedAndTheKeysStillChooseTheRide
                        viewedBefore = g_viewedRider;
                        cameraBefore = g_raceCamera.tvCamera;
                    });
+    // The camera picks once a rider has come into another camera's stretch: the field is in
+    // the first one's for a few seconds after the start.
+    constexpr uint32_t kPagedAt = 20200;
+    constexpr uint32_t kEndMs = kPagedAt + 27800;
     uint32_t picked = kRiderCount;
     uint32_t pickedCamera = 0;
-    for (uint32_t ms = 8400; ms < 12000; ms += GameRun::kRaceFrameMs)
+    for (uint32_t ms = 8400; ms < kPagedAt; ms += GameRun::kRaceFrameMs)
     {
         run.CallAtRace(ms,
                        [&](GameWindow&)
@@ -393,18 +397,18 @@ TEST(RaceScreensWiringTest, TheWatchedRaceIsDirectedAndTheKeysStillChooseTheRide
     }
     // Between cuts, Page Down turns to the rider behind.
     int32_t placeBefore = 0;
-    run.CallAtRace(12000,
+    run.CallAtRace(kPagedAt - 200,
                    [&](GameWindow&) { placeBefore = g_standings.GetPosition(g_viewedRider); });
-    run.KeyAtRace(12200, vk::Next);
+    run.KeyAtRace(kPagedAt, vk::Next);
     int32_t placeAfter = 0;
-    run.CallAtRace(13000,
+    run.CallAtRace(kPagedAt + 800,
                    [&](GameWindow&) { placeAfter = g_standings.GetPosition(g_viewedRider); });
     // A battle, once the field has one: a page roll (2 or 3 of 4) that shows it on board
     // (below 25 of 50), decision after decision until the director finds one.
     const auto battleRoll = [](int roll) { return (roll & 3) >= 2 && roll % 50 < 25; };
-    takeOver(13400, battleRoll);
+    takeOver(kPagedAt + 1200, battleRoll);
     bool onBoard = false;
-    for (uint32_t ms = 14200; ms < 40000; ms += GameRun::kRaceFrameMs)
+    for (uint32_t ms = kPagedAt + 2000; ms < kEndMs; ms += GameRun::kRaceFrameMs)
     {
         run.CallAtRace(ms,
                        [&](GameWindow&)
@@ -416,7 +420,7 @@ TEST(RaceScreensWiringTest, TheWatchedRaceIsDirectedAndTheKeysStillChooseTheRide
                            }
                        });
     }
-    run.CallAtRace(40000,
+    run.CallAtRace(kEndMs,
                    [&](GameWindow& window)
                    {
                        window.SetRaceScreens(nullptr);
@@ -424,7 +428,7 @@ TEST(RaceScreensWiringTest, TheWatchedRaceIsDirectedAndTheKeysStillChooseTheRide
                        // The camera outlives the run: the next test's race starts as a fresh one.
                        g_raceCamera.tvAutoSwitch = false;
                    });
-    run.AtRace(40400, {.kind = GameRun::Kind::Quit});
+    run.AtRace(kEndMs + 400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
     EXPECT_TRUE(autoSwitch);

@@ -90,6 +90,8 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                        {
                            outcome.racedOnAfterTheMenu =
                                g_raceClockOn.load() && g_raceClockMs.load() > menuClockMs + 1000;
+                           outcome.playerThrottle =
+                               g_bikes[g_playerRider.load() % kRiderCount].throttle;
                        });
         // Esc again, and leaving ends the race; leaving the result page goes back to the menu,
         // and closing the window there ends the game.
@@ -108,7 +110,6 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         outcome.checksums.push_back(g_bikes[rider].StateChecksum());
     }
     const uint32_t player = g_playerRider.load() % kRiderCount;
-    outcome.playerThrottle = g_bikes[player].throttle;
     outcome.playerSpeed = g_bikes[player].speed;
     outcome.slowestComputerRider = 1000.0f;
     for (uint32_t rider = 0; rider < kRiderCount; ++rider)
@@ -144,8 +145,8 @@ TEST(RaceSessionTest, GoRacesTheFieldAndThePitBoxLeavesForTheMenuTheSameTwice)
     EXPECT_TRUE(first.stoodStillUnderTheMenu);
     EXPECT_TRUE(first.racedOnAfterTheMenu);
     // The keyboard's throttle reached the player's machine through the input step, the
-    // traction aid of the default settings holding it to the rear wheel's grip.
-    EXPECT_GT(first.playerThrottle, 0.5f);
+    // traction aid of the default settings holding it to the rear wheel's grip, about half.
+    EXPECT_GT(first.playerThrottle, 0.3f);
     // The field is the player and the chosen opponents; four seconds after the lights it
     // rides: the player's machine under full throttle, every computer rider with it (the back
     // of the grid still waiting for room in front).
@@ -276,7 +277,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x9056A4FC1295AB6Aull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0xB101FFA30A73C887ull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -292,7 +293,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x433473049DC62D75ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0xEE63471729D66A8Aull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

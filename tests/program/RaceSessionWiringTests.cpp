@@ -2,14 +2,17 @@
 // the game's own classes: the realism panel's choices on every machine and in the race's rules,
 // the observation race shown as a broadcast, the race going on 20 s past the player's finish with
 // the fastest lap's rider named and the finishers cheering, the computer riders' pace re-derived
-// at level 1, the camera leaving a rider who is out of the race, and a computer rider's stop in
-// his pit box with his crew at work.
+// at level 1, the camera leaving a rider who is out of the race, a computer rider's stop in his
+// pit box with his crew at work, and the field getting round a player who waits on the line or
+// stays on the grid.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/clock/RaceClock.h"
 #include "app/game/CurrentRace.h"
@@ -128,7 +131,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                        });
     }
     run.CallAtRace(30000, [&](GameWindow&) { texts.Stop(); });
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x5A4CF1CB935B9B21ull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x2316E181C3CDBF43ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 
@@ -156,9 +159,9 @@ struct FinishRun
     bool penaltyGiven = false;
 };
 
-// A race of one lap that the player rides at full throttle on all four aids, the steering aid
-// finding his way round, the race clock four times as fast from the start on; with a cut, a
-// penalty given past the last split.
+// A race of one lap of the full field that the player rides at full throttle on all four aids,
+// the steering aid finding his way round, the race clock four times as fast from the start on;
+// with a cut, a penalty given past the last split.
 FinishRun OneLapOnTheAids(bool cutAtTheLastSplit = false)
 {
     constexpr uint32_t kRaceMs = 120000;
@@ -170,7 +173,6 @@ FinishRun OneLapOnTheAids(bool cutAtTheLastSplit = false)
         settings.SetU8At(aid, kOn);
     }
     settings.SetU32At(MenuState::kRaceLapsOffset, 1);
-    settings.SetU32At(MenuState::kOpponentsOffset, 4);
     run.WriteSettings(settings);
     run.ChooseSingleRace();
     run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
@@ -366,8 +368,7 @@ void ChooseChampionshipQualifying(GameRun& run)
 // number agree) rides into the pit lane, stops in his box and his crew works round his machine.
 TEST(RaceSessionWiringTest, InATimedSessionAComputerRiderComesInInHisTurnAndHisCrewWorks)
 {
-    // Time for the traffic in the pit lane he may meet on his way to the box.
-    constexpr uint32_t kEndMs = 158000;
+    constexpr uint32_t kEndMs = 118000;
     GameRun run(kEndMs + 2000);
     ChooseChampionshipQualifying(run);
     uint32_t rider = kRiderCount;
@@ -415,5 +416,110 @@ TEST(RaceSessionWiringTest, InATimedSessionAComputerRiderComesInInHisTurnAndHisC
     ASSERT_LT(rider, kRiderCount) << "a computer rider rode out";
     EXPECT_TRUE(toThePits);
     EXPECT_TRUE(crewWorked);
+}
+
+// The settings' default start point puts every rider of a qualifying on the line behind the
+// start, the player too, who waits there for his key. The computer riders set off from their
+// places one by one and come round past him and past those still waiting: no rider out on the
+// track (racing, on his out lap or on his way in) keeps to one place of the lap for 15 s.
+TEST(RaceSessionWiringTest, InAFlyingStartQualifyingTheRidersGetRoundTheRidersStillWaiting)
+{
+    constexpr uint32_t kEndMs = 100000;
+    constexpr float kLongestStay = 15.0f;  // s of race time on one node of the lap
+    GameRun run(kEndMs + 2000);
+    ChooseChampionshipQualifying(run);
+    struct Place
+    {
+        uint32_t node = 0;
+        float since = -1.0f;
+    };
+    std::array<Place, kRiderCount> places{};
+    float longestStay = 0.0f;
+    uint32_t stayer = kRiderCount;
+    bool playerWaitedOnTheLine = false;
+    for (uint32_t ms = 16000; ms < kEndMs; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAt(ms,
+                   [&](GameWindow& window)
+                   {
+                       if (!g_raceClockOn.load() || g_standings.Session().isRace)
+                       {
+                           return;
+                       }
+                       g_clockRate.store(4);
+                       const BikeRecord& player = g_bikes[Player()];
+                       playerWaitedOnTheLine |=
+                           player.raceStatus == 1 && player.aiLineNode < g_race.pitLaneFirstNode;
+                       const float now = window.Race().RaceTime();
+                       for (uint32_t r = 0; r < g_riderCount; ++r)
+                       {
+                           const BikeRecord& bike = g_bikes[r];
+                           const bool out = bike.raceStatus == 9 || bike.raceStatus == 11 ||
+                                            bike.raceStatus == 12;
+                           Place& place = places[r];
+                           if (r == Player() || !out || bike.IsDown() || place.since < 0.0f ||
+                               bike.aiLineNode != place.node)
+                           {
+                               place = {bike.aiLineNode, now};
+                               continue;
+                           }
+                           if (now - place.since > longestStay)
+                           {
+                               longestStay = now - place.since;
+                               stayer = r;
+                           }
+                       }
+                   });
+    }
+    run.CallAt(kEndMs, [](GameWindow& window) { window.RequestQuit(); });
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_TRUE(playerWaitedOnTheLine);
+    EXPECT_LT(longestStay, kLongestStay)
+        << "rider " << stayer << " stayed at node " << places[stayer % kRiderCount].node;
+}
+
+// The first round's race, its 125 ccm field on the grid behind the player's pole, and the player
+// never sets off: the field rides round him, and half a minute after the lights no computer
+// rider still in the race stands.
+TEST(RaceSessionWiringTest, TheFieldRidesRoundAPlayerWhoStaysOnThePole)
+{
+    GameRun run;
+    MenuState settings;
+    settings.SetU32At(MenuState::kBikeClassOffset, 0);
+    settings.SetU32At(MenuState::kRaceLapsOffset, 1);
+    run.WriteSettings(settings);
+    run.ChooseChampionshipRace();
+    bool onThePole = false;
+    bool playerStands = false;
+    uint32_t computerRiders = 0;
+    std::vector<uint32_t> standing;
+    run.CallAtRace(30000,
+                   [&](GameWindow& window)
+                   {
+                       const BikeRecord& player = g_bikes[Player()];
+                       const StartSlots& slots = g_race.startSlots;
+                       onThePole = std::hypot(player.positionX - slots.x[0],
+                                              player.positionZ - slots.z[0]) < 8.0f;
+                       playerStands = player.speed < 1.0f;
+                       for (uint32_t r = 0; r < g_riderCount; ++r)
+                       {
+                           const BikeRecord& bike = g_bikes[r];
+                           if (r == Player() || g_race.inRace[r] == 0 || bike.IsDown())
+                           {
+                               continue;
+                           }
+                           ++computerRiders;
+                           if (bike.speed < 1.0f)
+                           {
+                               standing.push_back(r);
+                           }
+                       }
+                       window.RequestQuit();
+                   });
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    EXPECT_TRUE(onThePole);
+    EXPECT_TRUE(playerStands);
+    EXPECT_GT(computerRiders, 20u);
+    EXPECT_TRUE(standing.empty()) << standing.size() << " stand, the first rider " << standing[0];
 }
 }  // namespace

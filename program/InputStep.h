@@ -36,11 +36,6 @@ public:
     // The controls that the step reads; the settings change them between races.
     void SetControlMap(const ControlMap& map);
 
-    // The auto-centre (steering-aid) switch: while it is off, released steering keys hold
-    // the steering where it is; while it is on, the steering returns towards the centre.
-    void SetAutoCentre(bool on) { autoCentre_.store(on, std::memory_order_relaxed); }
-    bool AutoCentre() const { return autoCentre_.load(std::memory_order_relaxed); }
-
 private:
     void SampleInput(bool network);  // the player's controls into the player's input ring
 
@@ -48,5 +43,4 @@ private:
     JoystickBlock joystick_;
     ControlMap controlMap_;
     InputFrame controls_;  // the player's controls, kept from one input step to the next
-    std::atomic<bool> autoCentre_{false};
 };

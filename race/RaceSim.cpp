@@ -226,7 +226,7 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
     if (playerState_ != nullptr && playerRider_ < riderCount)
     {
         const BikeRecord& player = records[playerRider_];
-        playerState_->Publish(player.speed, player.setup.steeringRate);
+        playerState_->Publish(player.speed, player.setup.steeringRate, player.steeringAid != 0);
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(InputStepTest, AKeyTappedBetweenTwoStepsCountsForOneStep)
 
 TEST_F(InputStepTest, JoystickSteeringRespondsSquared)
 {
-    g_playerInputState.Publish(0.0f, kQuickSteering);
+    g_playerInputState.Publish(0.0f, kQuickSteering, false);
     window_->Input().SetControlMap(JoystickControls());
     struct Case
     {
@@ -91,10 +91,12 @@ TEST_F(InputStepTest, JoystickSteeringRespondsSquared)
     }
 }
 
-TEST_F(InputStepTest, ReleasedSteeringKeysHoldWithAutoCentreOffAndReturnWithItOn)
+// The steering aid takes over from a rider who does not steer: with it on, released keys let the
+// steering return to the centre; with it off they hold it.
+TEST_F(InputStepTest, ReleasedSteeringKeysHoldWithTheSteeringAidOffAndReturnWithItOn)
 {
     const ControlMap map;
-    g_playerInputState.Publish(0.0f, 1.0f);
+    g_playerInputState.Publish(0.0f, 1.0f, false);
     // At standstill the steering moves (80 + 100) x 1.0 x 5.08 / 180 = 5.08 a step.
     PressKey(map.right);
     RunInputSteps(4);
@@ -104,7 +106,7 @@ TEST_F(InputStepTest, ReleasedSteeringKeysHoldWithAutoCentreOffAndReturnWithItOn
     RunInputSteps(3);
     EXPECT_EQ(LastInputs().steer, 20) << "held";
 
-    window_->Input().SetAutoCentre(true);
+    g_playerInputState.Publish(0.0f, 1.0f, true);
     std::vector<int> back;
     for (int i = 0; i < 5; ++i)
     {
@@ -127,15 +129,14 @@ TEST_F(InputStepTest, SteeringChangeLimitShrinksWithSpeedAndNeverTurnsNegative)
         {40.0f, 4},  // 2.032 a step
         {70.0f, 0},  // 1.0 - 70 x 0.015 < 0: the steering stays where it is
     };
-    window_->Input().SetAutoCentre(true);
     for (const Case& c : cases)
     {
         ClearAllKeys();
-        g_playerInputState.Publish(0.0f, 1.0f);
+        g_playerInputState.Publish(0.0f, 1.0f, true);
         RunInputSteps(5);  // back to the centre
         ASSERT_EQ(LastInputs().steer, 0);
 
-        g_playerInputState.Publish(c.speed, 1.0f);
+        g_playerInputState.Publish(c.speed, 1.0f, true);
         PressKey(map.right);
         RunInputSteps(2);
         EXPECT_EQ(LastInputs().steer, c.steerAfterTwoSteps) << "speed " << c.speed;

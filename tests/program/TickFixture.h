@@ -45,7 +45,7 @@ protected:
         g_joystickEnabled = false;
         g_lookBack = false;
         g_playerRider = 0;
-        g_playerInputState.Publish(0.0f, 1.0f);
+        g_playerInputState.Publish(0.0f, 1.0f, false);
         g_net.InputRingOf(0).Clear();
         ClearAllKeys();
     }

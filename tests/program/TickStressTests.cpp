@@ -38,7 +38,7 @@ TEST(TickStressTest, TimerThreadAndMainThreadShareClocksKeysAndRings)
     g_raceStartTick = 50;
     g_waitingForStart = true;
     g_playerRider = 0;
-    g_playerInputState.Publish(0.0f, 1.0f);
+    g_playerInputState.Publish(0.0f, 1.0f, false);
     g_net.InputRingOf(0).Clear();
     ClearAllKeys();
     const ControlMap keys;
@@ -70,8 +70,7 @@ TEST(TickStressTest, TimerThreadAndMainThreadShareClocksKeysAndRings)
         }
         ReadKey(vk::Escape);
         inputsSeen += g_net.InputRingOf(0).Read(g_inputTick).has_value() ? 1 : 0;
-        g_playerInputState.Publish(static_cast<float>(round % 50), 1.0f);
-        window.Input().SetAutoCentre(round % 3 == 0);
+        g_playerInputState.Publish(static_cast<float>(round % 50), 1.0f, round % 3 == 0);
 
         if (round % 25 == 0)
         {

@@ -173,6 +173,10 @@ TEST(RaceTickTest, PublishesThePlayersSpeedForTheInputStep)
     race.RunTo(100, 7);
     EXPECT_EQ(state.Speed(), race.Bikes()[0].speed);
     EXPECT_EQ(state.SteeringRate(), race.Bikes()[0].setup.steeringRate);
+    EXPECT_FALSE(state.SteeringAid());
+    race.Bikes()[0].steeringAid = 1;
+    race.RunTo(101, 7);
+    EXPECT_TRUE(state.SteeringAid());
 }
 }  // namespace
 

@@ -215,8 +215,8 @@ void HandleFunctionKeys(FunctionKeyContext& context)
     }
     if (Pressed(vk::Function(7)))
     {
-        context.autoCentre = !context.autoCentre;
-        settings.SetU8At(MenuState::kAutoCentreOffset, context.autoCentre ? 0 : 1);
+        settings.SetU8At(MenuState::kAutoCentreOffset,
+                         settings.U8At(MenuState::kAutoCentreOffset) == 0 ? 1 : 0);
     }
     if (context.observing)
     {

@@ -52,6 +52,8 @@ uint32_t PatternColour(int x, int y, int width, int height, uint32_t colour, uin
         }
         case PicturePattern::Gradient:
             return Blend(colour, accent, y, std::max(height - 1, 1));
+        case PicturePattern::Band:
+            return (x == 0 || x == width - 1) && width > 4 ? Darker(colour) : colour;
     }
     return colour;
 }

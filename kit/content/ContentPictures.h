@@ -18,6 +18,8 @@ enum class PicturePattern
     Stripes,   // two diagonal stripes of the accent
     Speckle,   // a fine speckle of the darker shade
     Gradient,  // from the colour at the top to the accent at the bottom
+    Band,      // the darker shade down its left and right edges only: copies laid end to end
+               // down the picture join without a seam
 };
 
 RgbaPicture MakePicture(int width, int height, uint32_t colour, uint32_t accent,

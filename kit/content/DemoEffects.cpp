@@ -198,6 +198,12 @@ RgbaPicture SharedPicture(const std::string& name, Size size)
     {
         return MakePicture(size.width, size.height, 0x101010, 0x101010, PicturePattern::Plain, 140);
     }
+    // The ideal line lays the picture once along each stretch between two nodes of the line:
+    // a frame across its ends would mark every joint, a dashed line from afar.
+    if (name.find("IdealLinie") != std::string::npos)
+    {
+        return MakePicture(size.width, size.height, colour, colour, PicturePattern::Band);
+    }
     return MakePicture(size.width, size.height, colour, 0x202020, PicturePattern::Plain,
                        soft ? 110 : 255);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/device/RenderDevice.h"
 #include "app/game/RiderLiveries.h"
@@ -428,6 +429,26 @@ TEST_F(LoadedRaceTest, EveryPictureIsThere)
         EXPECT_NE(Scene().marshalFlagPicture, nullptr);
         content_->Unload();
     }
+}
+
+// The ideal line lays its picture once along each stretch between two nodes: every row of the
+// picture is the same, so that the stretches join without a mark across the line, which from
+// afar would make it a dashed one.
+TEST_F(LoadedRaceTest, TheIdealLinesPictureJoinsItselfEndToEnd)
+{
+    constexpr int32_t kIdealLineTexture = 1016;  // "IdealLinie.tga"
+    LoadDemo();
+    const Texture* picture = g_renderDevice.GetTexture(kIdealLineTexture);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_GT(picture->height, 2);
+    const auto row = [picture](int32_t y)
+    {
+        const uint8_t* start = picture->pixels + static_cast<ptrdiff_t>(y) * picture->stride;
+        return std::vector<uint8_t>(start, start + picture->stride);
+    };
+    const std::vector<uint8_t> middle = row(picture->height / 2);
+    EXPECT_EQ(row(0), middle);
+    EXPECT_EQ(row(picture->height - 1), middle);
 }
 
 TEST_F(LoadedRaceTest, UnloadLeavesNothingBehind)

@@ -181,6 +181,8 @@ TEST(RaceScreensWiringTest, RidingTheWrongWayTooLongDisqualifiesTheRider)
     EXPECT_EQ(rank, session_rank::kDisqualified);
     EXPECT_EQ(camera, CameraMode::CameraTv);
     EXPECT_TRUE(texts.HasAt(320, 300, "Disqualifikation"));
+    // Out of the race he has no place among the 25 riders still running.
+    EXPECT_TRUE(texts.HasAt(10, 4, "POS -/25"));
 }
 
 TEST(RaceScreensWiringTest, APracticeRiddenPastItsEndSaysThatTheSessionIsOver)

@@ -81,9 +81,13 @@ void RaceHud::DrawTimingPanel(const HudFrame& frame, HudCanvas& canvas)
 
     if (frame.isRaceSession)
     {
+        // A rider out of the race, disqualified or retired, has no place among those still
+        // running: his place is left out, not shown behind theirs.
+        const bool running =
+            frame.standings->sessionRanks[frame.viewedRider] >= session_rank::kRacing;
         std::array<char, 32> text{};
         std::snprintf(text.data(), text.size(), "POS %s/%s",
-                      position_.Of(frame.standings->GetPosition(frame.viewedRider)),
+                      running ? position_.Of(frame.standings->GetPosition(frame.viewedRider)) : "-",
                       ridersLeft_.Of(RidersStillRunning(frame)));
         canvas.Text(10, 4, text.data(), TextAlign::Left);
         std::snprintf(text.data(), text.size(), "LAP %s/%d", lap_.Of(bike.lapsStarted),

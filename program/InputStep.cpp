@@ -89,11 +89,13 @@ void InputStep::SampleInput(bool network)
 
     const uint8_t right = ReadControl(map.right, joystick_);
     const uint8_t left = ReadControl(map.left, joystick_);
-    // Released steering keys hold the steering where it is, unless the steering aid is on: it
-    // takes over from a rider who does not steer, so the steering must return to the centre.
+    // Released steering keys hold the steering where it is unless the auto-centre switch (F7)
+    // or the steering aid is on: the aid takes over from a rider who does not steer, so the
+    // steering must return to the centre for it.
     const bool keyboardSteering = IsKeyboardControl(map.left) && IsKeyboardControl(map.right);
+    const bool steeringReturns = AutoCentre() || g_playerInputState.SteeringAid();
     controls_.steer = NextSteer(
-        controls_.steer, right, left, keyboardSteering && !g_playerInputState.SteeringAid(),
+        controls_.steer, right, left, keyboardSteering && !steeringReturns,
         SteeringChangeLimit(map, g_playerInputState.SteeringRate(), g_playerInputState.Speed()));
 
     // Without a joystick there is no clutch lever to read: the clutch stays engaged.

@@ -36,6 +36,11 @@ public:
     // The controls that the step reads; the settings change them between races.
     void SetControlMap(const ControlMap& map);
 
+    // The auto-centre switch: while it and the player's steering aid are off, released
+    // steering keys hold the steering where it is; else it returns towards the centre.
+    void SetAutoCentre(bool on) { autoCentre_.store(on, std::memory_order_relaxed); }
+    bool AutoCentre() const { return autoCentre_.load(std::memory_order_relaxed); }
+
 private:
     void SampleInput(bool network);  // the player's controls into the player's input ring
 
@@ -43,4 +48,5 @@ private:
     JoystickBlock joystick_;
     ControlMap controlMap_;
     InputFrame controls_;  // the player's controls, kept from one input step to the next
+    std::atomic<bool> autoCentre_{false};
 };

@@ -285,6 +285,7 @@ uint32_t GameWindow::UpdateRaceFrame()
     }
     if (!g_waitingForStart.load(std::memory_order_relaxed))
     {
+        bool autoCentre = inputStep_.AutoCentre();
         FunctionKeyContext keys{
             g_bikes[g_playerRider.load(std::memory_order_relaxed) % kRiderCount],
             g_menuState,
@@ -294,9 +295,11 @@ uint32_t GameWindow::UpdateRaceFrame()
             g_demoRace,
             Observing() || g_observationMode != 0,
             joystickOption_,
+            autoCentre,
             g_raceContent.Scene().idealLine,
             g_frameDt};
         HandleFunctionKeys(keys);
+        inputStep_.SetAutoCentre(keys.autoCentre);
     }
     RunSimulationSteps();
     // What the steps left for the view, the sounds and the joystick.

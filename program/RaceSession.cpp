@@ -138,6 +138,7 @@ void GameWindow::RunRaceSession(const SessionStart& start)
         g_net.IsActive() ? TakeNetworkRaceOptions(g_menuState, start.options) : start.options;
     // The controls as the player set them last: the panel's or a loaded championship's.
     inputStep_.SetControlMap(g_menuState.Controls());
+    inputStep_.SetAutoCentre(options.autoCentre);
     // The machines' power curves are made as the race loads.
     g_raceContext.current.engineConditions = options.race.engineConditions ? 1 : 0;
     GameRaceHooks hooks({.sim = raceSim_,

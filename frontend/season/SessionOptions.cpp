@@ -17,6 +17,7 @@ SessionOptions SessionOptionsOf(const MenuState& settings)
                      .engineDamage = On(settings, MenuState::kEngineFailureOffset),
                      .engineConditions = On(settings, MenuState::kEngineTuningOffset),
                      .detailEffects = On(settings, MenuState::kTransparencyOffset)},
+            .autoCentre = On(settings, MenuState::kAutoCentreOffset),
             .hazardPenaltiesOff = !On(settings, MenuState::kTimePenaltyOffset),
             .humansCrashOut = accidents};
 }
@@ -33,5 +34,6 @@ SessionOptions TakeNetworkRaceOptions(MenuState& settings, SessionOptions option
     settings.SetU8At(MenuState::kAutoCentreOffset, settings.U8At(raceOptions));
     settings.SetU8At(MenuState::kIdealLinesOffset, settings.U8At(raceOptions + 1));
     settings.SetU8At(MenuState::kBendIndicatorOffset, settings.U8At(raceOptions + 2));
+    options.autoCentre = On(settings, MenuState::kAutoCentreOffset);
     return options;
 }

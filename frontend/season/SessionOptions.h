@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings' riding options of a session ("Ein", stored as 0, switches an option on): what
-// they switch on in the race.
+// they switch on in the race and at the steering.
 
 #include "app/settings/MenuState.h"
 #include "race/RaceParameters.h"
@@ -9,6 +9,7 @@
 struct SessionOptions
 {
     SessionSwitches race;
+    bool autoCentre = false;          // released steering returns to the centre
     bool hazardPenaltiesOff = false;  // no penalty for places gained inside a hazard zone
     // With accidents active a collision the attrition decides on may end a human's race too.
     bool humansCrashOut = false;

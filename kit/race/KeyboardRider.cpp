@@ -54,7 +54,7 @@ InputFrame KeyboardRider::NextFrame(const RacingLine& line, const BikeRecord& bi
         left = off > kDeadBandMetres ? kHeld : 0;
     }
     frame_.throttleBrake = NextThrottleBrake(frame_.throttleBrake, kHeld, 0, controls_);
-    frame_.steer = NextSteer(frame_.steer, right, left, bike.steeringAid == 0,
+    frame_.steer = NextSteer(frame_.steer, right, left, false,
                              SteeringChangeLimit(controls_, bike.setup.steeringRate, bike.speed));
     // No clutch lever on a keyboard: the clutch stays engaged.
     frame_.clutch = static_cast<int8_t>(kControlFull);

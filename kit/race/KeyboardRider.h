@@ -4,8 +4,7 @@
 // held from the start and, when he steers at all, the steer key towards the racing line held
 // whenever his bike is more than 2 m off it, none otherwise (a key is held or not). His keys
 // reach the race as the game's input step turns a keyboard into input frames: the default
-// controls, the steering returning to the centre once the keys are released while the bike's
-// steering aid is on, held where it is while it is off.
+// controls, the steering returning to the centre once the keys are released.
 
 #include "app/input/ControlMap.h"
 #include "race/InputRing.h"

@@ -91,29 +91,48 @@ TEST_F(InputStepTest, JoystickSteeringRespondsSquared)
     }
 }
 
-// The steering aid takes over from a rider who does not steer: with it on, released keys let the
-// steering return to the centre; with it off they hold it.
-TEST_F(InputStepTest, ReleasedSteeringKeysHoldWithTheSteeringAidOffAndReturnWithItOn)
+// Released keys hold the steering only while both the auto-centre switch and the steering aid
+// are off; either brings it back to the centre, the aid because it takes over from a rider who
+// does not steer.
+TEST_F(InputStepTest, ReleasedSteeringKeysHoldUnlessAutoCentreOrTheSteeringAidIsOn)
 {
     const ControlMap map;
-    g_playerInputState.Publish(0.0f, 1.0f, false);
-    // At standstill the steering moves (80 + 100) x 1.0 x 5.08 / 180 = 5.08 a step.
-    PressKey(map.right);
-    RunInputSteps(4);
-    EXPECT_EQ(LastInputs().steer, 20);
-    ReleaseKey(map.right);
-
-    RunInputSteps(3);
-    EXPECT_EQ(LastInputs().steer, 20) << "held";
-
-    g_playerInputState.Publish(0.0f, 1.0f, true);
-    std::vector<int> back;
-    for (int i = 0; i < 5; ++i)
+    struct Case
     {
-        RunInputSteps(1);
-        back.push_back(LastInputs().steer);
+        bool autoCentre;
+        bool steeringAid;
+        std::vector<int> afterRelease;
+    };
+    const Case cases[] = {
+        {false, false, {20, 20, 20, 20, 20}},
+        {true, false, {14, 8, 2, 0, 0}},
+        {false, true, {14, 8, 2, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        window_->Input().SetAutoCentre(true);
+        g_playerInputState.Publish(0.0f, 1.0f, false);
+        ClearAllKeys();
+        RunInputSteps(5);  // back to the centre
+        ASSERT_EQ(LastInputs().steer, 0);
+        window_->Input().SetAutoCentre(false);
+        // At standstill the steering moves (80 + 100) x 1.0 x 5.08 / 180 = 5.08 a step.
+        PressKey(map.right);
+        RunInputSteps(4);
+        ASSERT_EQ(LastInputs().steer, 20);
+        ReleaseKey(map.right);
+
+        window_->Input().SetAutoCentre(c.autoCentre);
+        g_playerInputState.Publish(0.0f, 1.0f, c.steeringAid);
+        std::vector<int> steer;
+        for (int i = 0; i < 5; ++i)
+        {
+            RunInputSteps(1);
+            steer.push_back(LastInputs().steer);
+        }
+        EXPECT_EQ(steer, c.afterRelease)
+            << "auto-centre " << c.autoCentre << ", steering aid " << c.steeringAid;
     }
-    EXPECT_EQ(back, (std::vector<int>{14, 8, 2, 0, 0}));
 }
 
 TEST_F(InputStepTest, SteeringChangeLimitShrinksWithSpeedAndNeverTurnsNegative)
@@ -129,14 +148,15 @@ TEST_F(InputStepTest, SteeringChangeLimitShrinksWithSpeedAndNeverTurnsNegative)
         {40.0f, 4},  // 2.032 a step
         {70.0f, 0},  // 1.0 - 70 x 0.015 < 0: the steering stays where it is
     };
+    window_->Input().SetAutoCentre(true);
     for (const Case& c : cases)
     {
         ClearAllKeys();
-        g_playerInputState.Publish(0.0f, 1.0f, true);
+        g_playerInputState.Publish(0.0f, 1.0f, false);
         RunInputSteps(5);  // back to the centre
         ASSERT_EQ(LastInputs().steer, 0);
 
-        g_playerInputState.Publish(c.speed, 1.0f, true);
+        g_playerInputState.Publish(c.speed, 1.0f, false);
         PressKey(map.right);
         RunInputSteps(2);
         EXPECT_EQ(LastInputs().steer, c.steerAfterTwoSteps) << "speed " << c.speed;

@@ -8,7 +8,7 @@
 // back in the menu after the last race the game is ended. What each race left (its circuit and air,
 // the players' ride aids, the standings and the championship table) is written to the result
 // file, with what is the player's own: its slot, the other player's name as its standings show
-// it, the other players the results mark, and the race options it rode with. A
+// it, the other players the results mark, and the race options and auto-centre it rode with. A
 // client that is to leave backs out of the second race's pre-race screen instead of starting it.
 //
 // Two players keep their virtual clocks together through a file both map: neither runs more
@@ -231,8 +231,8 @@ std::string RunningConditions()
 }
 
 // What this machine's race shows of the other player and rides with itself: the other player's
-// name as the standings show it and the race's option bytes in the settings (auto-centre, ideal
-// lines, bend indicator, 0 = on).
+// name as the standings show it, the race's option bytes in the settings (auto-centre, ideal
+// lines, bend indicator, 0 = on) and the input step's auto-centre.
 std::string OwnRaceRecord(uint32_t ownSlot)
 {
     std::ostringstream out;
@@ -245,7 +245,8 @@ std::string OwnRaceRecord(uint32_t ownSlot)
     }
     out << " options " << static_cast<int>(g_menuState.U8At(MenuState::kAutoCentreOffset)) << ' '
         << static_cast<int>(g_menuState.U8At(MenuState::kIdealLinesOffset)) << ' '
-        << static_cast<int>(g_menuState.U8At(MenuState::kBendIndicatorOffset));
+        << static_cast<int>(g_menuState.U8At(MenuState::kBendIndicatorOffset)) << " auto centre "
+        << static_cast<GameWindow*>(MainWindow())->Input().AutoCentre();
     return out.str();
 }
 

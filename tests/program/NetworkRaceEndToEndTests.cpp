@@ -277,11 +277,13 @@ TEST_F(NetworkRaceEndToEndTest, TwoGamesRaceTheSessionsTwoRacesAndEndEachWithThe
     // Each sees the other under the name it typed, marked as a player in its results.
     const auto mark = [](const std::string& slot) { return std::to_string(1u << std::stoi(slot)); };
     EXPECT_NE(hostResult_.find("own slot " + host + " other player " + client +
-                               " Carl Client options 0 0 0 results mark " + mark(client) + "\n"),
+                               " Carl Client options 0 0 0 auto centre 1 results mark " +
+                               mark(client) + "\n"),
               std::string::npos)
         << hostResult_;
     EXPECT_NE(clientResult_.find("own slot " + client + " other player " + host +
-                                 " Hanna Host options 1 1 1 results mark " + mark(host) + "\n"),
+                                 " Hanna Host options 1 1 1 auto centre 0 results mark " +
+                                 mark(host) + "\n"),
               std::string::npos)
         << clientResult_;
 }

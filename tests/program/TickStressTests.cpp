@@ -70,7 +70,8 @@ TEST(TickStressTest, TimerThreadAndMainThreadShareClocksKeysAndRings)
         }
         ReadKey(vk::Escape);
         inputsSeen += g_net.InputRingOf(0).Read(g_inputTick).has_value() ? 1 : 0;
-        g_playerInputState.Publish(static_cast<float>(round % 50), 1.0f, round % 3 == 0);
+        g_playerInputState.Publish(static_cast<float>(round % 50), 1.0f, false);
+        window.Input().SetAutoCentre(round % 3 == 0);
 
         if (round % 25 == 0)
         {

@@ -215,8 +215,8 @@ void HandleFunctionKeys(FunctionKeyContext& context)
     }
     if (Pressed(vk::Function(7)))
     {
-        settings.SetU8At(MenuState::kAutoCentreOffset,
-                         settings.U8At(MenuState::kAutoCentreOffset) == 0 ? 1 : 0);
+        context.autoCentre = !context.autoCentre;
+        settings.SetU8At(MenuState::kAutoCentreOffset, context.autoCentre ? 0 : 1);
     }
     if (context.observing)
     {

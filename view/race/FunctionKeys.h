@@ -23,6 +23,7 @@ struct FunctionKeyContext
     bool demoRace = false;
     bool observing = false;
     bool joystickOption = true;
+    bool autoCentre = false;  // in and out
     WorldObject* idealLine = nullptr;
     float frameDt = 0.0f;
 };

@@ -28,7 +28,8 @@ const SessionSwitches kDefaultSwitches{.fallsEnabled = false,
 
 SessionOptions Changed(void (*change)(SessionOptions&))
 {
-    SessionOptions options{.race = kDefaultSwitches, .hazardPenaltiesOff = true};
+    SessionOptions options{
+        .race = kDefaultSwitches, .autoCentre = true, .hazardPenaltiesOff = true};
     change(options);
     return options;
 }
@@ -40,6 +41,7 @@ void ExpectOptions(const SessionOptions& actual, const SessionOptions& expected)
     EXPECT_EQ(actual.race.engineDamage, expected.race.engineDamage);
     EXPECT_EQ(actual.race.engineConditions, expected.race.engineConditions);
     EXPECT_EQ(actual.race.detailEffects, expected.race.detailEffects);
+    EXPECT_EQ(actual.autoCentre, expected.autoCentre);
     EXPECT_EQ(actual.hazardPenaltiesOff, expected.hazardPenaltiesOff);
     EXPECT_EQ(actual.humansCrashOut, expected.humansCrashOut);
 }
@@ -63,6 +65,8 @@ TEST(SessionOptionsTest, EachOptionSwitchesItsOwnSwitch)
          Changed([](SessionOptions& o) { o.race.engineConditions = false; })},
         {"no transparency effects", MenuState::kTransparencyOffset, kOff,
          Changed([](SessionOptions& o) { o.race.detailEffects = false; })},
+        {"no auto centre", MenuState::kAutoCentreOffset, kOff,
+         Changed([](SessionOptions& o) { o.autoCentre = false; })},
         {"time penalty on", MenuState::kTimePenaltyOffset, kOn,
          Changed([](SessionOptions& o) { o.hazardPenaltiesOff = false; })},
     };
@@ -91,9 +95,13 @@ TEST(SessionOptionsTest, ANetworkRaceRidesWithoutTheMachinesOwnSwitchesAndWithIt
                                      .slideFallsEnabled = false,
                                      .engineDamage = false,
                                      .engineConditions = false,
-                                     .detailEffects = false}});
+                                     .detailEffects = false},
+                            .autoCentre = false});
     EXPECT_EQ(settings.U8At(MenuState::kAutoCentreOffset), kOff);
     EXPECT_EQ(settings.U8At(MenuState::kIdealLinesOffset), kOff);
     EXPECT_EQ(settings.U8At(MenuState::kBendIndicatorOffset), kOn);
+
+    settings.SetU8At(MenuState::kNetworkOptionsOffset, kOn);
+    EXPECT_TRUE(TakeNetworkRaceOptions(settings, SessionOptionsOf(settings)).autoCentre);
 }
 }  // namespace

@@ -302,7 +302,8 @@ Platform::LibraryHandle ScriptedPlatform::OpenLibrary(std::string_view name)
 
 void* ScriptedPlatform::LibrarySymbol(LibraryHandle library, const char* name)
 {
-    return dynlib::Symbol(library, name);
+    void* symbol = dynlib::Symbol(library, name);
+    return symbolFilter_ ? symbolFilter_(name, symbol) : symbol;
 }
 
 void ScriptedPlatform::CloseLibrary(LibraryHandle library)

@@ -88,6 +88,11 @@ public:
 
     // A library the machine lacks: opening it by that name fails.
     void RemoveLibrary(std::string_view name) { removedLibraries_.emplace_back(name); }
+    // Every symbol looked up goes through the filter, which may hand out another in its place.
+    void SetLibrarySymbolFilter(std::function<void*(const char* name, void* symbol)> filter)
+    {
+        symbolFilter_ = std::move(filter);
+    }
 
     // What the game did.
     uint32_t PresentCount() const { return presentCount_; }
@@ -186,6 +191,7 @@ private:
     std::vector<WindowChange> windowChanges_;
 
     std::vector<std::string> removedLibraries_;
+    std::function<void*(const char* name, void* symbol)> symbolFilter_;
 
     std::atomic<bool> audioDeviceAvailable_{true};
     std::deque<CapturedAudio> audioCaptures_;  // a deque keeps the records in place

@@ -1,0 +1,98 @@
+// The screen tour: every page of the game in the German and the English installation, reached
+// by input, each page's frame checked for layout faults and, with ZARVO_SCREEN_TOUR_DIR set,
+// written as DIR/<de|en>/<page>.png. The last line counts pages, languages and findings; the
+// program fails when there is any finding.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "app/settings/MenuState.h"
+#include "tests/support/PngWriter.h"
+#include "tests/tour/LayoutChecks.h"
+#include "tests/tour/TourPages.h"
+#include "tests/tour/TourRun.h"
+
+namespace
+{
+
+struct Tally
+{
+    size_t pages = 0;
+    std::set<std::string> languages;
+    std::vector<std::string> findings;
+};
+
+Tally g_tally;
+
+void Tour(const std::string& language, uint32_t languageCode)
+{
+    MenuState settings;
+    settings.SetU32At(MenuState::kLanguageOffset, languageCode);
+    TourRun run(settings);
+    const char* pictureDirectory = std::getenv("ZARVO_SCREEN_TOUR_DIR");
+    std::set<std::string> seen;
+    std::string error;
+    const bool walked = run.Walk(
+        TourOfEveryPage(),
+        [&](const std::string& page, const VisibleItems& items, const CapturedFrame& frame)
+        {
+            EXPECT_TRUE(seen.insert(page).second) << "two pages named " << page;
+            ++g_tally.pages;
+            if (std::getenv("TOUR_DUMP") != nullptr && page == std::getenv("TOUR_DUMP"))
+            {
+                for (const VisibleItem& item : items.Shown())
+                {
+                    std::printf("ITEM %d %s %s %s key%d bd%d pg%d vis%d\n", (int)item.kind,
+                                item.name.c_str(), item.font.c_str(),
+                                Describe(item.ShownBox()).c_str(), item.keyed, item.backdrop,
+                                item.pictogram, item.IsVisible());
+                }
+            }
+            for (const Finding& finding : CheckLayout(page, items.Shown()))
+            {
+                g_tally.findings.push_back(language + " " + page + ": " + finding.kind + ": " +
+                                           finding.what);
+            }
+            if (pictureDirectory != nullptr && *pictureDirectory != '\0')
+            {
+                const std::string path =
+                    std::string(pictureDirectory) + "/" + language + "/" + page + ".png";
+                EXPECT_TRUE(WritePng(
+                    path, {frame.pixels.data(), frame.width, frame.height, frame.width * 2}))
+                    << path;
+            }
+        },
+        error);
+    EXPECT_TRUE(walked) << language << ": " << error;
+    g_tally.languages.insert(language);
+}
+
+TEST(ScreenTour, German)
+{
+    Tour("de", 0);
+}
+
+TEST(ScreenTour, English)
+{
+    Tour("en", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    for (const std::string& finding : g_tally.findings)
+    {
+        std::printf("%s\n", finding.c_str());
+    }
+    const size_t languages = g_tally.languages.size();
+    std::printf("screen tour: %zu pages, %zu language%s, %zu findings\n", g_tally.pages, languages,
+                languages == 1 ? "" : "s", g_tally.findings.size());
+    return result != 0 || !g_tally.findings.empty() ? 1 : 0;
+}

@@ -1,0 +1,53 @@
+#include "tests/tour/TourScript.h"
+
+TourScript& TourScript::Click(int32_t x, int32_t y, uint32_t wait)
+{
+    steps_.push_back({.kind = TourStep::Kind::Click, .x = x, .y = y, .frames = wait});
+    return *this;
+}
+
+TourScript& TourScript::RightClick(int32_t x, int32_t y, uint32_t wait)
+{
+    steps_.push_back({.kind = TourStep::Kind::RightClick, .x = x, .y = y, .frames = wait});
+    return *this;
+}
+
+TourScript& TourScript::Key(uint8_t key, uint32_t wait)
+{
+    steps_.push_back({.kind = TourStep::Kind::Key, .key = key, .frames = wait});
+    return *this;
+}
+
+TourScript& TourScript::Wait(uint32_t frames)
+{
+    steps_.push_back({.kind = TourStep::Kind::Wait, .frames = frames});
+    return *this;
+}
+
+TourScript& TourScript::Until(std::string what, std::function<bool()> condition,
+                              uint32_t withinFrames)
+{
+    steps_.push_back({.kind = TourStep::Kind::Until,
+                      .frames = withinFrames,
+                      .page = std::move(what),
+                      .condition = std::move(condition)});
+    return *this;
+}
+
+TourScript& TourScript::Page(std::string name)
+{
+    steps_.push_back({.kind = TourStep::Kind::Page, .page = std::move(name)});
+    return *this;
+}
+
+TourScript& TourScript::Call(std::function<void()> call, uint32_t wait)
+{
+    steps_.push_back({.kind = TourStep::Kind::Call, .frames = wait, .call = std::move(call)});
+    return *this;
+}
+
+TourScript& TourScript::Quantum(uint32_t ms)
+{
+    steps_.push_back({.kind = TourStep::Kind::Quantum, .frames = ms});
+    return *this;
+}

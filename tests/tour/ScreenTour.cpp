@@ -42,16 +42,6 @@ void Tour(const std::string& language, uint32_t languageCode)
         {
             EXPECT_TRUE(seen.insert(page).second) << "two pages named " << page;
             ++g_tally.pages;
-            if (std::getenv("TOUR_DUMP") != nullptr && page == std::getenv("TOUR_DUMP"))
-            {
-                for (const VisibleItem& item : items.Shown())
-                {
-                    std::printf("ITEM %d %s %s %s key%d bd%d pg%d vis%d\n", (int)item.kind,
-                                item.name.c_str(), item.font.c_str(),
-                                Describe(item.ShownBox()).c_str(), item.keyed, item.backdrop,
-                                item.pictogram, item.IsVisible());
-                }
-            }
             for (const Finding& finding : CheckLayout(page, items.Shown()))
             {
                 g_tally.findings.push_back(language + " " + page + ": " + finding.kind + ": " +

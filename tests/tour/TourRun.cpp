@@ -99,6 +99,9 @@ void TourRun::TakeSteps(const TourScript& script, const OnPage& onPage)
                 platform_.AtFrame(now + 1, {.kind = Kind::KeyUp, .virtualKey = step.key});
                 dueFrame_ = now + 1 + step.frames;
                 break;
+            case TourStep::Kind::Hold:
+                platform_.Push({.kind = Kind::KeyDown, .virtualKey = step.key});
+                break;
             case TourStep::Kind::Wait:
                 dueFrame_ = now + step.frames;
                 break;

@@ -18,6 +18,12 @@ TourScript& TourScript::Key(uint8_t key, uint32_t wait)
     return *this;
 }
 
+TourScript& TourScript::Hold(uint8_t key)
+{
+    steps_.push_back({.kind = TourStep::Kind::Hold, .key = key});
+    return *this;
+}
+
 TourScript& TourScript::Wait(uint32_t frames)
 {
     steps_.push_back({.kind = TourStep::Kind::Wait, .frames = frames});

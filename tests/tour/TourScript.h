@@ -16,6 +16,7 @@ struct TourStep
         Click,
         RightClick,
         Key,
+        Hold,     // the key goes down and stays down
         Wait,     // frames
         Until,    // the condition holds, within frames
         Page,     // the frame shown now is the page named
@@ -41,6 +42,7 @@ public:
     TourScript& Click(int32_t x, int32_t y, uint32_t wait = kMenuWait);
     TourScript& RightClick(int32_t x, int32_t y, uint32_t wait = kMenuWait);
     TourScript& Key(uint8_t key, uint32_t wait = kMenuWait);
+    TourScript& Hold(uint8_t key);
     TourScript& Wait(uint32_t frames);
     TourScript& Until(std::string what, std::function<bool()> condition, uint32_t withinFrames);
     TourScript& Page(std::string name);

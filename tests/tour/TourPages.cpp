@@ -77,15 +77,15 @@ void MainMenuPages(TourScript& tour)
     tour.Click(FileRequester::kDefaultX + 250, FileRequester::kDefaultY + 270);
 
     tour.Click(kBackX, kBottomY).Page("menu-quit");
-    tour.Click(470, 238);
+    tour.Key(vk::Escape);
 }
 
 // The network lobby's pages, from the mode panel's "Netzwerk" and back.
 void LobbyPages(TourScript& tour)
 {
     tour.Click(kMainX, kModeY).Click(kModeRowX, kNetworkRowY);
-    tour.Click(kGoX, kBottomY, kFade).Page("lobby-network");
-    tour.Click(300, 174, kFade).Page("lobby-server");
+    tour.Click(kGoX, kBottomY, 2 * kFade).Page("lobby-network");
+    tour.Click(340, 174, 2 * kFade).Page("lobby-server");
     ClickIn(tour, ServerCommandArea(13));
     tour.Wait(kFade);
     tour.Click(kMainX, kModeY).Click(kModeRowX, kRaceRowY);

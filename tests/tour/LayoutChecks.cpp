@@ -99,7 +99,12 @@ void CheckPair(const VisibleItem& text, const VisibleItem& other, uint64_t conta
     {
         return;
     }
-    if (other.pictogram && other.order > text.order)
+    if (other.translucent && other.order > text.order)
+    {
+        findings.push_back(
+            {"translucent band over a text", Quoted(other) + " over " + Quoted(text)});
+    }
+    else if (other.pictogram && other.order > text.order)
     {
         findings.push_back({"pictogram over a text", Quoted(other) + " over " + Quoted(text)});
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/menu/MenuPictures.h"
 #include "render/text/GameFont.h"
 
 namespace
@@ -184,15 +185,15 @@ int32_t DrawBitmapRect(Texture* source, int32_t sx, int32_t sy, int32_t dx, int3
 
 void FillSolidRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour)
 {
-    g_recording->Band(RectangleAt(x, y, width, height), false);
+    constexpr int32_t kOpaque = 255;
+    g_recording->Band(RectangleAt(x, y, width, height), kOpaque);
     Library().rdll_FillSolidRect(x, y, width, height, colour);
 }
 
 void DrawRect(int32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, int32_t u,
               int32_t v, int32_t du, int32_t dv, int32_t alpha, float depth)
 {
-    constexpr int32_t kOpaque = 255;
-    g_recording->TexturedRectangle(texture, RectangleAt(x, y, width, height), alpha < kOpaque);
+    g_recording->TexturedRectangle(texture, RectangleAt(x, y, width, height), alpha);
     Library().rdll_DrawRect(texture, x, y, width, height, u, v, du, dv, alpha, depth);
 }
 
@@ -464,10 +465,28 @@ void DrawRecording::Text(TextKind kind, const Texture* target, int32_t x, int32_
     item.symbolFont = item.font.find("zeichen") != std::string::npos;
     item.clip = drawable;
     item.fromPicture = kind != TextKind::Screen;
+    // A character the font does not have shows glyph 0: a blank one is the font's space.
+    const auto blankFirstGlyph = [&]
+    {
+        const int32_t cellWidth = kind == TextKind::Screen ? font.cellWidth : kPictureCell;
+        for (int32_t row = 0; row < std::min(rows, glyphs->height); ++row)
+        {
+            for (int32_t column = 0; column < std::min(cellWidth, glyphs->width); ++column)
+            {
+                const uint16_t pixel = PixelOf(*glyphs, column, row);
+                if (kind == TextKind::Tinted ? (pixel & 0xF000) != 0 : pixel != 0)
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     for (const char character : characters)
     {
         if (record->second.characters.find(character) == std::string::npos &&
-            item.missing.find(character) == std::string::npos)
+            item.missing.find(character) == std::string::npos &&
+            (character != ' ' || !blankFirstGlyph()))
         {
             item.missing += character;
         }
@@ -499,7 +518,9 @@ void DrawRecording::Text(TextKind kind, const Texture* target, int32_t x, int32_
 void DrawRecording::Picture(const Texture* source, Box from, const Texture* target, int32_t dx,
                             int32_t dy, bool keyed, bool clipped)
 {
-    if (source == nullptr || source->pixels == nullptr)
+    // The mouse pointer stands where the tour's last click left it: no part of the page.
+    if (source == nullptr || source->pixels == nullptr ||
+        NameOf(source) == kit::kPointerPictureName)
     {
         return;
     }
@@ -528,25 +549,28 @@ void DrawRecording::Picture(const Texture* source, Box from, const Texture* targ
     items_.Copy(source, from, target, landed.left, landed.top, std::move(picture));
 }
 
-void DrawRecording::Band(const Box& box, bool translucent)
+void DrawRecording::Band(const Box& box, int32_t alpha)
 {
+    constexpr int32_t kOpaque = 255;
     VisibleItem band;
     band.kind = VisibleItem::Kind::Band;
     band.box = Intersect(box, clip_);
     band.whole = box;
-    band.name = translucent ? "a translucent band" : "a filled band";
-    band.translucent = translucent;
+    band.translucent = alpha < kOpaque;
+    band.name = band.translucent ? "a band of alpha " + std::to_string(alpha) : "a filled band";
     band.backdrop = band.box == Box{0, 0, VisibleItems::kScreenWidth, VisibleItems::kScreenHeight};
     items_.AddRectangle(nullptr, std::move(band));
 }
 
-void DrawRecording::TexturedRectangle(int32_t texture, const Box& box, bool translucent)
+void DrawRecording::TexturedRectangle(int32_t texture, const Box& box, int32_t alpha)
 {
+    constexpr int32_t kOpaque = 255;
     if (texture < 0)
     {
-        Band(box, translucent);
+        Band(box, alpha);
         return;
     }
+    const bool translucent = alpha < kOpaque;
     VisibleItem picture;
     picture.kind = VisibleItem::Kind::Picture;
     picture.box = Intersect(box, clip_);

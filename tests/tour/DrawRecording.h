@@ -66,8 +66,8 @@ public:
     void Picture(const Texture* source, Box from, const Texture* target, int32_t dx, int32_t dy,
                  bool keyed, bool clipped);
     void FillPicture(const Texture* picture) { items_.Clear(picture); }
-    void Band(const Box& box, bool translucent);
-    void TexturedRectangle(int32_t texture, const Box& box, bool translucent);
+    void Band(const Box& box, int32_t alpha);
+    void TexturedRectangle(int32_t texture, const Box& box, int32_t alpha);
     void Scene();
     void Clear() { items_.Clear(nullptr); }
     void Flip() { items_.Flip(); }

@@ -59,25 +59,139 @@ bool IsShadowOf(const VisibleItem& text, const VisibleItem& other)
            std::abs(text.box.top - other.box.top) <= kShadowOffset;
 }
 
-// The picture or band that a text was drawn onto: the newest one drawn before it that holds it
-// whole. What lies under that does not border the text.
-uint64_t ContainerOrder(const VisibleItem& text, const std::vector<VisibleItem>& shown)
+// Pieces of one picture that touch each other make one picture: the frame kit's tiles of a
+// panel, a background cut into tiles. Each picture gets the index of its composition's first
+// piece; texts and bands stand alone.
+std::vector<size_t> Compositions(const std::vector<VisibleItem>& shown)
 {
-    uint64_t container = 0;
-    const Box ink = text.ShownBox();
-    for (const VisibleItem& item : shown)
+    std::vector<size_t> first(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
     {
-        if (item.kind != VisibleItem::Kind::Text && !item.backdrop && item.order < text.order &&
-            item.whole.Contains(ink))
+        first[i] = i;
+    }
+    const auto root = [&](size_t i)
+    {
+        while (first[i] != i)
         {
-            container = std::max(container, item.order);
+            i = first[i] = first[first[i]];
+        }
+        return i;
+    };
+    const auto touch = [](const Box& a, const Box& b)
+    { return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom; };
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        for (size_t j = i + 1; j < shown.size(); ++j)
+        {
+            const VisibleItem& a = shown[i];
+            const VisibleItem& b = shown[j];
+            if (a.kind == VisibleItem::Kind::Picture && b.kind == VisibleItem::Kind::Picture &&
+                a.name == b.name && touch(a.whole, b.whole))
+            {
+                const size_t ra = root(i);
+                const size_t rb = root(j);
+                first[std::max(ra, rb)] = std::min(ra, rb);
+            }
         }
     }
-    return container;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        first[i] = root(i);
+    }
+    return first;
 }
 
-void CheckPair(const VisibleItem& text, const VisibleItem& other, uint64_t container,
-               std::vector<Finding>& findings)
+// Whether the pieces together cover the area, row by row.
+bool Covers(const std::vector<const VisibleItem*>& pieces, const Box& area)
+{
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (int32_t y = area.top; y < area.bottom; ++y)
+    {
+        spans.clear();
+        for (const VisibleItem* piece : pieces)
+        {
+            if (y >= piece->whole.top && y < piece->whole.bottom)
+            {
+                spans.emplace_back(piece->whole.left, piece->whole.right);
+            }
+        }
+        std::ranges::sort(spans);
+        int32_t covered = area.left;
+        for (const auto& [left, right] : spans)
+        {
+            if (left > covered)
+            {
+                break;
+            }
+            covered = std::max(covered, right);
+        }
+        if (covered < area.right)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Layout
+{
+public:
+    explicit Layout(const std::vector<VisibleItem>& shown) : shown_(shown), members_(shown.size())
+    {
+        const std::vector<size_t> first = Compositions(shown);
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            composition_.push_back(first[i]);
+            members_[first[i]].push_back(i);
+        }
+    }
+
+    // Whether the picture, with the pieces it is composed with (those drawn before order
+    // only, when given), covers the area.
+    bool PictureCovers(size_t picture, const Box& area, uint64_t before = UINT64_MAX) const
+    {
+        if (shown_[picture].whole.Contains(area))
+        {
+            return true;
+        }
+        std::vector<const VisibleItem*> pieces;
+        for (const size_t i : members_[composition_[picture]])
+        {
+            if (shown_[i].order < before)
+            {
+                pieces.push_back(&shown_[i]);
+            }
+        }
+        return pieces.size() > 1 && Covers(pieces, area);
+    }
+
+    // The picture or band that a text was drawn onto: the newest one (or composition) drawn
+    // before it that holds it whole. What lies under that does not border the text.
+    uint64_t ContainerOrder(const VisibleItem& text) const
+    {
+        uint64_t container = 0;
+        const Box ink = text.ShownBox();
+        for (size_t i = 0; i < shown_.size(); ++i)
+        {
+            const VisibleItem& item = shown_[i];
+            if (item.kind != VisibleItem::Kind::Text && !item.backdrop && item.order < text.order &&
+                item.order > container && Intersects(item.whole, ink) &&
+                PictureCovers(i, ink, text.order))
+            {
+                container = item.order;
+            }
+        }
+        return container;
+    }
+
+private:
+    const std::vector<VisibleItem>& shown_;
+    std::vector<size_t> composition_;           // per item, its composition's first piece
+    std::vector<std::vector<size_t>> members_;  // per first piece, the composition
+};
+
+void CheckPair(const Layout& layout, const VisibleItem& text, size_t otherIndex,
+               const VisibleItem& other, uint64_t container, std::vector<Finding>& findings)
 {
     const Box ink = text.ShownBox();
     if (other.kind == VisibleItem::Kind::Text)
@@ -108,7 +222,7 @@ void CheckPair(const VisibleItem& text, const VisibleItem& other, uint64_t conta
     {
         findings.push_back({"pictogram over a text", Quoted(other) + " over " + Quoted(text)});
     }
-    else if (!other.whole.Contains(ink))
+    else if (!layout.PictureCovers(otherIndex, ink))
     {
         findings.push_back(
             {"text across a picture's edge", Quoted(text) + " across " + Quoted(other)});
@@ -144,6 +258,7 @@ std::string WithoutBoxes(const Finding& finding)
 std::vector<Finding> CheckLayout(const std::string& page, const std::vector<VisibleItem>& shown)
 {
     std::vector<Finding> findings;
+    const Layout layout(shown);
     for (size_t i = 0; i < shown.size(); ++i)
     {
         const VisibleItem& item = shown[i];
@@ -157,7 +272,7 @@ std::vector<Finding> CheckLayout(const std::string& page, const std::vector<Visi
                 {"character without a glyph", Quoted(item) + ": '" + item.missing + "'"});
         }
         CheckCut(item, findings);
-        const uint64_t container = ContainerOrder(item, shown);
+        const uint64_t container = layout.ContainerOrder(item);
         for (size_t j = 0; j < shown.size(); ++j)
         {
             const VisibleItem& other = shown[j];
@@ -166,7 +281,7 @@ std::vector<Finding> CheckLayout(const std::string& page, const std::vector<Visi
             {
                 continue;
             }
-            CheckPair(item, other, container, findings);
+            CheckPair(layout, item, j, other, container, findings);
         }
     }
     std::set<std::string> seen;

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/settings/MenuState.h"
 #include "tests/support/PngWriter.h"
+#include "tests/tour/AllowedCases.h"
 #include "tests/tour/LayoutChecks.h"
 #include "tests/tour/TourPages.h"
 #include "tests/tour/TourRun.h"
@@ -71,12 +74,61 @@ TEST(ScreenTour, English)
     Tour("en", 1);
 }
 
+// Both languages, each in a process of its own as CTest runs them (a game run leaves state
+// behind that the next run in the same process would start from): their output, and one last
+// line for both.
+int TourEachLanguageApart(const char* self)
+{
+    size_t pages = 0;
+    size_t findings = 0;
+    bool failed = false;
+    for (const char* test : {"ScreenTour.German", "ScreenTour.English"})
+    {
+        const std::string command =
+            std::string("'") + self + "' --gtest_brief=1 --gtest_filter=" + test + " 2>&1";
+        FILE* output = popen(command.c_str(), "r");
+        if (output == nullptr)
+        {
+            std::printf("screen tour: %s could not be started\n", test);
+            return 1;
+        }
+        std::array<char, 4096> line{};
+        while (std::fgets(line.data(), line.size(), output) != nullptr)
+        {
+            size_t languagePages = 0;
+            size_t languageFindings = 0;
+            if (std::sscanf(line.data(), "screen tour: %zu pages, 1 language, %zu findings",
+                            &languagePages, &languageFindings) == 2)
+            {
+                pages += languagePages;
+                findings += languageFindings;
+            }
+            else if (!std::string_view(line.data()).starts_with("allowed: ") ||
+                     test == std::string_view("ScreenTour.German"))
+            {
+                std::fputs(line.data(), stdout);
+            }
+        }
+        failed |= pclose(output) != 0;
+    }
+    std::printf("screen tour: %zu pages, 2 languages, %zu findings\n", pages, findings);
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(filter) == "*")
+    {
+        return TourEachLanguageApart(argv[0]);
+    }
     const int result = RUN_ALL_TESTS();
+    for (const std::string& note : AllowedCaseNotes())
+    {
+        std::printf("allowed: %s\n", note.c_str());
+    }
     for (const std::string& finding : g_tally.findings)
     {
         std::printf("%s\n", finding.c_str());

@@ -1,5 +1,7 @@
 #include "tests/tour/TourRun.h"
 
+#include <algorithm>
+
 #include "app/clock/RaceClock.h"
 #include "app/window/OutputWindow.h"
 #include "core/util/RuntimeRandom.h"
@@ -14,7 +16,7 @@ using Kind = PlatformEvent::Kind;
 constexpr uint32_t kMenuFrameMs = 40;
 constexpr uint32_t kStepTimerMs = 10;
 // The game is closed then at the latest, whatever the script does.
-constexpr uint32_t kBackstopMs = 30 * 60 * 1000;
+constexpr uint32_t kBackstopMs = 6 * 60 * 60 * 1000;
 }  // namespace
 
 TourRun::TourRun(const MenuState& settings) : installed_(platform_)
@@ -67,6 +69,19 @@ bool TourRun::Walk(const TourScript& script, const OnPage& onPage, std::string& 
     return error_.empty();
 }
 
+std::string TourRun::MissingPages(const TourStep& step) const
+{
+    std::string missing;
+    for (size_t i = 0; i < step.watched.size(); ++i)
+    {
+        if (!collected_[i])
+        {
+            missing += (missing.empty() ? "" : ", ") + step.watched[i].page;
+        }
+    }
+    return missing;
+}
+
 void TourRun::TakeSteps(const TourScript& script, const OnPage& onPage)
 {
     const std::vector<TourStep>& steps = script.Steps();
@@ -102,6 +117,9 @@ void TourRun::TakeSteps(const TourScript& script, const OnPage& onPage)
             case TourStep::Kind::Hold:
                 platform_.Push({.kind = Kind::KeyDown, .virtualKey = step.key});
                 break;
+            case TourStep::Kind::Release:
+                platform_.Push({.kind = Kind::KeyUp, .virtualKey = step.key});
+                break;
             case TourStep::Kind::Wait:
                 dueFrame_ = now + step.frames;
                 break;
@@ -110,11 +128,40 @@ void TourRun::TakeSteps(const TourScript& script, const OnPage& onPage)
                 {
                     waitedFrom_ = now;
                 }
-                if (!step.condition())
+                if (!step.condition(recording_.Items()))
                 {
                     if (now - waitedFrom_ > step.frames)
                     {
                         error_ = "waited in vain for " + step.page;
+                        platform_.Push({.kind = Kind::Quit});
+                    }
+                    return;
+                }
+                waitedFrom_ = 0;
+                break;
+            case TourStep::Kind::Collect:
+                if (waitedFrom_ == 0)
+                {
+                    waitedFrom_ = now;
+                    collected_.assign(step.watched.size(), false);
+                }
+                if (!platform_.Frames().empty())
+                {
+                    for (size_t i = 0; i < step.watched.size(); ++i)
+                    {
+                        if (!collected_[i] && step.watched[i].shown(recording_.Items()))
+                        {
+                            collected_[i] = true;
+                            onPage(step.watched[i].page, recording_.Items(),
+                                   platform_.Frames().back());
+                        }
+                    }
+                }
+                if (std::ranges::find(collected_, false) != collected_.end())
+                {
+                    if (now - waitedFrom_ > step.frames)
+                    {
+                        error_ = "waited in vain for " + MissingPages(step);
                         platform_.Push({.kind = Kind::Quit});
                     }
                     return;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/settings/MenuState.h"
 #include "platform/scripted/ScriptedPlatform.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     void TakeSteps(const TourScript& script, const OnPage& onPage);
+    std::string MissingPages(const TourStep& step) const;
 
     TestDirectory directory_;
     ScriptedPlatform platform_;
@@ -37,5 +39,6 @@ private:
     size_t next_ = 0;
     uint32_t dueFrame_ = 0;
     uint32_t waitedFrom_ = 0;
+    std::vector<bool> collected_;  // of the Collect step under way
     std::string error_;
 };

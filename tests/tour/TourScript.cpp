@@ -24,13 +24,19 @@ TourScript& TourScript::Hold(uint8_t key)
     return *this;
 }
 
+TourScript& TourScript::Release(uint8_t key)
+{
+    steps_.push_back({.kind = TourStep::Kind::Release, .key = key});
+    return *this;
+}
+
 TourScript& TourScript::Wait(uint32_t frames)
 {
     steps_.push_back({.kind = TourStep::Kind::Wait, .frames = frames});
     return *this;
 }
 
-TourScript& TourScript::Until(std::string what, std::function<bool()> condition,
+TourScript& TourScript::Until(std::string what, std::function<bool(const VisibleItems&)> condition,
                               uint32_t withinFrames)
 {
     steps_.push_back({.kind = TourStep::Kind::Until,
@@ -43,6 +49,13 @@ TourScript& TourScript::Until(std::string what, std::function<bool()> condition,
 TourScript& TourScript::Page(std::string name)
 {
     steps_.push_back({.kind = TourStep::Kind::Page, .page = std::move(name)});
+    return *this;
+}
+
+TourScript& TourScript::Collect(std::vector<TourStep::Watched> pages, uint32_t withinFrames)
+{
+    steps_.push_back(
+        {.kind = TourStep::Kind::Collect, .frames = withinFrames, .watched = std::move(pages)});
     return *this;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tour/VisibleItems.h"
+
 struct TourStep
 {
     enum class Kind : uint8_t
@@ -17,9 +19,11 @@ struct TourStep
         RightClick,
         Key,
         Hold,     // the key goes down and stays down
+        Release,  // a held key goes up
         Wait,     // frames
         Until,    // the condition holds, within frames
         Page,     // the frame shown now is the page named
+        Collect,  // each of the pages when its condition holds, in any order, within frames
         Call,     // the game's own classes, where input cannot get there in time
         Quantum,  // the virtual time a frame takes from now on
     };
@@ -30,8 +34,14 @@ struct TourStep
     uint8_t key = 0;
     uint32_t frames = 0;  // waited after the step
     std::string page;
-    std::function<bool()> condition;
+    std::function<bool(const VisibleItems&)> condition;  // on what the screen shows
     std::function<void()> call;
+    struct Watched
+    {
+        std::string page;
+        std::function<bool(const VisibleItems&)> shown;
+    };
+    std::vector<Watched> watched;
 };
 
 class TourScript
@@ -43,9 +53,12 @@ public:
     TourScript& RightClick(int32_t x, int32_t y, uint32_t wait = kMenuWait);
     TourScript& Key(uint8_t key, uint32_t wait = kMenuWait);
     TourScript& Hold(uint8_t key);
+    TourScript& Release(uint8_t key);
     TourScript& Wait(uint32_t frames);
-    TourScript& Until(std::string what, std::function<bool()> condition, uint32_t withinFrames);
+    TourScript& Until(std::string what, std::function<bool(const VisibleItems&)> condition,
+                      uint32_t withinFrames);
     TourScript& Page(std::string name);
+    TourScript& Collect(std::vector<TourStep::Watched> pages, uint32_t withinFrames);
     TourScript& Call(std::function<void()> call, uint32_t wait = kMenuWait);
     TourScript& Quantum(uint32_t ms);
 

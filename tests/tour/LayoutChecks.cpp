@@ -21,15 +21,44 @@ std::string Quoted(const VisibleItem& item)
     return item.name + " " + Describe(item.whole);
 }
 
+// Whether a glyph pixel the clip kept out lies under something drawn after the text that
+// hides it anyway: a window or panel over the page the text is on.
+bool UnderLaterItem(const VisibleItem& text, int32_t x, int32_t y,
+                    const std::vector<VisibleItem>& shown)
+{
+    return std::ranges::any_of(shown,
+                               [&](const VisibleItem& item)
+                               {
+                                   return item.kind != VisibleItem::Kind::Text &&
+                                          !item.translucent && item.order > text.order &&
+                                          x >= item.box.left && x < item.box.right &&
+                                          y >= item.box.top && y < item.box.bottom;
+                               });
+}
+
+size_t CutPixels(const VisibleItem& text, const std::vector<VisibleItem>& shown)
+{
+    size_t cut = 0;
+    const int32_t width = text.box.right - text.box.left;
+    for (size_t i = 0; i < text.ink.size(); ++i)
+    {
+        const auto x = text.box.left + static_cast<int32_t>(i % width);
+        const auto y = text.box.top + static_cast<int32_t>(i / width);
+        cut += text.ink[i] == Ink::NotDrawn && !UnderLaterItem(text, x, y, shown) ? 1 : 0;
+    }
+    return cut;
+}
+
 // Why glyph pixels that should show do not.
-void CheckCut(const VisibleItem& text, std::vector<Finding>& findings)
+void CheckCut(const VisibleItem& text, const std::vector<VisibleItem>& shown,
+              std::vector<Finding>& findings)
 {
     if (text.Count(Ink::Covered) > 0)
     {
         findings.push_back(
             {"picture over part of a text", Quoted(text) + " under " + text.coveredBy});
     }
-    if (text.Count(Ink::NotDrawn) == 0)
+    if (text.Count(Ink::NotDrawn) == 0 || CutPixels(text, shown) == 0)
     {
         return;
     }
@@ -271,7 +300,7 @@ std::vector<Finding> CheckLayout(const std::string& page, const std::vector<Visi
             findings.push_back(
                 {"character without a glyph", Quoted(item) + ": '" + item.missing + "'"});
         }
-        CheckCut(item, findings);
+        CheckCut(item, shown, findings);
         const uint64_t container = layout.ContainerOrder(item);
         for (size_t j = 0; j < shown.size(); ++j)
         {

@@ -26,6 +26,8 @@ constexpr int32_t kListBandTop = 320;
 constexpr int32_t kBandLeftPart = 300;
 // The lap chart's rows end in the gap to the leader at x 371.
 constexpr int32_t kGapX = 371;
+// A final standing shows its list within a second.
+constexpr uint32_t kListRevealMs = 1500;
 
 // The start light strip: state n draws its pieces 0 .. n.
 uint32_t LightPiecesShown(const VisibleItems& items)
@@ -173,10 +175,16 @@ void RacePages(TourScript& tour)
     tour.Click(kPreRaceButtonX, kPreRaceStartY);
     UntilRace(tour);
     tour.Quantum(kRaceFrameMs);
-    UntilShown(tour, "the first grid row", {"1st Row"});
-    tour.Page("race-grid-first-row");
-    UntilShown(tour, "the second grid row", {"2nd Row"});
-    tour.Page("race-grid-second-row");
+    // A row is revealed over half a second of its caption.
+    constexpr uint32_t kRowRevealMs = 800;
+    for (const char* row : {"1st Row", "2nd Row"})
+    {
+        tour.Until(std::string("the grid's ") + row,
+                   HeldFor([row](const VisibleItems& items) { return ShowsWhole(items, {row}); },
+                           kRowRevealMs),
+                   kWithinFrames);
+        tour.Page(row[0] == '1' ? "race-grid-first-row" : "race-grid-second-row");
+    }
     tour.Quantum(kMenuFrameMs);
     for (uint32_t state = 1; state <= kLastLightState; ++state)
     {
@@ -209,7 +217,14 @@ void RacePages(TourScript& tour)
     // The pit box let go of the keys held: throttle again.
     tour.Click(kPitContinueX, kPitButtonY, kFade).Hold(vk::Letter('A')).Quantum(kRaceFrameMs);
     tour.Wait(20).Page("race-resumed");
-    UntilShown(tour, "the race-over panel", {"Rennen beendet", "Race Over"});
+    // The final standing comes with the race-over panel.
+    tour.Until("the race-over panel",
+               HeldFor(
+                   [](const VisibleItems& items) {
+                       return ShowsWhole(items, {"Rennen beendet", "Race Over"});
+                   },
+                   kListRevealMs),
+               kWithinFrames);
     tour.Page("race-over");
     UntilShown(tour, "the final standing", {"Final Standing"});
     tour.Wait(10).Page("race-final-standing");
@@ -233,7 +248,6 @@ void WatchedRacePages(TourScript& tour)
     tour.Page("watched-race");
     tour.Key(vk::Next, 10).Page("watched-race-after-page-down");
     tour.Collect(BroadcastPages(), 2 * kWithinFrames);
-    constexpr uint32_t kListRevealMs = 1500;
     tour.Until(
         "the final standing of the broadcast",
         HeldFor([](const VisibleItems& items) { return ShowsWhole(items, {"Final Standing"}); },

@@ -33,6 +33,11 @@ Tally g_tally;
 
 void Tour(const std::string& language, uint32_t languageCode)
 {
+    // The lobby's sessions stay on an address of the language's own: the two languages side
+    // by side never find each other's.
+    const std::string address = "127.0." + std::to_string(languageCode + 1) + ".1";
+    setenv("ZARVO_NET_ADDRESS", address.c_str(), 1);
+    setenv("ZARVO_NET_BROADCAST", address.c_str(), 1);
     MenuState settings;
     settings.SetU32At(MenuState::kLanguageOffset, languageCode);
     TourRun run(settings);

@@ -1,0 +1,124 @@
+#include "tests/tour/LayoutChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+VisibleItem Picture(std::string name, Box box, uint64_t order)
+{
+    VisibleItem item;
+    item.kind = VisibleItem::Kind::Picture;
+    item.name = std::move(name);
+    item.box = box;
+    item.whole = box;
+    item.keyed = true;
+    item.order = order;
+    return item;
+}
+
+VisibleItem Band(int alpha, Box box, uint64_t order)
+{
+    VisibleItem item = Picture("a band of alpha " + std::to_string(alpha), box, order);
+    item.kind = VisibleItem::Kind::Band;
+    item.keyed = false;
+    item.translucent = alpha < 255;
+    return item;
+}
+
+// A text whose glyphs fill its box; the columns from cutFrom on were kept out by the clip.
+VisibleItem Text(std::string name, Box box, uint64_t order, int32_t cutFrom = -1)
+{
+    VisibleItem item;
+    item.kind = VisibleItem::Kind::Text;
+    item.name = std::move(name);
+    item.font = "fonts/Chicago16.bmp";
+    item.box = box;
+    item.clip = {0, 0, VisibleItems::kScreenWidth, VisibleItems::kScreenHeight};
+    item.order = order;
+    for (int32_t y = box.top; y < box.bottom; ++y)
+    {
+        for (int32_t x = box.left; x < box.right; ++x)
+        {
+            item.ink.push_back(cutFrom >= 0 && x >= cutFrom ? Ink::NotDrawn : Ink::Shown);
+        }
+    }
+    return item;
+}
+
+std::vector<std::string> KindsOf(const std::string& page, const std::vector<VisibleItem>& shown)
+{
+    std::vector<std::string> kinds;
+    for (const Finding& finding : CheckLayout(page, shown))
+    {
+        kinds.push_back(finding.kind);
+    }
+    return kinds;
+}
+
+const std::vector<std::string> kNone;
+const std::vector<std::string> kAcrossAnEdge = {"text across a picture's edge"};
+
+// A panel's title stands on its title bar, two rows of 16-pixel tiles of the frame kit, and
+// reaches above the panel's translucent fill: one picture to it, inside. Tiles of two pictures
+// are two pictures.
+TEST(LayoutChecks, TouchingPiecesOfOnePictureAreOnePicture)
+{
+    const Box title{289, 98, 339, 112};
+    const std::vector<VisibleItem> panel = {
+        Band(170, {264, 100, 536, 324}, 1),
+        Picture("MainMenu/rahmenbausatz.bmp", {288, 92, 304, 108}, 2),
+        Picture("MainMenu/rahmenbausatz.bmp", {304, 92, 352, 108}, 3),
+        Picture("MainMenu/rahmenbausatz.bmp", {288, 108, 352, 124}, 4),
+        Text("Modus", title, 5),
+    };
+    EXPECT_EQ(KindsOf("menu-mode", panel), kNone);
+
+    std::vector<VisibleItem> twoPictures = panel;
+    twoPictures[3].name = "MainMenu/rahmenbausatz2.bmp";
+    const std::vector<std::string> kinds = KindsOf("menu-mode", twoPictures);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(std::ranges::count(kinds, kAcrossAnEdge[0]), std::ssize(kinds));
+
+    // Pieces apart are two pictures, whatever they were cut from.
+    const std::vector<VisibleItem> apart = {
+        Picture("MainMenu/ButtonsI.bmp", {0, 90, 40, 110}, 1),
+        Picture("MainMenu/ButtonsI.bmp", {41, 90, 80, 110}, 2),
+        Text("Go", {30, 95, 50, 105}, 3),
+    };
+    EXPECT_EQ(KindsOf("menu-start", apart), kAcrossAnEdge);
+}
+
+// What the clip kept out of a text is a cut, unless a window drawn after the text hides that
+// part anyway.
+TEST(LayoutChecks, AClipCutUnderALaterWindowIsNoCut)
+{
+    const VisibleItem label = Text("Sonntag", {467, 177, 536, 195}, 1, 500);
+    EXPECT_EQ(KindsOf("pitbox-calendar", {label}),
+              std::vector<std::string>{"text cut at the clip"});
+    VisibleItem window = Picture("mainmenu/filerequester.bmp", {500, 93, 640, 385}, 2);
+    window.keyed = false;
+    EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}), kNone);
+    // Drawn before the text, the window hides nothing of it.
+    window.order = 0;
+    EXPECT_EQ(KindsOf("pitbox-calendar", {window, label}),
+              std::vector<std::string>{"text cut at the clip"});
+}
+
+// An allowed case holds on its pages only.
+TEST(LayoutChecks, AnAllowedCaseHoldsOnItsPagesOnly)
+{
+    const std::vector<VisibleItem> parentUnderPanel = {
+        Text("Realismus", {307, 142, 386, 156}, 1),
+        Band(170, {118, 142, 518, 334}, 2),
+    };
+    EXPECT_EQ(KindsOf("realism-weather", parentUnderPanel), kNone);
+    EXPECT_EQ(KindsOf("menu-start", parentUnderPanel),
+              std::vector<std::string>{"translucent band over a text"});
+}
+
+}  // namespace

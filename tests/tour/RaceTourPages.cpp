@@ -49,6 +49,11 @@ bool ViewedRiderOnAStraight()
            (g_race.aidZoneByNode[node] & RacingLine::kCurveSignMask) >= kNoBend;
 }
 
+bool ObservationPanelUp(const VisibleItems& items)
+{
+    return ShowsWhole(items, {"Beobachtungsmodus", "Observation Mode"});
+}
+
 // A broadcast page's band over the bottom of the screen: one more than the observation
 // panel's own, while the game draws that panel too.
 bool BroadcastBandUp(const VisibleItems& items, int32_t bandTop)
@@ -61,7 +66,7 @@ bool BroadcastBandUp(const VisibleItems& items, int32_t bandTop)
                                          item.whole == Box{0, bandTop, VisibleItems::kScreenWidth,
                                                            VisibleItems::kScreenHeight};
                               });
-    const bool panel = ShowsWhole(items, {"Beobachtungsmodus", "Observation Mode"});
+    const bool panel = ObservationPanelUp(items);
     return bands >= (panel && bandTop == kNameBandTop ? 2 : 1);
 }
 
@@ -84,9 +89,45 @@ bool BandRevealed(const VisibleItems& items)
     return any;
 }
 
+// The battle's second band, on the right half: its rider's name at x 410.
+bool SecondBandUp(const VisibleItems& items)
+{
+    constexpr int32_t kSecondNameX = 410;
+    return std::ranges::any_of(items.Shown(),
+                               [](const VisibleItem& item)
+                               {
+                                   return item.kind == VisibleItem::Kind::Text &&
+                                          item.IsVisible() && item.box.top >= kNameBandTop &&
+                                          std::abs(item.box.left - kSecondNameX) <= 4;
+                               });
+}
+
 bool OnBoard()
 {
     return g_raceCamera.mode == CameraMode::CameraOnBoard;
+}
+
+// A band of one rider, revealed.
+bool RiderBandUp(const VisibleItems& items)
+{
+    return BroadcastBandUp(items, kNameBandTop) && BandRevealed(items) && !SecondBandUp(items);
+}
+
+// The rider band shows the rider's number, the name band does not; while the game draws the
+// observation panel, which shows it too, the rider band is the one seen on board.
+bool WithNumber(const VisibleItems& items)
+{
+    if (ObservationPanelUp(items))
+    {
+        return OnBoard();
+    }
+    return std::ranges::any_of(items.Shown(),
+                               [](const VisibleItem& item)
+                               {
+                                   return item.kind == VisibleItem::Kind::Text &&
+                                          item.IsVisible() && item.symbolFont && item.name == "E" &&
+                                          item.box.top >= kNameBandTop;
+                               });
 }
 
 bool CaptionStarting(const VisibleItems& items, std::string_view start)
@@ -126,20 +167,15 @@ std::vector<TourStep::Watched> BroadcastPages()
     constexpr uint32_t kRowsMs = 2800;
     return {
         {"tv-name-band",
-         [](const VisibleItems& items)
-         {
-             return BroadcastBandUp(items, kNameBandTop) && BandRevealed(items) && !OnBoard() &&
-                    !CaptionStarting(items, "OnBoard ") && !LapsToGoUp(items);
-         }},
+         HeldFor([](const VisibleItems& items)
+                 { return RiderBandUp(items) && !WithNumber(items) && !LapsToGoUp(items); },
+                 kRevealMs)},
         {"tv-battle",
          HeldFor([](const VisibleItems& items) { return CaptionStarting(items, "OnBoard "); },
                  kRevealMs)},
         {"tv-rider-band",
-         [](const VisibleItems& items)
-         {
-             return BroadcastBandUp(items, kNameBandTop) && BandRevealed(items) && OnBoard() &&
-                    !CaptionStarting(items, "OnBoard ");
-         }},
+         HeldFor([](const VisibleItems& items) { return RiderBandUp(items) && WithNumber(items); },
+                 kRevealMs)},
         {"tv-laps-to-go", LapsToGoUp},
         {"tv-lap-chart", HeldFor(LapChartUp, kRowsMs)},
     };

@@ -21,8 +21,8 @@ std::string Quoted(const VisibleItem& item)
     return item.name + " " + Describe(item.whole);
 }
 
-// Whether a glyph pixel the clip kept out lies under something drawn after the text that
-// hides it anyway: a window or panel over the page the text is on.
+// Whether a glyph pixel the clip kept out lies under something that first showed after the
+// text did and hides it anyway: a window opened over the page the text is on.
 bool UnderLaterItem(const VisibleItem& text, int32_t x, int32_t y,
                     const std::vector<VisibleItem>& shown)
 {
@@ -30,7 +30,7 @@ bool UnderLaterItem(const VisibleItem& text, int32_t x, int32_t y,
                                [&](const VisibleItem& item)
                                {
                                    return item.kind != VisibleItem::Kind::Text &&
-                                          !item.translucent && item.order > text.order &&
+                                          !item.translucent && item.firstOrder > text.firstOrder &&
                                           x >= item.box.left && x < item.box.right &&
                                           y >= item.box.top && y < item.box.bottom;
                                });

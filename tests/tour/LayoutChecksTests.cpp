@@ -18,6 +18,7 @@ VisibleItem Picture(std::string name, Box box, uint64_t order)
     item.whole = box;
     item.keyed = true;
     item.order = order;
+    item.firstOrder = order;
     return item;
 }
 
@@ -40,6 +41,7 @@ VisibleItem Text(std::string name, Box box, uint64_t order, int32_t cutFrom = -1
     item.box = box;
     item.clip = {0, 0, VisibleItems::kScreenWidth, VisibleItems::kScreenHeight};
     item.order = order;
+    item.firstOrder = order;
     for (int32_t y = box.top; y < box.bottom; ++y)
     {
         for (int32_t x = box.left; x < box.right; ++x)
@@ -103,9 +105,9 @@ TEST(LayoutChecks, AClipCutUnderALaterWindowIsNoCut)
     VisibleItem window = Picture("mainmenu/filerequester.bmp", {500, 93, 640, 385}, 2);
     window.keyed = false;
     EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}), kNone);
-    // Drawn before the text, the window hides nothing of it.
-    window.order = 0;
-    EXPECT_EQ(KindsOf("pitbox-calendar", {window, label}),
+    // Showing before the text, the window hides nothing of it, even drawn again after it.
+    window.firstOrder = 0;
+    EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}),
               std::vector<std::string>{"text cut at the clip"});
 }
 

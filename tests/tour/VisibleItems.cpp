@@ -137,6 +137,10 @@ void VisibleItems::Cover(std::vector<VisibleItem>& items, const Box& area, const
 void VisibleItems::Place(std::vector<VisibleItem>& items, VisibleItem item)
 {
     item.order = ++order_;
+    if (item.firstOrder == 0)
+    {
+        item.firstOrder = item.order;
+    }
     const auto same =
         std::ranges::find_if(items, [&](const VisibleItem& old) { return SameText(old, item); });
     if (same != items.end())
@@ -152,6 +156,7 @@ void VisibleItems::Place(std::vector<VisibleItem>& items, VisibleItem item)
         {
             item.clip = same->clip;
         }
+        item.firstOrder = same->firstOrder;
         items.erase(same);
     }
     items.push_back(std::move(item));
@@ -171,6 +176,14 @@ void VisibleItems::AddRectangle(Target target, VisibleItem item)
     if (item.box.IsEmpty())
     {
         return;
+    }
+    // The same picture drawn again where it stands keeps the time it first showed there.
+    const auto same = std::ranges::find_if(
+        items, [&](const VisibleItem& old)
+        { return old.kind == item.kind && old.box == item.box && old.name == item.name; });
+    if (same != items.end())
+    {
+        item.firstOrder = same->firstOrder;
     }
     if (!item.keyed && !item.translucent)
     {

@@ -53,10 +53,11 @@ struct VisibleItem
     };
 
     Kind kind = Kind::Text;
-    Box box;             // the text's ink, or the rectangle
-    std::string name;    // the text itself, or the picture's file
-    std::string font;    // texts: the font picture's file
-    uint64_t order = 0;  // drawn later: larger
+    Box box;                  // the text's ink, or the rectangle
+    std::string name;         // the text itself, or the picture's file
+    std::string font;         // texts: the font picture's file
+    uint64_t order = 0;       // drawn later: larger
+    uint64_t firstOrder = 0;  // when it was first drawn where it stands
 
     // Texts.
     const void* fontId = nullptr;

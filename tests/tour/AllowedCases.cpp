@@ -44,8 +44,7 @@ constexpr std::array kAllowedCases = {
     AllowedCase{"pitbox-ghost-page", "text cut at the clip", "[fonts/chicago12.bmp]", "",
                 "The ghost list cuts each entry's circuit at the end of its column, so that it "
                 "never runs into the weather beside it."},
-    AllowedCase{"pitbox-abandon-question", "translucent band over a text", "a band of alpha 170",
-                "",
+    AllowedCase{"pitbox-abandon-", "translucent band over a text", "a band of alpha 170", "",
                 "The question opens over the calendar with a translucent fill: what lies below "
                 "shows through it dimmed."},
 };

@@ -119,7 +119,7 @@ void WeekendPages(TourScript& tour)
     tour.Key(vk::Escape, 3 * kFade).Page("pitbox-training-over");
     tour.Click(kPitLeaveX, kPitButtonY, 3 * kFade).Page("pitbox-training-results");
     tour.Click(kPitContinueX, kPitButtonY, 3 * kFade).Page("pitbox-calendar-after-training");
-    tour.Click(kCalendarAbortX, kPitButtonY, kFade).Page("pitbox-abandon-question");
+    tour.Click(kCalendarAbortX, kPitButtonY, kFade).Page("pitbox-abandon-grand-prix-question");
     tour.Click(kConfirmOkX, kConfirmOkY, 3 * kFade).Page("menu-after-weekend");
 }
 

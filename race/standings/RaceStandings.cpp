@@ -529,8 +529,16 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
         }
         Resort(true);
     }
-    // In an observation race the player's machine is one of the field.
-    if (rider == session_.playerRider && !session_.isObservation)
+    if (session_.isObservation)
+    {
+        // The player's machine is one of the field; the end timer runs from the winner's flag,
+        // so that the broadcast's final standing is seen even when the field is in at once.
+        if (sessionEndTime == kNoSessionEnd)
+        {
+            sessionEndTime = session_.raceTime + kAfterPlayerFinished;
+        }
+    }
+    else if (rider == session_.playerRider)
     {
         // The end timer: the race goes on a while for the finish to be seen.
         sessionEndTime = session_.raceTime + kAfterPlayerFinished;

@@ -1,10 +1,10 @@
 // The race as the settings and the session make it, end to end on the demo installation through
 // the game's own classes: the realism panel's choices on every machine and in the race's rules,
-// the observation race shown as a broadcast, the race going on 20 s past the player's finish with
-// the fastest lap's rider named and the finishers cheering, the computer riders' pace re-derived
-// at level 1, the camera leaving a rider who is out of the race, a computer rider's stop in his
-// pit box with his crew at work, and the field getting round a player who waits on the line or
-// stays on the grid.
+// the observation race shown as a broadcast and ending with its final standing, the race going on
+// 20 s past the player's finish with the fastest lap's rider named and the finishers cheering,
+// the computer riders' pace re-derived at level 1, the camera leaving a rider who is out of the
+// race, a computer rider's stop in his pit box with his crew at work, and the field getting round
+// a player who waits on the line or stays on the grid.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +143,58 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
     EXPECT_EQ(sun.x, 40000.0f);
     EXPECT_EQ(sun.y, 12274.0f);
     EXPECT_EQ(sun.z, -4000.0f);
+}
+
+// A watched race of one lap and three riders, the race clock four times as fast: the winner's
+// flag brings the broadcast's final standing in the frame it comes, and the race goes on while
+// it shows, though the field is in right behind him.
+TEST(RaceSessionWiringTest, TheWatchedRaceEndsWithItsFinalStanding)
+{
+    constexpr uint32_t kRaceMs = 120000;
+    GameRun run(GameRun::kLightsOutMs + kRaceMs + 400);
+    MenuState settings;
+    settings.SetU32At(MenuState::kRaceLapsOffset, 1);
+    settings.SetU32At(MenuState::kOpponentsOffset, 2);
+    run.WriteSettings(settings);
+    run.ChooseObservationRace();
+    run.CallAtRace(400, [](GameWindow&) { g_clockRate.store(4); });
+    DrawnTexts texts;
+    run.CallAtRace(0, [&](GameWindow&) { texts.Start(); });
+    float winnerFinishedAt = -1.0f;
+    float standingFrom = -1.0f;
+    float standingUntil = -1.0f;
+    for (uint32_t ms = 400; ms < kRaceMs; ms += GameRun::kRaceFrameMs)
+    {
+        run.CallAtRace(ms,
+                       [&](GameWindow& window)
+                       {
+                           if (!g_raceClockOn.load())
+                           {
+                               return;
+                           }
+                           const float now = window.Race().RaceTime();
+                           const int32_t winner = g_standings.positionTable[0];
+                           if (winnerFinishedAt < 0.0f && winner >= 0 &&
+                               g_standings.sessionTimes[winner % kRiderCount] >= 0.0f)
+                           {
+                               winnerFinishedAt = now;
+                           }
+                           if (texts.Has("Final Standing"))
+                           {
+                               standingFrom = standingFrom < 0.0f ? now : standingFrom;
+                               standingUntil = now;
+                           }
+                           texts.Clear();
+                       });
+    }
+    run.AtRace(kRaceMs, {.kind = GameRun::Kind::Quit});
+    run.Run();
+
+    ASSERT_GT(winnerFinishedAt, 0.0f) << "the race was won";
+    ASSERT_GT(standingFrom, 0.0f) << "the final standing showed";
+    // A frame is 1.6 s of the race at the clock's fourfold pace.
+    EXPECT_LE(standingFrom - winnerFinishedAt, 1.6f);
+    EXPECT_GT(standingUntil - standingFrom, 15.0f) << "about the 20 s of the end timer";
 }
 
 struct FinishRun

@@ -187,6 +187,19 @@ bool TvDirector::Direct(const HudFrame& frame, HudHooks& hooks)
     standingsTimer_ -= frame.realFrameMs;
     lapsToGoTimer_ -= frame.realFrameMs;
 
+    // The leader's flag ends the broadcast at once, whatever page or shot is running: the final
+    // standing has to come while the race is still on. A table of its own, as the list pages
+    // keep the order they sorted.
+    PlaceTable finish;
+    finish.Build(*frame.standings, frame.bikes, frame.riderCount);
+    const uint8_t winner = finish.RiderAt(1);
+    if (winner != PlaceTable::kEnd && finish.Laps(winner) > lapsOfRace_)
+    {
+        hooks.SetViewedRider(winner);
+        hooks.SetTvView();
+        return true;
+    }
+
     const bool tvCamera = frame.cameraMode == CameraMode::CameraTv;
     if ((tvCamera ? frame.cameraShotClock < kShotMinimum : !frame.cameraTimerExpired) ||
         cutTimer_ >= 0)
@@ -206,12 +219,6 @@ bool TvDirector::Direct(const HudFrame& frame, HudHooks& hooks)
     const uint8_t checkRider = places_.RiderAt(static_cast<int32_t>(checkPlace));
     const int roll = random_();
 
-    if (places_.Laps(leader) > lapsOfRace_)
-    {
-        hooks.SetViewedRider(leader);
-        hooks.SetTvView();
-        return true;
-    }
     if (places_.Laps(leader) > lastLapShown_ && places_.Laps(checkRider) == places_.Laps(leader))
     {
         ResetPageState();

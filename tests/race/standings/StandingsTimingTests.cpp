@@ -202,7 +202,9 @@ TEST(PlayerFinishTest, ThePlayersFinishIsShownAndTheRaceEndsTwentySecondsLaterAt
     EXPECT_EQ(rig.standings->sessionOver, 0u) << "everyone is in, but the finish is still shown";
 }
 
-TEST(PlayerFinishTest, InAnObservationRaceThePlayersMachineFinishesAsAnyOther)
+// A broadcast: the player's machine finishes as any other; the race goes on 20 s past the
+// winner's flag, so that the final standing is seen even when the field is in at once.
+TEST(PlayerFinishTest, InAnObservationRaceTheEndTimerRunsFromTheWinnersFlag)
 {
     StandingsRig rig(2);
     StandingsSession session = rig.RaceSession(1);
@@ -212,10 +214,12 @@ TEST(PlayerFinishTest, InAnObservationRaceThePlayersMachineFinishesAsAnyOther)
     rig.Cross(0, 0, 0);
     rig.Cross(1, 0, 0);
     rig.RideLap(0, 0);
-    rig.RideLap(1, 0);
+    EXPECT_EQ(rig.standings->sessionEndTime, 80.0f) << "the end timer";
+
+    rig.RideLap(1, 1000);
     EXPECT_EQ(rig.hooks.finishViews, 0u);
-    EXPECT_EQ(rig.standings->sessionEndTime, RaceStandings::kNoSessionEnd);
-    EXPECT_EQ(rig.standings->sessionOver, 1u);
+    EXPECT_EQ(rig.standings->sessionEndTime, 80.0f) << "the player's machine moves it no more";
+    EXPECT_EQ(rig.standings->sessionOver, 0u) << "everyone is in, but the standing still shows";
 }
 
 // Practice: laps are timed from the line and stored by the caller.

@@ -305,13 +305,43 @@ TEST(TvDirectorTest, LapChartWaitsForTheLastOfAFewRiders)
     EXPECT_TRUE(race.camera.Called("tv"));
 }
 
-TEST(TvDirectorTest, FinishedLeaderHandsOverToTheFinalStanding)
+// The leader's flag is taken in the frame it comes, whatever holds the director's next cut:
+// a field in within the wait would end the race without its final standing.
+TEST(TvDirectorTest, FinishedLeaderHandsOverToTheFinalStandingAtOnce)
 {
-    DirectedRace race(6);
-    race.scene.SetOrder({5, 0, 1, 2, 3, 4});
-    race.scene.bikes[5].timedLap = 6;
-    EXPECT_TRUE(race.director.Direct(race.scene.frame, race.camera));
-    EXPECT_EQ(race.camera.calls, (std::vector<std::string>{"view 5", "tv"}));
+    const struct
+    {
+        const char* wait;
+        std::function<void(DirectedRace&)> hold;
+    } cases[] = {
+        {"nothing", [](DirectedRace&) {}},
+        {"a page's cut timer",
+         [](DirectedRace& race)
+         {
+             g_rolls = {0, 0};  // a busy rider's cut: 6 s
+             race.director.Direct(race.scene.frame, race.camera);
+             ASSERT_GT(race.director.CutTimer(), 0);
+         }},
+        {"a TV camera's fresh shot",
+         [](DirectedRace& race)
+         {
+             race.scene.frame.cameraMode = CameraMode::CameraTv;
+             race.scene.frame.cameraShotClock = 0.5f;
+         }},
+        {"another camera's timer",
+         [](DirectedRace& race) { race.scene.frame.cameraTimerExpired = false; }},
+    };
+    for (const auto& c : cases)
+    {
+        g_rolls.clear();
+        DirectedRace race(6, ScriptedRoll);
+        race.scene.SetOrder({5, 0, 1, 2, 3, 4});
+        c.hold(race);
+        race.camera.calls.clear();
+        race.scene.bikes[5].timedLap = 6;
+        EXPECT_TRUE(race.director.Direct(race.scene.frame, race.camera)) << c.wait;
+        EXPECT_EQ(race.camera.calls, (std::vector<std::string>{"view 5", "tv"})) << c.wait;
+    }
 }
 
 TEST(TvDirectorTest, EmptyFieldPicksNobody)

@@ -465,6 +465,9 @@ void DrawRecording::Text(TextKind kind, const Texture* target, int32_t x, int32_
     item.symbolFont = item.font.find("zeichen") != std::string::npos;
     item.clip = drawable;
     item.fromPicture = kind != TextKind::Screen;
+    item.penLeft = static_cast<int32_t>(start);
+    item.penRight = static_cast<int32_t>(start + width);
+    item.wordGap = font.Width(font.GlyphOf(' ')) + font.spacing;
     // A character the font does not have shows glyph 0: a blank one is the font's space.
     const auto blankFirstGlyph = [&]
     {

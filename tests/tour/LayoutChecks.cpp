@@ -1,6 +1,7 @@
 #include "tests/tour/LayoutChecks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string_view>
@@ -86,6 +87,41 @@ bool IsShadowOf(const VisibleItem& text, const VisibleItem& other)
     return text.name == other.name && text.font == other.font &&
            std::abs(text.box.left - other.box.left) <= kShadowOffset &&
            std::abs(text.box.top - other.box.top) <= kShadowOffset;
+}
+
+// A word the game draws in pieces, one right after the other, each where the pen of the one
+// before stopped: a number and its unit or suffix ("250" "ccm", "1" "st"), a time one digit at a
+// time in its columns.
+bool ContinuesWord(const VisibleItem& left, const VisibleItem& right)
+{
+    constexpr int32_t kPenSlack = 2;
+    return right.order == left.order + 1 && std::abs(right.penLeft - left.penRight) <= kPenSlack;
+}
+
+bool StartsWithLetter(const VisibleItem& text)
+{
+    const auto first = static_cast<unsigned char>(text.name.empty() ? ' ' : text.name[0]);
+    return std::isalpha(first) != 0 || first >= 0xC0;  // or a Windows-1252 accented letter
+}
+
+// Two texts on one line read as one when their ink comes closer than 3 pixels; two texts of
+// words, when no farther apart than the blank between two words of their fonts: "Team Demo" and
+// "Zarvo Racing" 8 pixels apart, a blank of the TV font, as "Team Demo Zarvo Racing". A number
+// or a label before a name ("01 C. Falk", "02: Emil Horvat") is meant to be read with it.
+bool RunTogether(const VisibleItem& a, const VisibleItem& b)
+{
+    constexpr int32_t kLeastGap = 3;
+    const bool aFirst = a.ShownBox().left <= b.ShownBox().left;
+    const VisibleItem& left = aFirst ? a : b;
+    const VisibleItem& right = aFirst ? b : a;
+    const Box first = left.ShownBox();
+    const Box second = right.ShownBox();
+    const bool sameRows = first.top < second.bottom && second.top < first.bottom;
+    const int32_t gap = second.left - first.right;
+    const bool words = StartsWithLetter(left) && StartsWithLetter(right);
+    const int32_t wordGap = std::max(left.wordGap, right.wordGap);
+    return sameRows && gap >= 0 && (gap < kLeastGap || (words && gap <= wordGap)) &&
+           !ContinuesWord(left, right);
 }
 
 // Pieces of one picture that touch each other make one picture: the frame kit's tiles of a
@@ -229,11 +265,15 @@ void CheckPair(const Layout& layout, const VisibleItem& text, size_t otherIndex,
         {
             return;
         }
+        const bool pictogram = text.symbolFont || other.symbolFont;
         if (Intersects(ink, other.ShownBox()))
         {
-            const bool pictogram = text.symbolFont || other.symbolFont;
             findings.push_back({pictogram ? "pictogram over a text" : "text over text",
                                 Quoted(other) + " and " + Quoted(text)});
+        }
+        else if (!pictogram && RunTogether(text, other))
+        {
+            findings.push_back({"texts run together", Quoted(other) + " and " + Quoted(text)});
         }
         return;
     }

@@ -42,6 +42,8 @@ VisibleItem Text(std::string name, Box box, uint64_t order, int32_t cutFrom = -1
     item.clip = {0, 0, VisibleItems::kScreenWidth, VisibleItems::kScreenHeight};
     item.order = order;
     item.firstOrder = order;
+    item.penLeft = box.left;
+    item.penRight = box.right;
     for (int32_t y = box.top; y < box.bottom; ++y)
     {
         for (int32_t x = box.left; x < box.right; ++x)
@@ -109,6 +111,56 @@ TEST(LayoutChecks, AClipCutUnderALaterWindowIsNoCut)
     window.firstOrder = 0;
     EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}),
               std::vector<std::string>{"text cut at the clip"});
+}
+
+// Two texts on one line closer than 3 pixels read as one, two texts of words closer than a
+// blank of their font too; a word the game draws in pieces, one right after the other where the
+// pen of the one before stopped, is one word, and a number or label before a name is read with
+// it.
+TEST(LayoutChecks, TextsRunTogetherUnlessTheyArePiecesOfOneWord)
+{
+    const auto pen = [](VisibleItem text, int32_t left, int32_t right)
+    {
+        text.penLeft = left;
+        text.penRight = right;
+        return text;
+    };
+    const auto words = [](VisibleItem text)
+    {
+        text.wordGap = 8;
+        return text;
+    };
+    const std::vector<std::string> kRunTogether = {"texts run together"};
+    const VisibleItem team = words(Text("Team Demo", {298, 124, 363, 138}, 1));
+    const struct
+    {
+        const char* what;
+        VisibleItem left;
+        VisibleItem right;
+        std::vector<std::string> kinds;
+    } cases[] = {
+        {"2 pixels apart", Text("01", {280, 124, 296, 138}, 1),
+         Text("C. Falk", {298, 124, 340, 138}, 3), kRunTogether},
+        {"3 pixels apart", Text("01", {280, 124, 295, 138}, 1),
+         Text("C. Falk", {298, 124, 340, 138}, 3), kNone},
+        {"two texts of words a blank apart", team, Text("Zarvo Racing", {371, 124, 459, 138}, 2),
+         kRunTogether},
+        {"more than a blank apart", team, Text("Zarvo Racing", {372, 124, 460, 138}, 2), kNone},
+        {"a number before a name", words(Text("01", {281, 124, 290, 138}, 1)),
+         Text("C. Falk", {298, 124, 340, 138}, 2), kNone},
+        {"on the line below", team, Text("Zarvo Racing", {364, 138, 454, 152}, 2), kNone},
+        {"the unit where the number's pen stopped",
+         pen(Text("250", {340, 124, 362, 138}, 1), 339, 363),
+         pen(Text("ccm", {364, 128, 380, 136}, 2), 363, 381), kNone},
+        {"its suffix 2 pixels on", pen(Text("1", {352, 124, 362, 138}, 1), 351, 363),
+         pen(Text("st", {364, 124, 376, 138}, 2), 365, 377), kNone},
+        {"a piece drawn later", pen(Text("1", {352, 124, 362, 138}, 1), 351, 363),
+         pen(Text("st", {364, 124, 376, 138}, 3), 365, 377), kRunTogether},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(KindsOf("race-final-standing", {c.left, c.right}), c.kinds) << c.what;
+    }
 }
 
 // An allowed case holds on its pages only.

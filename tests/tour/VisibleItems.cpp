@@ -228,6 +228,8 @@ void VisibleItems::Copy(Target source, const Box& from, Target target, int32_t d
             moved.whole = Shifted(moved.whole, shiftX, shiftY);
         }
         moved.box = Shifted(moved.box, shiftX, shiftY);
+        moved.penLeft += shiftX;
+        moved.penRight += shiftX;
         if (!moved.clip.IsEmpty())
         {
             moved.clip = Shifted(moved.clip, shiftX, shiftY);

@@ -13,6 +13,7 @@
 #include "view/hud/RaceHud.h"
 #include "view/hud/RaceOverPanel.h"
 #include "view/hud/StartLightPieces.h"
+#include "view/hud/TimingPanelArea.h"
 
 namespace
 {
@@ -63,7 +64,8 @@ void RaceHud::DrawTopBar(const HudFrame& frame, HudCanvas& canvas)
     if (frame.topBar)
     {
         constexpr int32_t kTopBarTexture = 1015;
-        canvas.Rect(kTopBarTexture, 0, 0, frame.width, 44, 0.0f, 0.0f, 1.0f, 0.96875f, kBandAlpha);
+        canvas.Rect(kTopBarTexture, 0, 0, frame.width, kTimingPanelHeight, 0.0f, 0.0f, 1.0f,
+                    0.96875f, kBandAlpha);
     }
 }
 

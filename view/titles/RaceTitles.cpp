@@ -13,6 +13,7 @@
 #include "view/hud/PlaceLabels.h"
 #include "view/hud/RaceOverPanel.h"
 #include "view/hud/RiderTexts.h"
+#include "view/hud/TimingPanelArea.h"
 
 namespace
 {
@@ -21,6 +22,13 @@ constexpr int32_t kStandingTop = 90;
 constexpr int32_t kStandingRows = 10;
 constexpr int32_t kStandingRowSpacing = 30;
 constexpr int32_t kStandingRowHeight = 22;  // the TV fonts' cells
+// The heading and the title: a title line's cells and the gap beneath it.
+constexpr int32_t kStandingHeadingY = 20;
+constexpr int32_t kStandingTitleY = 50;
+constexpr int32_t kTitleLineHeight = 20;
+// The profile's texts: the first centred, the second from a column clear of it.
+constexpr int32_t kProfileText1X = 330;
+constexpr int32_t kProfileText2X = 430;
 constexpr std::array<const char*, kBikeClassCount> kClassTexts = {"125", "250", "500"};
 
 const char* RowCaption(int32_t row, std::array<char, 24>& buffer)
@@ -69,7 +77,8 @@ void RaceTitles::BuildTitle(const HudFrame& frame, HudHooks& hooks)
     state_ = TitleState::StartingGrid;
     row_ = 0;
     pageClock_ = 1000;
-    const GridSchedule schedule = ScheduleGrid(frame.riderCount);
+    // The riders who start, not the whole class loaded with them.
+    const GridSchedule schedule = ScheduleGrid(places_.Count());
     rows_ = schedule.rows;
     hooks.SetStartSchedule(schedule.startClockRate, schedule.startTick);
 }
@@ -156,7 +165,7 @@ bool RaceTitles::DrawStartingGrid(const HudFrame& frame, HudCanvas& canvas)
     canvas.SetFont(HudFont::Balmoral);
     canvas.Text(captionX + 16, kGridTop + 32, RowCaption(row_, buffer), TextAlign::Centre);
 
-    const auto riders = static_cast<int32_t>(frame.riderCount);
+    const auto riders = static_cast<int32_t>(places_.Count());
     int32_t x = (w - w / 2) / 2;
     int32_t y = kGridTop + 4;
     for (int32_t place = 4 * row_ + 1; place <= std::min(4 * row_ + 4, riders); ++place)
@@ -205,7 +214,11 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
         finishViewStarted_ = true;
     }
     pageClock_ -= frame.realFrameMs;
-    DrawHeading(frame, canvas, "Final Standing", 20, 50);
+    // In the rider's own race the timing panel stays up over the page's top: the heading and
+    // the title stand beneath its bar, in the room above the rows.
+    const int32_t headingY = IsTimingPanelUp(frame) ? kTimingPanelHeight + 2 : kStandingHeadingY;
+    const int32_t titleY = IsTimingPanelUp(frame) ? headingY + kTitleLineHeight : kStandingTitleY;
+    DrawHeading(frame, canvas, "Final Standing", headingY, titleY);
     if (pageClock_ > 0)
     {
         canvas.Clip(0, kStandingTop, frame.width,
@@ -236,8 +249,11 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
         canvas.SetFont(HudFont::Tv1);
         canvas.Text(80, y, profile.ShownName().c_str(), TextAlign::Left);
         canvas.SetFont(HudFont::Tv);
-        canvas.Text(330, y, TerminatedText(profile.profileText1).data(), TextAlign::Centre);
-        canvas.Text(place == 1 ? 430 : 370, y, TerminatedText(profile.profileText2).data(),
+        // Every row's second text in the winner's column: 40 pixels from the first's centre,
+        // a team's name and a make's ran together.
+        canvas.Text(kProfileText1X, y, TerminatedText(profile.profileText1).data(),
+                    TextAlign::Centre);
+        canvas.Text(kProfileText2X, y, TerminatedText(profile.profileText2).data(),
                     TextAlign::Left);
         const int32_t shownMs = place == 1 ? winnerMs : timeMs(rider) - winnerMs;
         canvas.SetFont(HudFont::Tv3Fixed);

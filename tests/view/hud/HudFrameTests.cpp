@@ -152,7 +152,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("final-standing", 0, 0, 640, 480, 0x3BE07F55982F1961);
+    ExpectGolden("final-standing", 0, 0, 640, 480, 0xE90E4F3C77EB1961);
 }
 
 TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)

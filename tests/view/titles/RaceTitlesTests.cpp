@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "tests/view/hud/HudTestSupport.h"
@@ -135,6 +137,41 @@ TEST_F(StartingGrid, TwentySixRidersTakeSevenRowsOfTwoAndAHalfSeconds)
               (std::vector<std::string>{"text Tv1 186,150 L Last24", "text Tv1 266,200 L Last25"}));
 }
 
+// A race of five from a class of 26: the grid lists the five who start, in two rows, and the
+// start comes after them.
+TEST(StartingGridTest, ListsTheRidersWhoStartNotTheWholeClass)
+{
+    HudScene scene(26);
+    scene.SetOrder({3, 0, 7, 1, 12});
+    scene.frame.realFrameMs = 40;
+    RaceTitles titles;
+    RecordingHooks hooks;
+    RecordingCanvas canvas;
+    titles.SetGridPageActive(true);
+    titles.BuildTitle(scene.frame, hooks);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"schedule 0.857143 250"});
+
+    std::set<std::string> names;
+    std::vector<std::string> places;
+    int frames = 0;
+    while (titles.DrawStartingGrid(scene.frame, canvas) && frames < 2000)
+    {
+        ++frames;
+        for (const std::string& line : canvas.Lines("text Tv1"))
+        {
+            names.insert(line.substr(line.rfind(' ') + 1));
+        }
+        for (const std::string& line : canvas.Lines("text BigDigits"))
+        {
+            places.push_back(line.substr(line.rfind(' ') + 1));
+        }
+        canvas.log.clear();
+    }
+    EXPECT_EQ(frames, 2 * 63 - 1) << "two rows";
+    EXPECT_EQ(names, (std::set<std::string>{"Last0", "Last1", "Last12", "Last3", "Last7"}));
+    EXPECT_EQ(std::ranges::count(places, "6"), 0) << "no empty places";
+}
+
 TEST_F(StartingGrid, RowOpensHoldsAndCloses)
 {
     std::vector<std::string> clips;
@@ -232,7 +269,6 @@ TEST_F(FinalStanding, WaitsForTheWinnerThenListsTheFinishersWithGaps)
     titles.DrawFinalStanding(scene.frame, canvas, hooks);
     titles.DrawFinalStanding(scene.frame, canvas, hooks);
     EXPECT_EQ(hooks.calls, std::vector<std::string>{"finish"});  // once, not every frame
-    EXPECT_TRUE(canvas.Has("text Balmoral 320,20 C Final Standing"));
     EXPECT_TRUE(canvas.Has("text Tv1 80,90 L First2 Last2"));
     EXPECT_TRUE(canvas.Has("text Tv3Fixed 640,90 R 01:39:000"));
     EXPECT_TRUE(canvas.Has("text Tv3Fixed 640,120 R 00:01:000"));
@@ -258,6 +294,43 @@ TEST_F(FinalStanding, RowsStopAboveTheFinishedRidersRaceOverPanel)
     scene.frame.tvMode = true;
     titles.DrawFinalStanding(scene.frame, canvas, hooks);
     EXPECT_EQ(canvas.Lines("text Tv1").size(), 10u);
+}
+
+// The rider's own race keeps the timing panel's bar over the top of the screen: the heading and
+// the title stand beneath it, the rows where they were; a broadcast has no such bar. The
+// profile's second text stands clear of the first in every row.
+TEST_F(FinalStanding, HeadingBeneathTheTimingPanelAndProfileTextsApart)
+{
+    for (uint32_t rider = 0; rider < 3; ++rider)
+    {
+        Finish(rider, 100.0f + static_cast<float>(rider));
+        scene.profiles[rider].profileText1 = {'T', 'e', 'a', 'm'};
+        scene.profiles[rider].profileText2 = {'M', 'a', 'k', 'e'};
+    }
+    const struct
+    {
+        bool tvMode;
+        const char* heading;
+        const char* title;
+    } cases[] = {
+        {false, "text Balmoral 320,46 C Final Standing", "text Balmoral 213,66 L Dutch Grand Prix"},
+        {true, "text Balmoral 320,20 C Final Standing", "text Balmoral 213,50 L Dutch Grand Prix"},
+    };
+    for (const auto& c : cases)
+    {
+        scene.frame.tvMode = c.tvMode;
+        canvas.log.clear();
+        titles.DrawFinalStanding(scene.frame, canvas, hooks);
+        EXPECT_TRUE(canvas.Has(c.heading)) << c.tvMode;
+        EXPECT_TRUE(canvas.Has(c.title)) << c.tvMode;
+        EXPECT_TRUE(canvas.Has("text Tv1 80,90 L First0 Last0")) << c.tvMode;
+        for (const int32_t y : {90, 120, 150})
+        {
+            const std::string row = std::to_string(y);
+            EXPECT_TRUE(canvas.Has("text Tv 330," + row + " C Team")) << y;
+            EXPECT_TRUE(canvas.Has("text Tv 430," + row + " L Make")) << y;
+        }
+    }
 }
 
 TEST_F(FinalStanding, HoldsFiveSecondsAfterTheLastRider)

@@ -158,9 +158,12 @@ bool LapChartUp(const VisibleItems& items)
                           });
 }
 
-// The director's pages, each as it comes. The standings page is not among them: the lap
-// chart restarts its timer at every lap, and it comes only within 60 s of the leader's
-// crossing of the line, which no lap of the demo's circuits is short enough for.
+// The director's pages, each as it comes: eight laps give each many chances (in 24 trial races
+// with other random seeds every one came by the fourth lap, the laps to go the latest). The
+// standings page is not among them: its timer restarts as each lap's lap chart ends and it
+// comes only while the leader is less than 60 s into his lap, which on the demo's circuits
+// (laps of about 110 s) leaves the few seconds between the leader's crossing and the fifth
+// rider's, before the lap chart: it came in 2 of 16 trial races of four laps.
 std::vector<TourStep::Watched> BroadcastPages()
 {
     constexpr uint32_t kRevealMs = 1500;
@@ -270,12 +273,12 @@ void RacePages(TourScript& tour)
     tour.Click(kPitLeaveX, kPitButtonY, 3 * kFade).Page("menu-after-race");
 }
 
-// Four laps of eleven riders from the main menu's observe button: the race before and after
+// Eight laps of eleven riders from the main menu's observe button: the race before and after
 // Page Down chooses another rider, each page of the director as it comes, the final standing
-// and the pit box over it.
+// as the winner takes the flag, and the pit box over it.
 void WatchedRacePages(TourScript& tour)
 {
-    RaceSettings(tour, 10, 16, "realism-settings-watched-race");
+    RaceSettings(tour, 20, 16, "realism-settings-watched-race");
     tour.Click(kMainX, kObserveY, kLoading).Page("pre-race-watched");
     tour.Click(kPreRaceButtonX, kPreRaceStartY);
     UntilRace(tour);

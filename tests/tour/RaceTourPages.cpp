@@ -8,6 +8,7 @@
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
 #include "race/RacingLine.h"
+#include "race/standings/RaceStandings.h"
 #include "tests/tour/TourSections.h"
 #include "tests/tour/TourSteps.h"
 #include "view/camera/RaceCamera.h"
@@ -28,6 +29,8 @@ constexpr int32_t kBandLeftPart = 300;
 constexpr int32_t kGapX = 371;
 // A final standing shows its list within a second.
 constexpr uint32_t kListRevealMs = 1500;
+// The virtual time of a frame while a race only has to reach its last lap.
+constexpr uint32_t kToTheLastLapFrameMs = 1000;
 
 // The start light strip: state n draws its pieces 0 .. n.
 uint32_t LightPiecesShown(const VisibleItems& items)
@@ -39,6 +42,13 @@ uint32_t LightPiecesShown(const VisibleItems& items)
                                   return item.kind == VisibleItem::Kind::Picture &&
                                          item.name.find("amblneu") != std::string::npos;
                               }));
+}
+
+// The leader has begun the race's last lap.
+bool OnLastLap()
+{
+    const int32_t leader = g_standings.positionTable[0];
+    return leader >= 0 && g_bikes[leader % kRiderCount].timedLap >= g_standings.Session().laps;
 }
 
 bool ViewedRiderOnAStraight()
@@ -287,6 +297,13 @@ void WatchedRacePages(TourScript& tour)
     tour.Page("watched-race");
     tour.Key(vk::Next, 10).Page("watched-race-after-page-down");
     tour.Collect(BroadcastPages(), 2 * kWithinFrames);
+    // Nothing more to look at until the last lap: frames of a second take the race there in
+    // fewer; the flag is seen in frames as the race shows them.
+    tour.Quantum(kToTheLastLapFrameMs);
+    tour.Until(
+        "the last lap of the broadcast", [](const VisibleItems&) { return OnLastLap(); },
+        2 * kWithinFrames);
+    tour.Quantum(kRaceFrameMs);
     tour.Until(
         "the final standing of the broadcast",
         HeldFor([](const VisibleItems& items) { return ShowsWhole(items, {"Final Standing"}); },

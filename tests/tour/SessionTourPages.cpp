@@ -18,8 +18,8 @@ namespace
 {
 // A practice session's first timed lap, after the out-lap from the pit lane.
 constexpr uint32_t kFirstTimedLap = 2;
-// A weekend's training, and a little more.
-constexpr uint32_t kTrainingOverMs = 30 * 60 * 1000 + 20000;
+// A weekend's training is 30 minutes long.
+constexpr uint32_t kTrainingLastMinuteMs = 29 * 60 * 1000;
 // The calendar's Friday training and Sunday race.
 constexpr int32_t kFridayTrainingX = 140;
 constexpr int32_t kFridayTrainingY = 220;
@@ -74,7 +74,7 @@ void TestRidePages(TourScript& tour)
 
 // The calendar, the Friday training until a lap is filed, the pit box's times page with the
 // personal laps, the telemetry and the set-up screen it opens, the clock at eight times until
-// the session is over, the race view's end-of-session message, the session's results, the
+// the session's time is up, the race view's end-of-session message, the session's results, the
 // calendar again and the question whether to abandon the weekend.
 void WeekendPages(TourScript& tour)
 {
@@ -110,8 +110,12 @@ void WeekendPages(TourScript& tour)
     {
         tour.Click(kPitClockRateX, kPitButtonY).Page(std::string("pitbox-training-clock-") + rate);
     }
+    // The computer rides the player's machine out again, and the player watches the last
+    // minute (the clock's rate holds only under the pit box): with no rider out on the track
+    // the session ends in the frame its time is up, before its end shows.
+    ComputerRidesThePlayer(tour);
     tour.Quantum(kRaceFrameMs);
-    UntilRaceClock(tour, "the end of the training", kTrainingOverMs);
+    UntilRaceClock(tour, "the last minute of the training", kTrainingLastMinuteMs);
     tour.Click(kPitHideX, kPitButtonY, kFade);
     UntilShown(tour, "the end-of-session message", {"Training beendet", "End of Training"});
     tour.Page("race-end-of-session");

@@ -69,7 +69,7 @@ struct VisibleItem
     std::string missing;       // its characters that the font has no glyph for
     int32_t penLeft = 0;       // where its pen started and stopped along the line
     int32_t penRight = 0;
-    int32_t wordGap = 0;       // the ink gap a blank leaves between two words in its font
+    int32_t wordGap = 0;  // the ink gap a blank leaves between two words in its font
 
     // Pictures and bands.
     Box whole;  // the whole rectangle, where box is only the part that a clip let through

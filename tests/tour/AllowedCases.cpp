@@ -21,32 +21,11 @@ struct AllowedCase
 };
 
 constexpr std::array kAllowedCases = {
-    AllowedCase{
-        "race-", "translucent band over a text", "Texturen/spezial/test.tga",
-        "[texturen/fonts/digi3.bmp]",
-        "The timing panel writes the speed, the gear and \"KMH\" first and lays the translucent "
-        "top bar over the whole top of the screen after them."},
-    AllowedCase{"realism-", "translucent band over a text", "a band of alpha 170", "",
-                "A sub-panel opens over the realism panel with a translucent fill: what lies "
-                "below shows through it dimmed."},
-    AllowedCase{"options-", "translucent band over a text", "a band of alpha 170", "",
-                "A sub-panel opens over the options panel with a translucent fill: what lies "
-                "below shows through it dimmed."},
     AllowedCase{"pitbox-", "text across a picture's edge", "[fonts/balmoral.bmp]",
                 "across boxenmenu/ZeitenHeadlines.jpg",
                 "The header writes the rider's name at y 60 on every pit-box page, 12 pixels "
                 "above the foot of the 72-pixel headline strip: its lower half stands on the "
                 "page below the strip."},
-    AllowedCase{"pitbox-", "text across a picture's edge", "[fonts/Chicago16.bmp]",
-                "across boxenmenu/ZeitenHeadlines.jpg",
-                "The race result's title (\"Runde 1/3\") stands at x 228, 72 pixels before the "
-                "end of the 300-pixel headline strip, and runs on past it."},
-    AllowedCase{"pitbox-ghost-page", "text cut at the clip", "[fonts/chicago12.bmp]", "",
-                "The ghost list cuts each entry's circuit at the end of its column, so that it "
-                "never runs into the weather beside it."},
-    AllowedCase{"pitbox-abandon-", "translucent band over a text", "a band of alpha 170", "",
-                "The question opens over the calendar with a translucent fill: what lies below "
-                "shows through it dimmed."},
 };
 
 }  // namespace

@@ -166,13 +166,15 @@ TEST(LayoutChecks, TextsRunTogetherUnlessTheyArePiecesOfOneWord)
 // An allowed case holds on its pages only.
 TEST(LayoutChecks, AnAllowedCaseHoldsOnItsPagesOnly)
 {
-    const std::vector<VisibleItem> parentUnderPanel = {
-        Text("Realismus", {307, 142, 386, 156}, 1),
-        Band(170, {118, 142, 518, 334}, 2),
+    VisibleItem name = Text("Kai Nowak", {51, 64, 157, 78}, 2);
+    name.font = "fonts/balmoral.bmp";
+    const std::vector<VisibleItem> nameOverTheHeadline = {
+        Picture("boxenmenu/ZeitenHeadlines.jpg", {0, 0, 300, 72}, 1),
+        name,
     };
-    EXPECT_EQ(KindsOf("realism-weather", parentUnderPanel), kNone);
-    EXPECT_EQ(KindsOf("menu-start", parentUnderPanel),
-              std::vector<std::string>{"translucent band over a text"});
+    EXPECT_EQ(KindsOf("pitbox-training-times", nameOverTheHeadline), kNone);
+    EXPECT_EQ(KindsOf("menu-start", nameOverTheHeadline),
+              std::vector<std::string>{"text across a picture's edge"});
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace kit
 {
 namespace
 {
-constexpr int kJpegQuality = 90;
 constexpr uint32_t kGrass = 0x3C7830;
 
 // The circuit page's picture, 244 x 219: the circuit on grass, framed above and below.
@@ -75,17 +74,6 @@ RgbaPicture OverviewBackground(const std::vector<CircuitOutline>& outlines)
     return canvas.Picture();
 }
 
-bool AddJpeg(CprWriter& archive, const std::string& name, const RgbaPicture& picture,
-             std::string& error)
-{
-    const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, kJpegQuality);
-    if (!jpeg)
-    {
-        error = "cannot write " + name;
-        return false;
-    }
-    return archive.Add(name, *jpeg, MemberStorage::Stored, error);
-}
 }  // namespace
 
 bool AddCircuitPictures(CprWriter& menuArchive, std::string& error)

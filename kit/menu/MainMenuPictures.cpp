@@ -22,7 +22,6 @@ namespace
 {
 constexpr uint32_t kBlack = 0x000000;
 constexpr int kHeadlineRow = 55;
-constexpr int kJpegQuality = 90;
 
 struct SheetButton
 {
@@ -245,15 +244,7 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     const auto addBmp = [&](const std::string& name, const RgbaPicture& picture)
     { return menuArchive.Add(name, WriteBmp24(picture), MemberStorage::Smaller, error); };
     const auto addJpeg = [&](const std::string& name, const RgbaPicture& picture)
-    {
-        const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, kJpegQuality);
-        if (!jpeg)
-        {
-            error = "cannot write " + name;
-            return false;
-        }
-        return menuArchive.Add(name, *jpeg, MemberStorage::Stored, error);
-    };
+    { return AddJpeg(menuArchive, name, picture, error); };
     const MenuWords& words = WordsOf(language);
     bool added = addBmp("MainMenu/ButtonsI.bmp", DemoButtonSheet(false, language)) &&
                  addBmp("MainMenu/ButtonsA.bmp", DemoButtonSheet(true, language)) &&

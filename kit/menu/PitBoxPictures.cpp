@@ -16,7 +16,6 @@ namespace kit
 namespace
 {
 constexpr uint32_t kBlack = 0x000000;
-constexpr int kJpegQuality = 90;
 constexpr uint32_t kLabelLight = 0xF0F0F0;
 constexpr uint32_t kLabelDark = 0x282828;
 constexpr uint32_t kHeadlineBand = 0x1E2A6E;
@@ -224,15 +223,7 @@ bool AddPitBoxPictures(DemoArchives& archives, std::string& error)
     { return archive.Add(name, WriteBmp24(picture), MemberStorage::Smaller, error); };
     const Adder addJpeg =
         [&](CprWriter& archive, const std::string& name, const RgbaPicture& picture)
-    {
-        const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, kJpegQuality);
-        if (!jpeg)
-        {
-            error = "cannot write " + name;
-            return false;
-        }
-        return archive.Add(name, *jpeg, MemberStorage::Stored, error);
-    };
+    { return AddJpeg(archive, name, picture, error); };
     CprWriter& menu = archives.menu;
     CprWriter& patch = archives.patch;
     const PitBoxWords& german = kWords[0];

@@ -16,6 +16,8 @@ namespace kit
 {
 namespace
 {
+// The set-up pages are read closely: a finer quality than the menus'.
+constexpr int kSetupJpegQuality = 92;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr uint32_t kWood = 0x8C6A44;
@@ -475,18 +477,6 @@ RgbaPicture Knob()
     return canvas.Picture();
 }
 
-bool AddJpeg(CprWriter& archive, std::string_view name, const RgbaPicture& picture,
-             std::string& error)
-{
-    const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, 92);
-    if (!jpeg)
-    {
-        error = "cannot encode " + std::string(name);
-        return false;
-    }
-    return archive.Add(name, *jpeg, MemberStorage::Stored, error);
-}
-
 bool AddBmp(CprWriter& archive, std::string_view name, const RgbaPicture& picture,
             std::string& error)
 {
@@ -506,7 +496,8 @@ bool AddWordedPictures(CprWriter& menu, Language language, std::string& error)
                                  : std::vector<BikeClass>{BikeClass::Class125};
         for (const BikeClass bikeClass : classes)
         {
-            if (!AddJpeg(menu, PagePicture(setupPage, bikeClass), picture, error))
+            if (!AddJpeg(menu, PagePicture(setupPage, bikeClass), picture, error,
+                         kSetupJpegQuality))
             {
                 return false;
             }
@@ -515,9 +506,10 @@ bool AddWordedPictures(CprWriter& menu, Language language, std::string& error)
     for (const BikeClass bikeClass :
          {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
     {
-        if (!AddJpeg(menu, SmallTyrePicture(bikeClass, false), SmallTyres(false, language),
-                     error) ||
-            !AddJpeg(menu, SmallTyrePicture(bikeClass, true), SmallTyres(true, language), error))
+        if (!AddJpeg(menu, SmallTyrePicture(bikeClass, false), SmallTyres(false, language), error,
+                     kSetupJpegQuality) ||
+            !AddJpeg(menu, SmallTyrePicture(bikeClass, true), SmallTyres(true, language), error,
+                     kSetupJpegQuality))
         {
             return false;
         }
@@ -527,7 +519,7 @@ bool AddWordedPictures(CprWriter& menu, Language language, std::string& error)
            AddBmp(menu, kIconStrip, IconStrip(language), error) &&
            AddBmp(menu, kGadgetSheet, GadgetSheet(false, language), error) &&
            AddBmp(menu, kLitGadgetSheet, GadgetSheet(true, language), error) &&
-           AddJpeg(menu, kTyreTexts, TyreTexts(language), error);
+           AddJpeg(menu, kTyreTexts, TyreTexts(language), error, kSetupJpegQuality);
 }
 }  // namespace
 
@@ -540,8 +532,9 @@ bool AddSetupPictures(DemoArchives& archives, std::string& error)
     for (const BikeClass bikeClass :
          {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
     {
-        added = added && AddJpeg(menu, LargeTyrePicture(bikeClass),
-                                 LargeTyres(static_cast<int>(ToIndex(bikeClass))), error);
+        added = added &&
+                AddJpeg(menu, LargeTyrePicture(bikeClass),
+                        LargeTyres(static_cast<int>(ToIndex(bikeClass))), error, kSetupJpegQuality);
     }
     return added;
 }

@@ -23,7 +23,6 @@ namespace tc = telemetry_controls;
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-constexpr int kJpegQuality = 90;
 constexpr uint32_t kFrame = 0x182840;
 constexpr uint32_t kPanel = 0x405868;
 constexpr uint32_t kDeep = 0x081020;
@@ -176,17 +175,6 @@ RgbaPicture Pulldowns()
     return canvas.Picture();
 }
 
-bool AddJpeg(CprWriter& archive, const std::string& name, const RgbaPicture& picture,
-             std::string& error)
-{
-    const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, kJpegQuality);
-    if (!jpeg)
-    {
-        error = "cannot encode " + name;
-        return false;
-    }
-    return archive.Add(name, *jpeg, MemberStorage::Smaller, error);
-}
 }  // namespace
 
 bool AddTelemetryBackgrounds(CprWriter& menuArchive, std::string_view circuit, std::string& error)

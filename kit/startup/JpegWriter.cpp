@@ -59,4 +59,16 @@ std::optional<std::vector<uint8_t>> WriteJpeg(const RgbaPicture& picture, int qu
     jpeg_destroy_compress(&encoder);
     return std::vector<uint8_t>(encoded.bytes, encoded.bytes + encoded.size);
 }
+
+bool AddJpeg(CprWriter& archive, std::string_view name, const RgbaPicture& picture,
+             std::string& error, int quality)
+{
+    const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(picture, quality);
+    if (!jpeg)
+    {
+        error = "cannot encode " + std::string(name);
+        return false;
+    }
+    return archive.Add(name, *jpeg, MemberStorage::Stored, error);
+}
 }  // namespace kit

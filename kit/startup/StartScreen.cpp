@@ -13,7 +13,6 @@ namespace
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kHorizon = 200;
-constexpr int kJpegQuality = 90;
 
 struct Rgb
 {
@@ -69,12 +68,6 @@ RgbaPicture DemoStartScreen()
 
 bool AddStartScreen(CprWriter& menuArchive, std::string& error)
 {
-    const std::optional<std::vector<uint8_t>> jpeg = WriteJpeg(DemoStartScreen(), kJpegQuality);
-    if (!jpeg)
-    {
-        error = "cannot encode the start screen";
-        return false;
-    }
-    return menuArchive.Add(kStartScreenName, *jpeg, MemberStorage::Stored, error);
+    return AddJpeg(menuArchive, kStartScreenName, DemoStartScreen(), error);
 }
 }  // namespace kit

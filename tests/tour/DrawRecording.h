@@ -1,9 +1,10 @@
 #pragma once
 
 // The render library's drawing calls as the game makes them, recorded on their way through the
-// bound slots: each slot the tour needs is replaced by a function that tells the visible-item
-// model what the call draws and then calls the library. Fonts are known from their making (the
-// characters and the picture of glyph cells), pictures by the file they were loaded from.
+// bound slots: each slot that draws, or makes a picture or font, is replaced by a function that
+// tells the visible-item model what the call draws and then calls the library. Fonts are known from
+// their making (the characters and the picture of glyph cells), pictures by the file they were
+// loaded from.
 
 #include <cstdint>
 #include <functional>

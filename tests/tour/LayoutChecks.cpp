@@ -1,12 +1,11 @@
 #include "tests/tour/LayoutChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string_view>
-
-#include "tests/tour/AllowedCases.h"
 
 namespace
 {
@@ -255,6 +254,17 @@ private:
     std::vector<std::vector<size_t>> members_;  // per first piece, the composition
 };
 
+// Pictures that show something of their own, which a text on them would be lost in: the
+// riders' portraits, the curve signs, the start lights, the ride-aid key lamps and the
+// broadcaster's logo. Any other picture may hold a text that it holds whole.
+bool HoldsNoText(const VisibleItem& picture)
+{
+    constexpr std::array<std::string_view, 5> kNames = {
+        "fressen", "spezial/Kurve_", "spezial/amblneu.", "spezial/tasten.", "spezial/QimLive."};
+    return std::ranges::any_of(kNames, [&](std::string_view name)
+                               { return picture.name.find(name) != std::string::npos; });
+}
+
 void CheckPair(const Layout& layout, const VisibleItem& text, size_t otherIndex,
                const VisibleItem& other, uint64_t container, std::vector<Finding>& findings)
 {
@@ -282,14 +292,24 @@ void CheckPair(const Layout& layout, const VisibleItem& text, size_t otherIndex,
     {
         return;
     }
-    if (other.translucent && other.order > text.order)
+    const bool later = other.order > text.order;
+    if (other.translucent && later)
     {
         findings.push_back(
             {"translucent band over a text", Quoted(other) + " over " + Quoted(text)});
     }
-    else if (other.pictogram && other.order > text.order)
+    else if (other.pictogram && later)
     {
         findings.push_back({"pictogram over a text", Quoted(other) + " over " + Quoted(text)});
+    }
+    else if (other.keyed && later)
+    {
+        // Its pixels hide the text's wherever the picture is not black.
+        findings.push_back({"picture over a text", Quoted(other) + " over " + Quoted(text)});
+    }
+    else if (HoldsNoText(other))
+    {
+        findings.push_back({"text over a picture", Quoted(text) + " over " + Quoted(other)});
     }
     else if (!layout.PictureCovers(otherIndex, ink))
     {
@@ -324,7 +344,7 @@ std::string WithoutBoxes(const Finding& finding)
 
 }  // namespace
 
-std::vector<Finding> CheckLayout(const std::string& page, const std::vector<VisibleItem>& shown)
+std::vector<Finding> CheckLayout(const std::vector<VisibleItem>& shown)
 {
     std::vector<Finding> findings;
     const Layout layout(shown);
@@ -354,8 +374,7 @@ std::vector<Finding> CheckLayout(const std::string& page, const std::vector<Visi
         }
     }
     std::set<std::string> seen;
-    std::erase_if(
-        findings, [&](const Finding& finding)
-        { return IsAllowed(page, finding) || !seen.insert(WithoutBoxes(finding)).second; });
+    std::erase_if(findings, [&](const Finding& finding)
+                  { return !seen.insert(WithoutBoxes(finding)).second; });
     return findings;
 }

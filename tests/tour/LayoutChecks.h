@@ -1,9 +1,12 @@
 #pragma once
 
-// The layout of a page's frame, checked on what the screen shows: texts over texts, texts cut
-// (by the screen's edge, the clip rectangle, the picture they were drawn into, or a picture
-// drawn over them), texts across the edge of a picture or band they partly overlap, pictograms
-// over texts, and characters that the text's font has no glyph for.
+// The layout of a page's frame, checked on what the screen shows: texts over texts and texts
+// that run together, texts cut (by the screen's edge, the clip rectangle, the picture they were
+// drawn into, or a picture drawn over them), texts across the edge of a picture or band they
+// partly overlap, pictures, pictograms and translucent bands over texts, texts on a picture that
+// shows something of its own (a portrait, a sign), and characters that the text's font has no
+// glyph for. The screen tour checks every page of the game with it, the head-up display's tests
+// every page of the display with the field's longest names.
 
 #include <string>
 #include <vector>
@@ -16,4 +19,5 @@ struct Finding
     std::string what;  // the texts or pictures and their boxes
 };
 
-std::vector<Finding> CheckLayout(const std::string& page, const std::vector<VisibleItem>& shown);
+// Each fault once, however many tiles or shadows show it.
+std::vector<Finding> CheckLayout(const std::vector<VisibleItem>& shown);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tour/AllowedCases.h"
+
 namespace
 {
 
@@ -54,10 +56,10 @@ VisibleItem Text(std::string name, Box box, uint64_t order, int32_t cutFrom = -1
     return item;
 }
 
-std::vector<std::string> KindsOf(const std::string& page, const std::vector<VisibleItem>& shown)
+std::vector<std::string> KindsOf(const std::vector<VisibleItem>& shown)
 {
     std::vector<std::string> kinds;
-    for (const Finding& finding : CheckLayout(page, shown))
+    for (const Finding& finding : CheckLayout(shown))
     {
         kinds.push_back(finding.kind);
     }
@@ -80,11 +82,11 @@ TEST(LayoutChecks, TouchingPiecesOfOnePictureAreOnePicture)
         Picture("MainMenu/rahmenbausatz.bmp", {288, 108, 352, 124}, 4),
         Text("Modus", title, 5),
     };
-    EXPECT_EQ(KindsOf("menu-mode", panel), kNone);
+    EXPECT_EQ(KindsOf(panel), kNone);
 
     std::vector<VisibleItem> twoPictures = panel;
     twoPictures[3].name = "MainMenu/rahmenbausatz2.bmp";
-    const std::vector<std::string> kinds = KindsOf("menu-mode", twoPictures);
+    const std::vector<std::string> kinds = KindsOf(twoPictures);
     ASSERT_FALSE(kinds.empty());
     EXPECT_EQ(std::ranges::count(kinds, kAcrossAnEdge[0]), std::ssize(kinds));
 
@@ -94,7 +96,7 @@ TEST(LayoutChecks, TouchingPiecesOfOnePictureAreOnePicture)
         Picture("MainMenu/ButtonsI.bmp", {41, 90, 80, 110}, 2),
         Text("Go", {30, 95, 50, 105}, 3),
     };
-    EXPECT_EQ(KindsOf("menu-start", apart), kAcrossAnEdge);
+    EXPECT_EQ(KindsOf(apart), kAcrossAnEdge);
 }
 
 // What the clip kept out of a text is a cut, unless a window drawn after the text hides that
@@ -102,15 +104,13 @@ TEST(LayoutChecks, TouchingPiecesOfOnePictureAreOnePicture)
 TEST(LayoutChecks, AClipCutUnderALaterWindowIsNoCut)
 {
     const VisibleItem label = Text("Sonntag", {467, 177, 536, 195}, 1, 500);
-    EXPECT_EQ(KindsOf("pitbox-calendar", {label}),
-              std::vector<std::string>{"text cut at the clip"});
+    EXPECT_EQ(KindsOf({label}), std::vector<std::string>{"text cut at the clip"});
     VisibleItem window = Picture("mainmenu/filerequester.bmp", {500, 93, 640, 385}, 2);
     window.keyed = false;
-    EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}), kNone);
+    EXPECT_EQ(KindsOf({label, window}), kNone);
     // Showing before the text, the window hides nothing of it, even drawn again after it.
     window.firstOrder = 0;
-    EXPECT_EQ(KindsOf("pitbox-calendar", {label, window}),
-              std::vector<std::string>{"text cut at the clip"});
+    EXPECT_EQ(KindsOf({label, window}), std::vector<std::string>{"text cut at the clip"});
 }
 
 // Two texts on one line closer than 3 pixels read as one, two texts of words closer than a
@@ -159,7 +159,39 @@ TEST(LayoutChecks, TextsRunTogetherUnlessTheyArePiecesOfOneWord)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(KindsOf("race-final-standing", {c.left, c.right}), c.kinds) << c.what;
+        EXPECT_EQ(KindsOf({c.left, c.right}), c.kinds) << c.what;
+    }
+}
+
+// A text may stand on a picture that holds it whole, but not on one that shows something of its
+// own (a portrait), and no picture may be drawn over it; what lies under the picture a text
+// stands on does not meet the text.
+TEST(LayoutChecks, TextsOnPicturesAndPicturesOverTexts)
+{
+    const auto text = [](uint64_t order) { return Text("Quirin", {470, 420, 530, 432}, order); };
+    const auto panel = [](uint64_t order) {
+        return Picture("MainMenu/panel.bmp", {440, 400, 620, 470}, order);
+    };
+    const auto portrait = [](uint64_t order) {
+        return Picture("texturen\\fressen\\250Fressen\\03.bmp", {460, 397, 564, 480}, order);
+    };
+    const std::vector<std::string> kOverAPicture = {"text over a picture"};
+    const std::vector<std::string> kPictureOver = {"picture over a text"};
+    const struct
+    {
+        const char* what;
+        std::vector<VisibleItem> items;
+        std::vector<std::string> kinds;
+    } cases[] = {
+        {"on a panel", {panel(1), text(2)}, kNone},
+        {"on a portrait", {portrait(1), text(2)}, kOverAPicture},
+        {"on a panel over a portrait", {portrait(1), panel(2), text(3)}, kNone},
+        {"under a portrait", {text(1), portrait(2)}, kPictureOver},
+        {"under a panel", {text(1), panel(2)}, kPictureOver},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(KindsOf(c.items), c.kinds) << c.what;
     }
 }
 
@@ -172,9 +204,10 @@ TEST(LayoutChecks, AnAllowedCaseHoldsOnItsPagesOnly)
         Picture("boxenmenu/ZeitenHeadlines.jpg", {0, 0, 300, 72}, 1),
         name,
     };
-    EXPECT_EQ(KindsOf("pitbox-training-times", nameOverTheHeadline), kNone);
-    EXPECT_EQ(KindsOf("menu-start", nameOverTheHeadline),
-              std::vector<std::string>{"text across a picture's edge"});
+    const std::vector<Finding> findings = CheckLayout(nameOverTheHeadline);
+    ASSERT_EQ(KindsOf(nameOverTheHeadline), kAcrossAnEdge);
+    EXPECT_TRUE(IsAllowed("pitbox-training-times", findings[0]));
+    EXPECT_FALSE(IsAllowed("menu-start", findings[0]));
 }
 
 }  // namespace

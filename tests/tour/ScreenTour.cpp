@@ -50,8 +50,12 @@ void Tour(const std::string& language, uint32_t languageCode)
         {
             EXPECT_TRUE(seen.insert(page).second) << "two pages named " << page;
             ++g_tally.pages;
-            for (const Finding& finding : CheckLayout(page, items.Shown()))
+            for (const Finding& finding : CheckLayout(items.Shown()))
             {
+                if (IsAllowed(page, finding))
+                {
+                    continue;
+                }
                 g_tally.findings.push_back(language + " " + page + ": " + finding.kind + ": " +
                                            finding.what);
             }

@@ -1,15 +1,16 @@
 // Every page of the head-up display read as a player reads it, on the game's render library
-// with the demo installation's fonts and pictures and the field's longest names: no text over
-// another, none cut by the screen or its clip, no character without a glyph, no picture over a
-// text, no text across its band's edge.
+// with the demo installation's fonts and pictures and the field's longest names, in both
+// languages: the layout check the screen tour makes on every page finds nothing on any of them.
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "core/util/RuntimeRandom.h"
-#include "tests/view/hud/HudLayout.h"
+#include "tests/tour/DrawRecording.h"
+#include "tests/tour/LayoutChecks.h"
 #include "tests/view/hud/HudScreen.h"
 #include "view/tv/TvDirector.h"
 
@@ -77,6 +78,13 @@ private:
 class HudLayout : public HudScreen
 {
 protected:
+    // The library's calls go through the recording from the start, before any font is made.
+    HudLayout()
+    {
+        platform_.SetLibrarySymbolFilter([this](const char* name, void* symbol)
+                                         { return recording_.FilterSymbol(name, symbol); });
+    }
+
     // A fresh field of that many riders in the demo's texts, on lap 2, the viewed rider third.
     HudScene& Field(uint32_t riders = 26)
     {
@@ -98,20 +106,25 @@ protected:
         return *field_;
     }
 
-    // The page drawn over the background, and what a reader finds wrong with it.
+    // The page drawn on a cleared screen, and what the layout check finds on it.
     template <typename Draw>
     std::vector<std::string> Check(Draw draw)
     {
-        LayoutCanvas page(*canvas_, 640, 480);
-        Present([&] { draw(page); });
-        return LayoutFindings(page, *canvas_, 640, 480,
-                              [this]
-                              {
-                                  g_renderDevice.Flip();
-                                  const CapturedFrame& frame = platform_.Frames().back();
-                                  return FrameView565{frame.pixels.data(), frame.width,
-                                                      frame.height, frame.width * 2};
-                              });
+        constexpr int32_t kColourAndDepth = 3;
+        g_renderDevice.ClearBuffer(kColourAndDepth, 0);
+        canvas_->Clip(0, 0, 640, 480);
+        draw(*canvas_);
+        g_renderDevice.Flip();
+        std::vector<std::string> findings;
+        const std::vector<VisibleItem>& shown = recording_.Items().Shown();
+        // A page the recording saw no text of would pass unchecked.
+        EXPECT_TRUE(std::ranges::any_of(
+            shown, [](const VisibleItem& item) { return item.kind == VisibleItem::Kind::Text; }));
+        for (const Finding& finding : CheckLayout(shown))
+        {
+            findings.push_back(finding.kind + ": " + finding.what);
+        }
+        return findings;
     }
 
     // The director's page after the rolls, drawn until its band is in or its rows are shown.
@@ -156,6 +169,7 @@ protected:
         director_->Reset(scene.frame.lapsOfRace);
     }
 
+    DrawRecording recording_;
     std::unique_ptr<HudScene> field_;
     std::unique_ptr<TvDirector> director_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where a page itself puts two things on one spot: the cases the layout check lets pass, each
-// with the page's reason.
+// Where a page itself puts two things on one spot: the layout check's findings that the tour
+// lets pass, each with the page's reason.
 
 #include <string>
 #include <vector>

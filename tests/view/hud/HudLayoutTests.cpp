@@ -12,22 +12,11 @@
 #include "tests/tour/DrawRecording.h"
 #include "tests/tour/LayoutChecks.h"
 #include "tests/view/hud/HudScreen.h"
+#include "tests/view/tv/ScriptedRolls.h"
 #include "view/tv/TvDirector.h"
 
 namespace
 {
-std::deque<int> g_rolls;
-
-int ScriptedRoll()
-{
-    const int roll = g_rolls.empty() ? 0 : g_rolls.front();
-    if (!g_rolls.empty())
-    {
-        g_rolls.pop_front();
-    }
-    return roll;
-}
-
 template <size_t N>
 void CopyText(std::array<char, N>& field, const std::string& text)
 {
@@ -130,7 +119,7 @@ protected:
     // The director's page after the rolls, drawn until its band is in or its rows are shown.
     std::vector<std::string> DirectedPage(HudScene& scene, std::deque<int> rolls, int frames)
     {
-        g_rolls = std::move(rolls);
+        g_scriptedRolls = std::move(rolls);
         FollowingHooks hooks(scene.frame);
         director_->Direct(scene.frame, hooks);
         RecordingCanvas offScreen;

@@ -10,22 +10,11 @@
 
 #include "core/util/RuntimeRandom.h"
 #include "tests/view/hud/HudTestSupport.h"
+#include "tests/view/tv/ScriptedRolls.h"
 #include "view/tv/TvDirector.h"
 
 namespace
 {
-std::deque<int> g_rolls;
-
-int ScriptedRoll()
-{
-    const int roll = g_rolls.empty() ? 0 : g_rolls.front();
-    if (!g_rolls.empty())
-    {
-        g_rolls.pop_front();
-    }
-    return roll;
-}
-
 // Follows the director's calls as the race camera would: the mode, the viewed rider and the
 // shot clock of a TV camera.
 class FollowingCamera : public RecordingHooks
@@ -238,7 +227,7 @@ TEST(TvDirectorTest, NoCloseShotsInTheRain)
 
 TEST(TvDirectorTest, TvCameraCutsOnlyAfterTwoSecondsOfItsShot)
 {
-    g_rolls = {0, 0, 0, 0};  // busy-rider cuts: the TV camera switches itself
+    g_scriptedRolls = {0, 0, 0, 0};  // busy-rider cuts: the TV camera switches itself
     DirectedRace race(10, ScriptedRoll);
     race.scene.frame.cameraMode = CameraMode::CameraTv;
     race.scene.frame.cameraShotClock = 1.9f;
@@ -266,7 +255,7 @@ TEST(TvDirectorTest, BattleEndsEarlyWhenTheRidersSplitOrTouchAfterFiveSeconds)
     } cases[] = {{12.0f, false}, {31.0f, true}, {4.0f, true}};
     for (const auto& c : cases)
     {
-        g_rolls = {2, 2};  // r & 3 = 2, r % 50 < 25: the battle page
+        g_scriptedRolls = {2, 2};  // r & 3 = 2, r % 50 < 25: the battle page
         DirectedRace race(10, ScriptedRoll);
         race.PlaceBattle(3, 4);
         race.director.Direct(race.scene.frame, race.camera);
@@ -288,7 +277,7 @@ TEST(TvDirectorTest, BattleEndsEarlyWhenTheRidersSplitOrTouchAfterFiveSeconds)
 
 TEST(TvDirectorTest, LapChartWaitsForTheLastOfAFewRiders)
 {
-    g_rolls = {0, 0, 0, 0, 0, 0};
+    g_scriptedRolls = {0, 0, 0, 0, 0, 0};
     DirectedRace race(4, ScriptedRoll);
     race.scene.frame.cameraMode = CameraMode::CameraChase;
     race.StartLap(2, 1000);
@@ -318,7 +307,7 @@ TEST(TvDirectorTest, FinishedLeaderHandsOverToTheFinalStandingAtOnce)
         {"a page's cut timer",
          [](DirectedRace& race)
          {
-             g_rolls = {0, 0};  // a busy rider's cut: 6 s
+             g_scriptedRolls = {0, 0};  // a busy rider's cut: 6 s
              race.director.Direct(race.scene.frame, race.camera);
              ASSERT_GT(race.director.CutTimer(), 0);
          }},
@@ -333,7 +322,7 @@ TEST(TvDirectorTest, FinishedLeaderHandsOverToTheFinalStandingAtOnce)
     };
     for (const auto& c : cases)
     {
-        g_rolls.clear();
+        g_scriptedRolls.clear();
         DirectedRace race(6, ScriptedRoll);
         race.scene.SetOrder({5, 0, 1, 2, 3, 4});
         c.hold(race);
@@ -371,7 +360,7 @@ TEST(TvDirectorTest, BusyRiderIsTheOneWithTheMostRidersNear)
 
 TEST(TvDirectorTest, NameBandWipesInFromTheLeft)
 {
-    g_rolls = {0, 0};  // a TV view of the busy rider, with the name band
+    g_scriptedRolls = {0, 0};  // a TV view of the busy rider, with the name band
     DirectedRace race(10, ScriptedRoll);
     race.scene.frame.cameraMode = CameraMode::CameraChase;
     race.director.Direct(race.scene.frame, race.camera);
@@ -395,7 +384,7 @@ TEST(TvDirectorTest, NameBandWipesInFromTheLeft)
 
 TEST(TvDirectorTest, StandingsShowARowEveryHalfSecondTwelveAPage)
 {
-    g_rolls = {2};
+    g_scriptedRolls = {2};
     DirectedRace race(26, ScriptedRoll);
     race.scene.frame.realFrameMs = 61000;  // the standings timer has run out
     race.scene.frame.raceTime = 30.0f;

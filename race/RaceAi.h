@@ -43,9 +43,9 @@ public:
     // once by the race context that holds it.
     void Attach(RaceContext& context) { context_ = &context; }
 
-    // Before the race-start step: the grid's riders hold their revs; armed once the start
-    // lights have begun.
-    void HoldStartRevs(bool armed);
+    // Each step of the simulation before the race-start step: the grid's riders hold their
+    // revs; armed once the start lights have begun.
+    void HoldStartRevs(const RaceSim& sim, bool armed);
     // One step of every rider of the race from the start on: the riders 0..riderCount-1 of
     // the step's simulation.
     void UpdateRiders(RaceSim& sim, uint32_t riderCount);

@@ -209,7 +209,7 @@ void RaceSim::RunStep(std::span<BikeRecord> records, uint32_t riderCount, uint32
     {
         if (ticksDone_ < clock.raceStartTick)
         {
-            race_->race.HoldStartRevs(clock.startLightsBegun);
+            race_->race.HoldStartRevs(*this, clock.startLightsBegun);
         }
         else
         {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "race/RaceSim.h"
 #include "race/SimMath.h"
 #include "race/ai/RiderStep.h"
 
@@ -172,10 +173,14 @@ void RaceAi::PreparePracticeStart(bool flying)
     AssignAiParameters();
 }
 
-void RaceAi::HoldStartRevs(bool armed)
+void RaceAi::HoldStartRevs(const RaceSim& sim, bool armed)
 {
     RaceContext& race = *context_;
-    const float time = race.standings.Session().raceTime;
+    // The riders' update, which brings the standings' clock up to date, runs only from the
+    // start on: the revs' rise and fall and the stamps that time the race and its first lap
+    // take the step's time here.
+    const float time = sim.RaceTime();
+    race.standings.Session().raceTime = time;
     race.standings.sessionStartTime = time;
     const auto stampMs = static_cast<int32_t>((time + 0.0005f) * 1000.0f);
     const uint32_t player = race.playerRider.load(std::memory_order_relaxed);

@@ -155,10 +155,11 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
     raceTime = sim.RaceTime();
     standings.Session().raceTime = raceTime;
     stepLength = 0.04f;
-    const float sinceStart = raceTime - standings.sessionStartTime;
+    // The start phase and its line-up keep to the race's clock, which runs from before the
+    // grid's wait: the longer the grid, the shorter the phase after the lights.
     if (startPhase != 0)
     {
-        startPhase = UpdateStartPhase(sinceStart) ? 1 : 0;
+        startPhase = UpdateStartPhase(raceTime) ? 1 : 0;
     }
     const bool starting = startPhase != 0;
     const uint32_t player = race.playerRider.load(std::memory_order_relaxed);
@@ -220,7 +221,7 @@ void RaceAi::UpdateRiders(RaceSim& sim, uint32_t count)
             default:
                 if (bike.raceStatus >= race_status::kRacing)
                 {
-                    racing_decision::Decide(step, starting, sinceStart >= kStartLineUpDelay);
+                    racing_decision::Decide(step, starting, raceTime >= kStartLineUpDelay);
                 }
                 break;
         }

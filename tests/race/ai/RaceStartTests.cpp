@@ -241,7 +241,7 @@ TEST_P(HoldStartRevsTest, HoldsTheEngineAtItsTargetWithTheThrottle)
     bike.engineRpm = c.rpmOfPeak * 10000.0f;
     bike.throttle = c.throttleBefore;
     rig.race->riderProfiles[0].launchFactor = 0.9f;
-    rig.Ai().HoldStartRevs(c.armed);
+    rig.Ai().HoldStartRevs(*rig.sim, c.armed);
     EXPECT_FLOAT_EQ(bike.throttle, c.throttle);
     EXPECT_FLOAT_EQ(bike.brake, 1.0f);
     EXPECT_FLOAT_EQ(bike.clutch, 0.0f);

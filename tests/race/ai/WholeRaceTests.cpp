@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t kRiders = 26;
 constexpr uint32_t kLaps = 5;
 constexpr uint32_t kStepLimit = 5 * 60 * 25 * kLaps;  // five minutes a lap at most
-constexpr uint64_t kOneLapChecksum = 0x0AA00E68CE1B0A71;
+constexpr uint64_t kOneLapChecksum = 0xA09FAE3968F6D3F1;
 
 struct RaceOutcome
 {
@@ -96,6 +96,40 @@ TEST(WholeRaceTest, TheFullFieldFinishesFiveLapsInAnOrderItsTimesAgreeWith)
     {
         EXPECT_EQ(standings.positionTable[place], static_cast<int32_t>(byTime[place].second))
             << "place " << place + 1;
+    }
+}
+
+// However long the field waits on the grid, a race's time and its first lap run from the
+// lights: each rider's session time and lap are those it rode from the start step.
+TEST(WholeRaceTest, TheRaceAndItsFirstLapAreTimedFromTheLights)
+{
+    kit::HeadlessRaceOptions options = FullField();
+    options.laps = 1;
+    kit::HeadlessRace race(options);
+    std::vector<float> flagAt(kRiders, -1.0f);  // race time of the step that took the flag
+    while (!race.AllDone() && race.Sim().TicksDone() < kStepLimit)
+    {
+        race.Step();
+        for (uint32_t rider = 0; rider < kRiders; ++rider)
+        {
+            if (flagAt[rider] < 0.0f && race.Race().bikes[rider].timedLap > options.laps)
+            {
+                flagAt[rider] = race.RaceSeconds();
+            }
+        }
+    }
+    ASSERT_TRUE(race.AllDone());
+    constexpr float kLightsOut = kit::HeadlessRace::kStartLightSteps * 0.04f;
+    const RaceStandings& standings = race.Race().standings;
+    for (uint32_t rider = 0; rider < kRiders; ++rider)
+    {
+        ASSERT_GT(flagAt[rider], kLightsOut) << "rider " << rider;
+        // Less the crossing's lag and the last step on the grid.
+        EXPECT_NEAR(standings.sessionTimes[rider], flagAt[rider] - kLightsOut, 0.09f)
+            << "rider " << rider;
+        EXPECT_NEAR(standings.splitMs[rider][RaceStandings::kLapRow][1],
+                    standings.sessionTimes[rider] * 1000.0f, 2.0f)
+            << "rider " << rider;
     }
 }
 

@@ -246,7 +246,12 @@ void RiderContact::RespondToContact(uint32_t a, uint32_t b, const ModelPoint& co
         const float impulseZ = -kSideImpulse * away * pusher[0];
         bike.crashSpinRate = spinOf(side.before, side.blended);
         bike.crashRollRate = rollOf(side.before, side.blended);
-        bike.kineticEnergy = std::max(bike.kineticEnergy * side.energyScale, 0.0f);
+        // A touch gives a rider energy once: while its mark of an earlier touch lasts, a rider
+        // pushed step after step would gain a fifth each step, far beyond any machine's speed.
+        const bool touchedBefore = (bike.flags & kContactFlag) != 0;
+        const float energyScale =
+            touchedBefore ? std::min(side.energyScale, 1.0f) : side.energyScale;
+        bike.kineticEnergy = std::max(bike.kineticEnergy * energyScale, 0.0f);
         bike.speed = SqrtFloat(2.0f * bike.kineticEnergy * inverseMass);
         const float dx = side.blended[0] + impulseX;
         const float dz = side.blended[2] + impulseZ;

@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t kRiders = 26;
 constexpr uint32_t kLaps = 5;
 constexpr uint32_t kStepLimit = 5 * 60 * 25 * kLaps;  // five minutes a lap at most
-constexpr uint64_t kOneLapChecksum = 0xA09FAE3968F6D3F1;
+constexpr uint64_t kOneLapChecksum = 0xC9100C697A2C6388;
 
 struct RaceOutcome
 {

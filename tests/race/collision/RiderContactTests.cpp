@@ -119,6 +119,35 @@ TEST_F(RiderContactTest, ARiderHitFromBehindByAMuchFasterOneGoesDown)
     EXPECT_FALSE(bikes_[1].IsDown());
 }
 
+// Held against the rider ahead step after step, the one behind gives him the touch's energy
+// once; a new touch after the mark has worn off gives it again.
+TEST_F(RiderContactTest, ARiderPushedStepAfterStepGainsThePushOnce)
+{
+    const auto pushOn = [this]
+    {
+        Place(1, 0.0f, 0.0f, 0.0f, 30.0f);
+        bikes_[0].positionX = 0.0f;
+        bikes_[0].positionZ = 1.5f;
+        manager_->CollideRiders(0, 1);
+    };
+    Place(0, 0.0f, 1.5f, 0.0f, 30.0f);
+    pushOn();
+    ASSERT_FALSE(bikes_[0].IsDown());
+    const float pushed = bikes_[0].speed;
+    EXPECT_GT(pushed, 30.0f) << "the rider ahead takes energy from the one behind";
+    for (int step = 0; step < 10; ++step)
+    {
+        pushOn();
+        EXPECT_LE(bikes_[0].speed, pushed) << "step " << step;
+    }
+
+    bikes_[0].positionX = 5.0f;
+    RunSteps(13);
+    const float before = bikes_[0].speed;
+    pushOn();
+    EXPECT_GT(bikes_[0].speed, before);
+}
+
 TEST_F(RiderContactTest, ARiderWhoRunsIntoACrashedOneIsThrownOverTheBars)
 {
     Place(0, 0.0f, 1.5f, 0.0f, 2.0f);

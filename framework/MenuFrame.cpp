@@ -92,6 +92,17 @@ ScreenRect MenuFrameArea(const MenuFrame& frame, int32_t width, int32_t height)
             frame.centreY + halfHeight + 32};
 }
 
+bool IsFrameOver(const MenuFrame& frame, const ScreenRect& area)
+{
+    if (!frame.visible)
+    {
+        return false;
+    }
+    const ScreenRect panel = MenuFrameArea(frame, frame.width, frame.height);
+    return panel.left < area.right && area.left < panel.right && panel.top < area.bottom &&
+           area.top < panel.bottom;
+}
+
 void AnimateMenuFrames(DirtyRectList& first, DirtyRectList& second, MenuFrame* chain, float seconds)
 {
     for (MenuFrame* frame = chain; frame != nullptr; frame = frame->next)

@@ -48,3 +48,5 @@ void AnimateMenuFrames(DirtyRectList& first, DirtyRectList& second, MenuFrame* c
 // The screen area of a frame of the given size in tiles.
 struct ScreenRect;
 ScreenRect MenuFrameArea(const MenuFrame& frame, int32_t width, int32_t height);
+// Whether the frame shows and, at its full size, lies over any part of the area.
+bool IsFrameOver(const MenuFrame& frame, const ScreenRect& area);

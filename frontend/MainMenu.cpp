@@ -329,7 +329,7 @@ int32_t MainMenu::UpdateFrame(float frameSeconds)
     {
         context_.marks.Mark(MenuFlag::kLeft, MenuFlag::kTop, MenuFlag::kRight, MenuFlag::kBottom);
     }
-    coveredNames_.Follow(treesView_, context_.marks);
+    coveredParts_.Follow(treesView_, panels_, animation_.Window(), context_.marks);
     PresentFrame();
     return flow_.Result();
 }
@@ -534,7 +534,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
     {
         panels_.DrawInfoPanel();
     }
-    header_.DrawCircuitNameBox(!coveredNames_.CircuitNameCovered());
+    header_.DrawCircuitNameBox(!coveredParts_.CircuitNameCovered());
     treesView_.DrawOptionPanels();
     DrawPointer(drawnNow);
 }
@@ -542,14 +542,14 @@ void MainMenu::DrawPage(const DirtyRectList& list)
 void MainMenu::DrawBasePage(bool drawnNow)
 {
     g_menuBackground.Draw();
-    if (flow_.IsStartLayout())
+    if (flow_.IsStartLayout() && !coveredParts_.AnimationCovered())
     {
         animation_.Draw();
     }
     header_.DrawHeadline(drawnNow);
     DrawGadgetList(flow_.MainPanel().frame.gadgets, context_.pictures);
     bottomBar_.Draw();
-    if (!coveredNames_.RiderNameCovered())
+    if (!coveredParts_.RiderNameCovered())
     {
         DrawChosenRiderName();
     }

@@ -22,7 +22,7 @@
 #include "frontend/mainmenu/BottomBar.h"
 #include "frontend/mainmenu/ChoiceOverviews.h"
 #include "frontend/mainmenu/CircuitPage.h"
-#include "frontend/mainmenu/CoveredNames.h"
+#include "frontend/mainmenu/CoveredPageParts.h"
 #include "frontend/mainmenu/EntryMarker.h"
 #include "frontend/mainmenu/MainMenuContext.h"
 #include "frontend/mainmenu/MainMenuFlow.h"
@@ -129,7 +129,7 @@ private:
 
     OptionTrees trees_{context_, [this](int32_t input) { flow_.OnNetworkPanel(input); }};
     OptionTreesView treesView_{context_, trees_};
-    CoveredNames coveredNames_;
+    CoveredPageParts coveredParts_;
 
     static bool s_firstVisit;
 

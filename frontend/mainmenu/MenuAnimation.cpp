@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/device/DirtyRectList.h"
 #include "app/device/RenderEntry.h"
 #include "render/RenderApi.h"
 #include "toolkit/ClippedDrawing.h"
@@ -78,13 +77,20 @@ void MenuAnimation::Step(uint32_t ms, DirtyRectList& first, DirtyRectList& secon
     {
         return;
     }
-    if (picture_ != nullptr)
+    const ScreenRect window = Window();
+    for (DirtyRectList* list : {&first, &second})
     {
-        for (DirtyRectList* list : {&first, &second})
-        {
-            list->Add(kWindowX, kWindowY, kWindowX + picture_->width, kWindowY + picture_->height);
-        }
+        list->Add(window.left, window.top, window.right, window.bottom);
     }
+}
+
+ScreenRect MenuAnimation::Window() const
+{
+    if (!open_ || picture_ == nullptr)
+    {
+        return {};
+    }
+    return {kWindowX, kWindowY, kWindowX + picture_->width, kWindowY + picture_->height};
 }
 
 void MenuAnimation::Draw() const

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class DirtyRectList;
+#include "app/device/DirtyRectList.h"
+
 struct Texture;
 
 class MenuAnimation
@@ -26,6 +27,8 @@ public:
     void Step(uint32_t ms, DirtyRectList& first, DirtyRectList& second);
     // Clipped to the active repaint list.
     void Draw() const;
+    // Where the open animation shows; empty while none is open.
+    ScreenRect Window() const;
 
     bool IsOpen() const { return open_; }
     int32_t Number() const { return number_; }

@@ -149,14 +149,7 @@ bool OptionTreesView::IsAnyPanelOver(const ScreenRect& area) const
 {
     for (size_t index = 0; index < kOptionPanelCount; ++index)
     {
-        const MenuFrame& frame = trees_.Panel(static_cast<OptionPanelId>(index)).frame;
-        if (!frame.visible)
-        {
-            continue;
-        }
-        const ScreenRect panel = MenuFrameArea(frame, frame.width, frame.height);
-        if (panel.left < area.right && area.left < panel.right && panel.top < area.bottom &&
-            area.top < panel.bottom)
+        if (IsFrameOver(trees_.Panel(static_cast<OptionPanelId>(index)).frame, area))
         {
             return true;
         }

@@ -135,6 +135,13 @@ void StartPanels::DrawRowPanels() const
     }
 }
 
+bool StartPanels::IsAnyPanelOver(const ScreenRect& area) const
+{
+    return std::ranges::any_of(std::array{&modePanel_, &levelPanel_, &quitPanel_, &infoPanel_},
+                               [&area](const MenuPanel* panel)
+                               { return IsFrameOver(panel->frame, area); });
+}
+
 void StartPanels::DrawRowPanel(const MenuPanel& panel, const Gadget* rows, size_t count,
                                const char* const* texts, int32_t current) const
 {

@@ -11,6 +11,8 @@
 #include "frontend/mainmenu/MenuPanel.h"
 #include "toolkit/Gadget.h"
 
+struct ScreenRect;
+
 class StartPanels
 {
 public:
@@ -48,6 +50,8 @@ public:
 
     // The mode, level and quit panels where visible.
     void DrawRowPanels() const;
+    // Whether one of these panels that shows, at its full size, lies over any part of the area.
+    bool IsAnyPanelOver(const ScreenRect& area) const;
     void DrawInfoPanel() const;
 
 private:

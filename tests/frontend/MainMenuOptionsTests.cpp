@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0x97567A76394DC361, 0x0EC4D5315342BE04, 0x39DEC5F62D703CFE, 0xEADD790941B8DB08});
+        0, {0x1C74EA7F2902EF91, 0x701382CC7D07318F, 0x92D9CEF9E8021B07, 0x5EC3578AD34D0EC9});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x82E22E9E0EAC8E27, 0xF329E64776B966D8, 0xBB0B8462CA8AE108, 0x37EA141F4CB64B6D});
+        1, {0xF63812CE8132C649, 0x806D1B8A49E6F15D, 0x42B818F39A2B35F0, 0x68205BE86E496977});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,7 +327,7 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x3D9800FB0F860274);
+    ExpectGolden("mainmenu_network", 20, 0x190DAF978BE2697E);
     ExpectGolden("mainmenu_server_page", 58, 0xE08C6F80848336B4);
     ExpectGolden("mainmenu_lobby_left", 70, 0x10DDC5ADFC8E7440);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
@@ -371,7 +371,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     const std::optional<FrameView565> panel = MenuFrame(20);
     ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(MatchesGolden("mainmenu_network_english", panel->Region(240, 120, 320, 180),
-                              0x0B6D9E6A406E5880,
+                              0x268AB5FE8DAC37DE,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_network_english.bmp"));
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);

@@ -109,16 +109,16 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x313BB0E68D6FF487, 0x0892C1B4951B0AF4, 0xE95949201DDC3819, 0x25B3E4E0EB786919,
-                     0x18C44E8271CE4970, 0x5C4F0E33B6275DA9},
+                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0xE95949201DDC3819, 0x25B3E4E0EB786919,
+                     0x18C44E8271CE4970, 0x001E4A5080A7C605},
                     0x3283804BA30507C7);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x59FB628E973A9989, 0xC12500D23043318A, 0xEF2694E18FD79D67, 0xDBFFFD98D702F958,
-                     0x0B2C805E6B25CF4B, 0x309576409B1E83AB},
+                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0xEF2694E18FD79D67, 0xDBFFFD98D702F958,
+                     0x0B2C805E6B25CF4B, 0x33C68FA3F0EF1CFF},
                     0x6C60526C72E090F1);
 }
 
@@ -159,6 +159,28 @@ TEST_F(MainMenuTest, YesOnTheQuitPanelSavesTheSettingsAndEndsTheGame)
     EXPECT_EQ(directory_.ReadFile("menustate.dat").size(), MenuState::kSize);
     // The wipe ran before the game ended: the last frame is darker than the start page.
     EXPECT_GT(platform_.PresentCount(), kIntroPictures + 20 + 140);
+}
+
+// The panels are see-through: the start page's cartoon goes on in its window, but not under a
+// panel, where its moving pictures would stand behind the panel's texts.
+TEST_F(MainMenuTest, TheCartoonIsLeftOutWhileAPanelLiesOverItsWindow)
+{
+    platform_.LimitCapturedFrames(120);
+    ClickAt(50, 20, 460);   // back on the start page: the quit panel
+    ClickAt(95, 470, 238);  // "Nein"
+    CloseWindowAt(120);
+
+    EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
+
+    const auto window = [this](uint32_t frame)
+    {
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        EXPECT_TRUE(view.has_value()) << "frame " << frame;
+        return view ? HashFrame(view->Region(240, 130, 160, 110)) : 0;
+    };
+    EXPECT_NE(window(10), window(40)) << "the cartoon moves on the open page";
+    EXPECT_EQ(window(60), window(90)) << "nor under the panel";
+    EXPECT_NE(window(60), window(110)) << "and comes back once the panel has closed";
 }
 
 // Esc closes what lies over the page, takes the rider page back as its back button does, and
@@ -387,9 +409,9 @@ TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
     ASSERT_TRUE(mode && quit);
     const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
     EXPECT_TRUE(MatchesGolden("mainmenu_mode_english", mode->Region(240, 120, 320, 180),
-                              0xA2BD137D4812BE6A, folder + "mainmenu_mode_english.bmp"));
+                              0x9B4144240446D99A, folder + "mainmenu_mode_english.bmp"));
     EXPECT_TRUE(MatchesGolden("mainmenu_quit_english", quit->Region(240, 120, 320, 180),
-                              0xF52DFE54D570EE0C, folder + "mainmenu_quit_english.bmp"));
+                              0x74A789335275EAC0, folder + "mainmenu_quit_english.bmp"));
 }
 
 TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)

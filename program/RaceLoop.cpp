@@ -426,8 +426,7 @@ void GameWindow::RunSimulationSteps()
         {
             // A retired rider is out of the race and out of sight: the player watches the race
             // go on from a rider still in it, as the pit box put away shows it.
-            g_raceCamera.ViewNextRider();
-            g_raceCamera.ViewPreviousRider();
+            g_raceCamera.ViewRacingRider();
         }
     }
     raceSim_.SetViewedRider(g_viewedRider);

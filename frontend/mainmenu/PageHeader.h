@@ -29,8 +29,7 @@ public:
     // Starts the slide when the class shown is not the one chosen and none runs.
     void FollowChosenClass();
     void SlideClassPicture(uint32_t ms);
-    // The class picture and the circuit's name, top right.
-    // The class picture, and the circuit's name unless a panel lies over it.
+    // The class picture, top right, and the circuit's name unless a panel lies over it.
     void DrawCircuitNameBox(bool withName) const;
 
 private:

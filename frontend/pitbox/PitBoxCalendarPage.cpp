@@ -201,13 +201,10 @@ void PitBoxCalendarPage::DrawCalendarPage(const PitBoxHeader& header) const
     const PitBoxTexts& texts = pitbox::Texts();
     SetTextFont(GetMenuFont(MenuFont::Menu16));
     // The question's frame is see-through: labels under it would show through its words.
-    const ScreenRect question =
-        MenuFrameArea(confirmFrame_, confirmFrame_.width, confirmFrame_.height);
-    const auto shown = [&](int32_t centreX, int32_t y, const std::string& label)
+    const auto shown = [this](int32_t centreX, int32_t y, const std::string& label)
     {
         const int32_t half = g_renderDevice.StrLen(label.c_str()) / 2;
-        return !confirmFrame_.visible || centreX + half <= question.left ||
-               centreX - half >= question.right || y + 20 <= question.top || y >= question.bottom;
+        return !IsFrameOver(confirmFrame_, {centreX - half, y, centreX + half, y + 20});
     };
     constexpr std::array<size_t, 6> kTabOfButton = {0, 1, 0, 1, 2, 3};
     for (size_t index = 0; index < sessionButtons_.size(); ++index)

@@ -238,9 +238,8 @@ void PitBoxMenu::Activate(int32_t hide)
     }
     if (g_pitMenuHidden == 0)
     {
-        // Forward and back once brings the race view up again, on a rider still racing.
-        g_raceCamera.ViewNextRider();
-        g_raceCamera.ViewPreviousRider();
+        // The race view comes up again, on a rider still racing.
+        g_raceCamera.ViewRacingRider();
     }
     g_pitMenuHidden = 1;
     // The watched race runs at its own pace, and the rate button shows that when the menu

@@ -101,6 +101,13 @@ protected:
         return std::nullopt;
     }
 
+    // The hash of an area of the menu's frame; 0 when that frame was not captured.
+    uint64_t AreaHash(uint32_t frame, int x, int y, int width, int height) const
+    {
+        const std::optional<FrameView565> view = MenuFrame(frame);
+        return view ? HashFrame(view->Region(x, y, width, height)) : 0;
+    }
+
     void ExpectGolden(const std::string& name, uint32_t frame, uint64_t hash) const
     {
         const std::optional<FrameView565> view = MenuFrame(frame);

@@ -174,9 +174,8 @@ TEST_F(MainMenuTest, TheCartoonIsLeftOutWhileAPanelLiesOverItsWindow)
 
     const auto window = [this](uint32_t frame)
     {
-        const std::optional<FrameView565> view = MenuFrame(frame);
-        EXPECT_TRUE(view.has_value()) << "frame " << frame;
-        return view ? HashFrame(view->Region(240, 130, 160, 110)) : 0;
+        EXPECT_TRUE(MenuFrame(frame).has_value()) << "frame " << frame;
+        return AreaHash(frame, 240, 130, 160, 110);
     };
     EXPECT_NE(window(10), window(40)) << "the cartoon moves on the open page";
     EXPECT_EQ(window(60), window(90)) << "nor under the panel";
@@ -202,11 +201,7 @@ TEST_F(MainMenuTest, EscClosesWhatIsOpenAndAsksBeforeTheGameEnds)
 
     EXPECT_TRUE(EndedByScript());
     // Right of the start page's animation, where the level and quit panels open.
-    const auto panelArea = [this](uint32_t frame)
-    {
-        const std::optional<FrameView565> view = MenuFrame(frame);
-        return view ? HashFrame(view->Region(420, 150, 80, 80)) : 0;
-    };
+    const auto panelArea = [this](uint32_t frame) { return AreaHash(frame, 420, 150, 80, 80); };
     const uint64_t startPage = panelArea(2);
     EXPECT_NE(panelArea(7), startPage) << "the level panel is open";
     EXPECT_EQ(panelArea(14), startPage) << "and closed by Esc";
@@ -261,11 +256,8 @@ TEST_F(MainMenuTest, TheStartNumberIsTheProfilesAndFollowsEveryChangeAtOnce)
 
     const auto oval = [this](uint32_t frame)
     {
-        const std::optional<FrameView565> view = MenuFrame(frame);
         const ScreenRect area = StartNumber::kArea;
-        return view ? HashFrame(view->Region(area.left, area.top, area.right - area.left,
-                                             area.bottom - area.top))
-                    : 0;
+        return AreaHash(frame, area.left, area.top, area.right - area.left, area.bottom - area.top);
     };
     EXPECT_NE(oval(13), oval(23)) << "the next rider's number";
     EXPECT_EQ(oval(13), oval(33)) << "the same number in the other class";
@@ -285,11 +277,7 @@ TEST_F(MainMenuTest, TheCircuitPageShowsTheTemperatureRolledForTheWeatherChosen)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    const auto temperature = [this](uint32_t frame)
-    {
-        const std::optional<FrameView565> view = MenuFrame(frame);
-        return view ? HashFrame(view->Region(300, 266, 80, 20)) : 0;
-    };
+    const auto temperature = [this](uint32_t frame) { return AreaHash(frame, 300, 266, 80, 20); };
     EXPECT_NE(temperature(13), temperature(23)) << "the new weather's";
     EXPECT_EQ(temperature(23), temperature(43)) << "as the page has it when opened";
 }

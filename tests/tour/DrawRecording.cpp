@@ -79,29 +79,14 @@ void CreateBitmap(Texture** out, int32_t width, int32_t height, int32_t format)
     }
 }
 
-GameFont* CreateFixed(const char* characters, Texture* picture, int32_t cellWidth,
-                      int32_t cellHeight, int32_t fixedWidth)
-{
-    GameFont* font =
-        Library().rdll_CreateFixed(characters, picture, cellWidth, cellHeight, fixedWidth);
-    g_recording->MadeFont(font, characters, picture, cellWidth, cellHeight);
-    return font;
-}
+// The three ways of making a font take the same arguments.
+using FontEntry = decltype(RenderSlots::rdll_CreateFixed);
 
-GameFont* CreateProportional(const char* characters, Texture* picture, int32_t cellWidth,
-                             int32_t cellHeight, int32_t spacing)
+template <FontEntry RenderSlots::*Entry>
+GameFont* CreateFont(const char* characters, Texture* picture, int32_t cellWidth,
+                     int32_t cellHeight, int32_t widthOrSpacing)
 {
-    GameFont* font =
-        Library().rdll_CreateProportional(characters, picture, cellWidth, cellHeight, spacing);
-    g_recording->MadeFont(font, characters, picture, cellWidth, cellHeight);
-    return font;
-}
-
-GameFont* CreateKerning(const char* characters, Texture* picture, int32_t cellWidth,
-                        int32_t cellHeight, int32_t spacing)
-{
-    GameFont* font =
-        Library().rdll_CreateKerning(characters, picture, cellWidth, cellHeight, spacing);
+    GameFont* font = (Library().*Entry)(characters, picture, cellWidth, cellHeight, widthOrSpacing);
     g_recording->MadeFont(font, characters, picture, cellWidth, cellHeight);
     return font;
 }
@@ -276,9 +261,9 @@ void DrawRecording::Attach()
     slots.rdll_ReLoadMemoryTexture = &::ReLoadMemoryTexture;
     slots.rdll_CreateTexture = &::CreateTexture;
     slots.rdll_CreateBitmap = &::CreateBitmap;
-    slots.rdll_CreateFixed = &::CreateFixed;
-    slots.rdll_CreateProportional = &::CreateProportional;
-    slots.rdll_CreateKerning = &::CreateKerning;
+    slots.rdll_CreateFixed = &CreateFont<&RenderSlots::rdll_CreateFixed>;
+    slots.rdll_CreateProportional = &CreateFont<&RenderSlots::rdll_CreateProportional>;
+    slots.rdll_CreateKerning = &CreateFont<&RenderSlots::rdll_CreateKerning>;
     slots.rdll_FreeGameFont = &::FreeGameFont;
     slots.rdll_SetFontBitmap = &::SetFontBitmap;
     slots.rdll_SetDrawTextVars = &::SetDrawTextVars;

@@ -159,6 +159,12 @@ void RaceCamera::ViewPreviousRider()
     StepToChosen(choice_.Previous());
 }
 
+void RaceCamera::ViewRacingRider()
+{
+    ViewNextRider();
+    ViewPreviousRider();
+}
+
 void RaceCamera::ViewLeader()
 {
     RiderPicturesChanged();

@@ -66,6 +66,9 @@ public:
     void SetViewedRider(uint32_t rider);
     void ViewNextRider();
     void ViewPreviousRider();
+    // Forward and back once: the view comes up again on the rider, or on a rider still racing
+    // where he no longer does.
+    void ViewRacingRider();
     void ViewLeader();
     void ViewLastRider();
     void ViewPlayerRider();

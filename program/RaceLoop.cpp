@@ -591,6 +591,9 @@ void GameWindow::StopRaceClock(bool stop)
         if (!g_net.IsActive())
         {
             g_raceClockOn.store(false, std::memory_order_relaxed);
+            // No step runs to renew the force, and the stick's last one would pull on for as
+            // long as the menu is open; the next step pushes again by itself.
+            PushJoystickForce(false);
         }
         return;
     }

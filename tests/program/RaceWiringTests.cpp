@@ -140,6 +140,43 @@ TEST(RaceWiringTest, TheJoystickPushesWithTheForceFeedbackOfTheRacesSteps)
     EXPECT_FALSE(run.Platform().JoystickForces().back().force.on);
 }
 
+// Esc opens the pit box over a single race and stops its clock: the joystick lets go at once
+// and, once continue hands the race back, pushes with the race's steps again.
+TEST(RaceWiringTest, TheJoystickLetsGoWhileThePitBoxStopsTheRace)
+{
+    GameRun run;
+    run.Platform().SetJoystick(0, {});
+    run.ChooseSingleRace();
+    run.AtRace(0, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    float beforeMenu = 0.0f;
+    run.CallAtRace(
+        3800, [&](GameWindow&)
+        { beforeMenu = std::fabs(run.Platform().JoystickForces().back().force.longitudinal); });
+    run.KeyAtRace(4000, vk::Escape);
+    std::vector<JoystickForce> underMenu;
+    for (uint32_t ms = 5200; ms <= 5600; ms += 400)
+    {
+        run.CallAtRace(ms, [&](GameWindow&)
+                       { underMenu.push_back(run.Platform().JoystickForces().back().force); });
+    }
+    run.ClickAtRace(6000, 580, 460);  // continue
+    run.AtRace(7600, {.kind = GameRun::Kind::KeyDown, .virtualKey = vk::Letter('A')});
+    JoystickForce afterMenu;
+    run.CallAtRace(9000,
+                   [&](GameWindow&) { afterMenu = run.Platform().JoystickForces().back().force; });
+    run.AtRace(9400, {.kind = GameRun::Kind::Quit});
+    run.Run();
+
+    EXPECT_GT(beforeMenu, 0.0f) << "the race pushed before the menu";
+    ASSERT_EQ(underMenu.size(), 2u);
+    for (const JoystickForce& force : underMenu)
+    {
+        EXPECT_EQ(force, JoystickForce{}) << "no force while the race stands still";
+    }
+    EXPECT_TRUE(afterMenu.on);
+    EXPECT_NE(afterMenu.longitudinal, 0.0f) << "the race pushes again";
+}
+
 // The race's collisions take the hull, the solid and the fallen body from the collision body the
 // loader gave every machine, not from the built-in standard model.
 TEST(RaceWiringTest, TheMachinesCollideAsTheInstallationsCollisionBody)

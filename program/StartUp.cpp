@@ -45,16 +45,14 @@ constexpr const char* kSaveFolders[] = {".", "tempdaten", "graps", "save/wm", "s
 // save that is still going on.
 void RemoveInterruptedSaves(std::chrono::system_clock::time_point started)
 {
-    const int64_t startedSeconds =
-        std::chrono::duration_cast<std::chrono::seconds>(started.time_since_epoch()).count();
     for (const char* folder : kSaveFolders)
     {
-        files::RemoveTemporariesOlderThan(folder, startedSeconds);
+        files::RemoveTemporariesOlderThan(folder, started);
     }
     for (size_t bikeClass = 0; bikeClass < kBikeClassCount; ++bikeClass)
     {
         files::RemoveTemporariesOlderThan(SetupClassDirectory(static_cast<BikeClass>(bikeClass)),
-                                          startedSeconds);
+                                          started);
     }
 }
 

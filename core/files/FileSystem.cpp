@@ -466,8 +466,15 @@ bool IsTemporaryName(std::string_view name)
                .find_first_not_of(kTemporaryNameCharacters) == std::string_view::npos;
 }
 
-size_t RemoveTemporariesOlderThan(std::string_view gamePath, int64_t epochSeconds)
+size_t RemoveTemporariesOlderThan(std::string_view gamePath,
+                                  std::chrono::system_clock::time_point time)
 {
+    const auto sinceEpoch = time.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    const timespec before = {
+        static_cast<time_t>(seconds.count()),
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count())};
     const std::string folder = Resolve(gamePath);
     const DirectoryHandle directory = OpenDirectory(folder);
     if (!directory)
@@ -484,7 +491,9 @@ size_t RemoveTemporariesOlderThan(std::string_view gamePath, int64_t epochSecond
         const std::string path = JoinHost(folder, entry->d_name);
         struct stat status;
         if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            status.st_mtime < epochSeconds && ::unlink(path.c_str()) == 0)
+            (status.st_mtim.tv_sec < before.tv_sec ||
+             (status.st_mtim.tv_sec == before.tv_sec && status.st_mtim.tv_nsec < before.tv_nsec)) &&
+            ::unlink(path.c_str()) == 0)
         {
             ++removed;
         }

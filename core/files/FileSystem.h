@@ -7,6 +7,7 @@
 // taken from the working directory, which is never changed. Game paths are Windows-1252
 // bytes; names on disk are UTF-8.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -55,9 +56,11 @@ bool Remove(std::string_view gamePath);
 // Whether a folder entry is the temporary file of a replacement: ".<target>.<8 letters or
 // digits>". One a save that was interrupted left behind is no file of the game.
 bool IsTemporaryName(std::string_view name);
-// Removes the folder's temporary files of replacements last written before the time (seconds
-// since the epoch), so that a save running beside them is left alone; the number removed.
-size_t RemoveTemporariesOlderThan(std::string_view gamePath, int64_t epochSeconds);
+// Removes the folder's temporary files of replacements last written before the time, so that a
+// save running beside them is left alone; the number removed. Compared to the nanosecond: a
+// save killed in the same second as the start is still older than it.
+size_t RemoveTemporariesOlderThan(std::string_view gamePath,
+                                  std::chrono::system_clock::time_point time);
 
 // An open plain file. Closes itself.
 class File

@@ -263,6 +263,10 @@ TEST_F(StartupTest, TheStartClearsWhatInterruptedSavesLeftBehind)
         directory_.WriteFile(name, "half a save");
         std::filesystem::last_write_time(name, clock - std::chrono::hours(2));
     }
+    // One killed a moment before the start, within the second the game starts in.
+    const auto thisSecond = std::chrono::floor<std::chrono::seconds>(clock);
+    directory_.WriteFile("tempdaten/.Daten_Runde1.fhr.Qq7Rr6Ss", "half a lap");
+    std::filesystem::last_write_time("tempdaten/.Daten_Runde1.fhr.Qq7Rr6Ss", thisSecond);
     directory_.WriteFile("save/wm/.Saison.Zz9Yy8Xx", "being written");
     std::filesystem::last_write_time("save/wm/.Saison.Zz9Yy8Xx", clock + std::chrono::hours(1));
     CloseWindowAtFrame(1);
@@ -273,6 +277,7 @@ TEST_F(StartupTest, TheStartClearsWhatInterruptedSavesLeftBehind)
     {
         EXPECT_FALSE(std::filesystem::exists(name)) << name;
     }
+    EXPECT_FALSE(std::filesystem::exists("tempdaten/.Daten_Runde1.fhr.Qq7Rr6Ss"));
     EXPECT_TRUE(std::filesystem::exists("save/wm/.Saison.Zz9Yy8Xx"));
 }
 

@@ -240,14 +240,12 @@ TEST_F(ReplaceAtomicallyTest, RemovesTheTemporariesOlderThanATime)
         std::filesystem::last_write_time(std::string("Save/") + name, past);
     }
     directory_.WriteFile("Save/.Saison.Zz9Yy8Xx", "being written");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now = std::chrono::system_clock::now();
     EXPECT_TRUE(files::IsTemporaryName(".Saison.Ab3dEf9h"));
     EXPECT_FALSE(files::IsTemporaryName("..Ab3dEf9h"));
     EXPECT_FALSE(files::IsTemporaryName(".Saison.Ab3d-f9h"));
 
-    EXPECT_EQ(files::RemoveTemporariesOlderThan("save", now - 60), 2u);
+    EXPECT_EQ(files::RemoveTemporariesOlderThan("save", now - std::chrono::minutes(1)), 2u);
     EXPECT_EQ(Names(files::List("Save")),
               (std::vector<std::string>{".Saison.Zz9Yy8Xx", ".x.ABCDEFG", "menustate.dat"}));
     EXPECT_EQ(files::RemoveTemporariesOlderThan("gone", now), 0u);

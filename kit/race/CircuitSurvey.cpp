@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "content/CircuitTable.h"
@@ -150,16 +151,36 @@ std::optional<uint32_t> RideFlyingLap(const GeneratedCircuit& circuit, bool stee
 std::optional<std::vector<CircuitSurvey>> SurveyInstallation(const std::string& directory,
                                                              std::string& error)
 {
+    // The rides file their laps as the game does, beside the game: inside the installation
+    // surveyed, never in the folder the survey was started from.
+    std::error_code failed;
+    const std::filesystem::path startedIn = std::filesystem::current_path(failed);
+    std::filesystem::current_path(directory, failed);
+    if (failed)
+    {
+        error = "cannot enter " + directory + ": " + failed.message();
+        return std::nullopt;
+    }
+    const struct ReturnTo
+    {
+        std::filesystem::path folder;
+        ~ReturnTo()
+        {
+            std::error_code ignored;
+            std::filesystem::current_path(folder, ignored);
+        }
+    } returnTo{startedIn};
+
     CprArchive data;
     CprArchive objects;
     for (const auto& [archive, name] :
          {std::pair<CprArchive*, const char*>{&data, "data.cpr"},
           std::pair<CprArchive*, const char*>{&objects, "objects.cpr"}})
     {
-        const std::string path = directory + "/archives/" + name;
+        const std::string path = std::string("archives/") + name;
         if (!archive->Open(path, true))
         {
-            error = "cannot read " + path;
+            error = "cannot read " + directory + "/" + path;
             return std::nullopt;
         }
     }

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/files/FileSystem.h"
 #include "kit/race/CircuitGenerator.h"
 #include "kit/race/CircuitSurvey.h"
 #include "kit/race/DemoCircuits.h"
@@ -102,14 +104,19 @@ TEST(CircuitSurveyTest, ALineSaysEachFigureAndAnOffTrackRide)
 }
 
 // Read back from the demo installation: every circuit of the calendar as long as its shape, a
-// box per rider, and a novice's lap on each.
+// box per rider, and a novice's lap on each. The rides file their laps inside the installation,
+// not in the folder the survey runs from.
 TEST(CircuitSurveyTest, EveryCircuitOfTheDemoInstallationHasANovicesLap)
 {
     TestDirectory directory;
+    const std::string installation = directory.path() + "/demo";
     std::string error;
-    ASSERT_TRUE(CopyDemoInstallation(directory.path(), error)) << error;
+    ASSERT_TRUE(CopyDemoInstallation(installation, error)) << error;
     const std::optional<std::vector<kit::CircuitSurvey>> surveys =
-        kit::SurveyInstallation(directory.path(), error);
+        kit::SurveyInstallation(installation, error);
+    EXPECT_EQ(std::filesystem::current_path(), directory.path());
+    EXPECT_FALSE(files::Exists("Tempdaten/Daten_Runde1.fhr"));
+    EXPECT_TRUE(files::Exists("demo/Tempdaten/Daten_Runde1.fhr"));
     ASSERT_TRUE(surveys.has_value()) << error;
     const auto circuits = kit::DemoCircuits();
     ASSERT_EQ(surveys->size(), circuits.size());

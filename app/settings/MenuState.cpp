@@ -66,7 +66,7 @@ MenuState::MenuState()
     }
     std::fill_n(&bytes_[kChampionshipOffset], kRiders * kChampionshipCircuits, kNoEntry);
     SetServerName("Server1");
-    SetPlayerName("Spieler");
+    SetPlayerName(DefaultPlayerName(Language::German));
     SetI32At(kNetworkChoiceOffset, -1);
     for (const NetworkDefault& value : kNetworkDefaults)
     {
@@ -74,6 +74,20 @@ MenuState::MenuState()
     }
     std::fill_n(&bytes_[kNetworkCircuitsOffset + 1], kNetworkCircuitEntries - 1, kNoEntry);
     SetControls(ControlMap());
+}
+
+std::string_view MenuState::DefaultPlayerName(Language language)
+{
+    return language == Language::English ? "Player" : "Spieler";
+}
+
+void MenuState::FitDefaultPlayerName()
+{
+    const std::string_view name = PlayerName();
+    if (name == DefaultPlayerName(Language::German) || name == DefaultPlayerName(Language::English))
+    {
+        SetPlayerName(DefaultPlayerName(static_cast<Language>(U32At(kLanguageOffset))));
+    }
 }
 
 uint16_t MenuState::U16At(size_t offset) const

@@ -88,6 +88,7 @@
 #include <string_view>
 
 #include "app/input/ControlMap.h"
+#include "core/game/GameEnums.h"
 
 class MenuState
 {
@@ -212,6 +213,10 @@ public:
     void SetServerName(std::string_view name) { SetTextAt(kServerNameOffset, name); }
     std::string_view PlayerName() const { return TextAt(kPlayerNameOffset); }
     void SetPlayerName(std::string_view name) { SetTextAt(kPlayerNameOffset, name); }
+    // The name a player has until he types his own: his language's word for a player.
+    static std::string_view DefaultPlayerName(Language language);
+    // A name still at a language's default takes the record's own language's.
+    void FitDefaultPlayerName();
 
     ControlMap Controls() const;
     void SetControls(const ControlMap& controls);

@@ -91,6 +91,7 @@ bool SaveMenuState()
 void ApplyMenuState()
 {
     ReplaceOutOfRangeValues(g_menuState);
+    g_menuState.FitDefaultPlayerName();
     g_language = static_cast<Language>(g_menuState.U32At(MenuState::kLanguageOffset));
     g_playerRider = g_menuState.U32At(MenuState::kPlayerRiderOffset);
     g_circuitIndex = static_cast<CircuitId>(g_menuState.U32At(MenuState::kCircuitOffset));

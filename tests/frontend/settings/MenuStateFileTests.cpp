@@ -66,6 +66,27 @@ MenuState PlayedRecord()
     return state;
 }
 
+// A name the player never changed is his language's word for a player; one he typed stays.
+TEST_F(MenuStateFileTest, TheDefaultPlayerNameFollowsTheLanguage)
+{
+    struct Case
+    {
+        uint32_t language;
+        const char* stored;
+        const char* read;
+    };
+    for (const Case& c : {Case{1, "Spieler", "Player"}, Case{0, "Player", "Spieler"},
+                          Case{1, "Player", "Player"}, Case{1, "Spielerin", "Spielerin"}})
+    {
+        MenuState state;
+        state.SetU32At(MenuState::kLanguageOffset, c.language);
+        state.SetPlayerName(c.stored);
+        WriteSettings(state);
+        LoadMenuState();
+        EXPECT_EQ(g_menuState.PlayerName(), c.read) << c.language << " " << c.stored;
+    }
+}
+
 TEST_F(MenuStateFileTest, RecordWrittenByTheGameIsReadBackEqual)
 {
     g_menuState = PlayedRecord();

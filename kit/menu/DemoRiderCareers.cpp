@@ -8,12 +8,13 @@ namespace kit
 {
 namespace
 {
-// A place of birth in each nation of the nation tables, by nation number.
+// A place of birth in each nation of the nation tables, by nation number, and the first Grands
+// Prix: names that read the same in both languages, as the one rider data file serves both.
 constexpr std::array<std::string_view, 13> kPlaces = {
-    "Hamamatsu", "Jerez",   "Pesaro", "Hohenstein", "Le Mans", "Brno", "Perth",
+    "Hamamatsu", "Jerez",   "Pesaro", "Hohenstein", "Le Mans", "Ostrava", "Perth",
     "Leeds",     "Modesto", "Assen",  "Curitiba",   "Bern",    "Ipoh"};
 constexpr std::array<std::string_view, 8> kFirstGrandPrix = {
-    "Suzuka 1989", "Jerez 1990",   "Assen 1991",     "Brno 1992",
+    "Suzuka 1989", "Jerez 1990",   "Assen 1991",     "Catalunya 1992",
     "Imola 1993",  "Mugello 1994", "Donington 1995", "Shah Alam 1996"};
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "frontend/mainmenu/CircuitPageLines.h"
 #include "frontend/mainmenu/ClassPictureSlide.h"
 #include "frontend/mainmenu/RiderCareer.h"
+#include "kit/menu/DemoMenu.h"
 #include "kit/menu/DemoRiderCareers.h"
 #include "kit/race/DemoRiders.h"
 #include "race/RiderProfile.h"
@@ -106,6 +107,34 @@ TEST(CircuitPageLinesTest, TheRecordsNameTheirHoldersAndNations)
     EXPECT_EQ(lines.records[1].nation, "");
     EXPECT_EQ(lines.records[2].holder, "");
     EXPECT_EQ(lines.records[2].time, "01:38:011");
+}
+
+// One rider data file serves both languages: a career names no circuit whose name the circuit
+// pages give differently in German and English ("Brno" beside "Br\xFCnn").
+TEST(RiderCareerTest, TheDemoCareersNameNoPlaceTheLanguagesNameApart)
+{
+    for (const kit::CircuitText& circuit : kit::DemoCircuitTexts())
+    {
+        const std::string& german = circuit.names[0];
+        const std::string& english = circuit.names[1];
+        if (german == english)
+        {
+            continue;
+        }
+        for (size_t rider = 0; rider < kRiderCount; ++rider)
+        {
+            for (const BikeClass bikeClass :
+                 {BikeClass::Class125, BikeClass::Class250, BikeClass::Class500})
+            {
+                const RiderCareer career = kit::DemoRiderCareer(rider, bikeClass);
+                for (const std::string& text : {career.birthPlace, career.firstGrandPrix})
+                {
+                    EXPECT_EQ(text.find(english), std::string::npos) << text;
+                    EXPECT_EQ(text.find(german), std::string::npos) << text;
+                }
+            }
+        }
+    }
 }
 
 // The circuit information page names the holders the circuit page names, every class's

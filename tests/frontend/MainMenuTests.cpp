@@ -109,7 +109,7 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0xE95949201DDC3819, 0x25B3E4E0EB786919,
+                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0x78CE23BD7BFA884B, 0x25B3E4E0EB786919,
                      0x18C44E8271CE4970, 0x001E4A5080A7C605},
                     0x3283804BA30507C7);
 }
@@ -117,7 +117,7 @@ TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0xEF2694E18FD79D67, 0xDBFFFD98D702F958,
+                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0x8D60FD87437C8BAD, 0xDBFFFD98D702F958,
                      0x0B2C805E6B25CF4B, 0x33C68FA3F0EF1CFF},
                     0x6C60526C72E090F1);
 }

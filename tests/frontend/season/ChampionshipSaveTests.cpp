@@ -26,6 +26,7 @@ MenuState SavedRecord()
 {
     MenuState settings;
     settings.SetU32At(MenuState::kLanguageOffset, static_cast<uint32_t>(Language::English));
+    settings.SetPlayerName(MenuState::DefaultPlayerName(Language::English));
     settings.SetU32At(MenuState::kBikeClassOffset, 2);
     settings.SetU32At(MenuState::kPlayerRiderOffset, 7);
     settings.SetU32At(MenuState::kGameModeOffset, 3);
@@ -160,6 +161,8 @@ TEST_F(ChampionshipSaveTest, LoadingKeepsThisMachinesControlsSoundAndView)
     {
         std::copy_n(machine.Bytes().begin() + offset, length, expected.Bytes().begin() + offset);
     }
+    // A name never changed follows this machine's language.
+    expected.FitDefaultPlayerName();
     EXPECT_EQ(g_menuState, expected);
     EXPECT_EQ(g_menuState.Controls().throttleSensitivity, 11) << "the save's sensitivities";
     EXPECT_EQ(g_menuState.F32At(MenuState::kVolumeOffset), 0.8f);

@@ -12,7 +12,9 @@ namespace
 constexpr int32_t kOpaque = 255;
 constexpr float kKnobDepth = 1.0f;
 
-void DrawKnob(int32_t texture, const Slider& slider, int32_t knobX, int32_t knobY)
+// The knob over each repaint rectangle that meets the area, clipped to both.
+void DrawKnob(int32_t texture, const Slider& slider, const ScreenRect& area, int32_t knobX,
+              int32_t knobY)
 {
     if (g_renderDevice.GetTexture(texture) == nullptr)
     {
@@ -23,21 +25,18 @@ void DrawKnob(int32_t texture, const Slider& slider, int32_t knobX, int32_t knob
     {
         return;
     }
-    const int32_t right = slider.x + slider.width;
-    const int32_t bottom = slider.y + slider.height;
     ScreenRect rect;
     int32_t index = 0;
     while (list->GetNext(&rect, &index))
     {
-        const bool overlaps = slider.x < rect.right && rect.left < right &&
-                              slider.y < rect.bottom && rect.top < bottom;
+        const bool overlaps = area.left < rect.right && rect.left < area.right &&
+                              area.top < rect.bottom && rect.top < area.bottom;
         if (!overlaps)
         {
             continue;
         }
-        const ScreenRect clip{std::max<int32_t>(rect.left, slider.x),
-                              std::max<int32_t>(rect.top, slider.y), std::min(rect.right, right),
-                              std::min(rect.bottom, bottom)};
+        const ScreenRect clip{std::max(rect.left, area.left), std::max(rect.top, area.top),
+                              std::min(rect.right, area.right), std::min(rect.bottom, area.bottom)};
         if (SetClip(clip))
         {
             g_renderDevice.DrawRect(texture, knobX, knobY, slider.knobWidth, slider.knobHeight,
@@ -49,13 +48,20 @@ void DrawKnob(int32_t texture, const Slider& slider, int32_t knobX, int32_t knob
 
 void DrawSpriteClipped(int32_t texture, const Slider& slider)
 {
-    DrawKnob(texture, slider, slider.knobPosition, slider.y);
+    const ScreenRect area{slider.x, slider.y, slider.x + slider.width, slider.y + slider.height};
+    DrawKnob(texture, slider, area, slider.knobPosition, slider.y);
 }
 
 void DrawGadgetClipped(int32_t texture, const Slider& slider)
 {
-    if (slider.gadget != nullptr)
+    if (slider.gadget == nullptr)
     {
-        DrawKnob(texture, slider, slider.x, slider.gadget->screenY);
+        return;
     }
+    // The knob's centre runs along the track, so at either end half the knob lies beyond it:
+    // the path the whole knob covers keeps it whole there.
+    const int32_t half = slider.knobHeight / 2;
+    const ScreenRect area{slider.x, slider.y - half, slider.x + slider.width,
+                          slider.y + slider.height + (slider.knobHeight - half)};
+    DrawKnob(texture, slider, area, slider.x, slider.gadget->screenY);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/device/DirtyRectList.h"
@@ -226,5 +227,35 @@ TEST_F(ClippedDrawingTest, AVerticalKnobDrawsAtItsGadget)
     const std::vector<std::string> expected = {"clip 210 100 220 150",
                                                "rect 50 210 116 16 8 0 0 16 8 255"};
     EXPECT_EQ(g_calls, expected);
+}
+}  // namespace
+
+namespace
+{
+// The knob's centre runs the length of the track: at either end the clip reaches half a knob
+// past the track, so that the knob shows whole.
+TEST_F(ClippedDrawingTest, AVerticalKnobShowsWholeAtEitherEndOfItsTrack)
+{
+    Gadget gadget;
+    Slider slider{.x = 210,
+                  .y = 110,
+                  .width = 10,
+                  .height = 30,
+                  .knobWidth = 16,
+                  .knobHeight = 8,
+                  .gadget = &gadget,
+                  .minimum = 0.0f,
+                  .maximum = 10.0f};
+    for (const auto& [value, knobTop] : {std::pair{0.0f, 106}, std::pair{10.0f, 136}})
+    {
+        g_calls.clear();
+        slider.value = value;
+        slider.UpdateKnobVertical();
+        DrawGadgetClipped(50, slider);
+        const std::vector<std::string> expected = {
+            "clip 210 106 220 144",
+            "rect 50 210 " + std::to_string(knobTop) + " 16 8 0 0 16 8 255"};
+        EXPECT_EQ(g_calls, expected) << value;
+    }
 }
 }  // namespace

@@ -23,6 +23,7 @@ namespace
 constexpr int32_t kScreenWidth = 640;
 constexpr std::string_view kPointsBackground = "boxenmenu/PunkteStand.jpg";
 constexpr int32_t kRowHeight = 21;
+constexpr int32_t kResultRowsBelowHeading = 19;
 constexpr size_t kSeriesLastCircuit = 17;
 constexpr int32_t kRefreshMs = 1000;
 constexpr std::array<int32_t, 6> kHeadingX = {48, 184, 192, 288, 385, 480};
@@ -34,6 +35,24 @@ constexpr int32_t kNameClipLeft = 54;
 constexpr int32_t kNameClipRight = 185;
 constexpr std::array<int32_t, 5> kStripOffsets = {216, 144, 0, 72, 288};
 constexpr std::array<int32_t, 4> kTimesColumnX = {250, 340, 420, 500};
+// The list's scroll knob beside its rows, from a little above the first row to the bottom of
+// the list's box.
+constexpr int32_t kKnobTexture = 51;
+constexpr uint16_t kKnobX = 624;
+constexpr uint16_t kKnobWidth = 8;
+constexpr uint16_t kKnobHeight = 64;
+constexpr int32_t kTrackAboveRows = 4;
+constexpr int32_t kTrackBottom = 440;
+constexpr int32_t kTimesRowsY = 196;
+constexpr int32_t kPointsRowsY = 110;
+
+void LoadKnobPicture()
+{
+    if (g_renderDevice.GetTexture(kKnobTexture) == nullptr)
+    {
+        g_renderDevice.LoadTexture("boxenmenu/sliderV.tga", kKnobTexture, 0, 0);
+    }
+}
 
 using pitbox::kDimColour;
 using pitbox::kOtherPlayerColour;
@@ -77,6 +96,7 @@ std::string_view PitBoxListPage::BuildTimesPage()
     visibleRows_ = layout.visibleRows;
     headingY_ = layout.headingY;
     headlineStrip_ = layout.headlineStrip;
+    rowsTop_ = resultsLayout_ ? headingY_ + kResultRowsBelowHeading : kTimesRowsY;
     showSessionClock_ = !resultsLayout_;
     if (!resultsLayout_)
     {
@@ -128,9 +148,7 @@ std::string_view PitBoxListPage::BuildTimesPage()
     {
         state_.pageButtons[kTelemetryButton].visible = 0;
     }
-    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, static_cast<uint16_t>(headingY_ + 20));
-    sliderGadget_.visible = 1;
-    AddGadget(state_.gadgets, sliderGadget_, 0);
+    AddSliderGadget();
     return layout.background;
 }
 
@@ -139,6 +157,7 @@ std::string_view PitBoxListPage::BuildPointsPage(bool series)
     visibleRows_ = 5;
     resultsLayout_ = true;
     showSessionClock_ = false;
+    rowsTop_ = kPointsRowsY;
     const MenuState& settings = *state_.context.settings;
     const size_t circuit =
         std::min<size_t>(settings.U32At(MenuState::kCircuitOffset), kCircuitCount - 1);
@@ -150,9 +169,7 @@ std::string_view PitBoxListPage::BuildPointsPage(bool series)
     }
     state_.pageButtons[kContinueButton].visible = 1;
     state_.offeredButtons = 1u << kContinueButton;
-    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, 8, 64, 624, 110);
-    sliderGadget_.visible = 1;
-    AddGadget(state_.gadgets, sliderGadget_, 0);
+    AddSliderGadget();
     return kPointsBackground;
 }
 
@@ -175,34 +192,60 @@ void PitBoxListPage::LoadTimesPictures(PitBoxHeader& header) const
                       kButtonLit);
     header.LoadSheets("boxenmenu/TageH.bmp", "boxenmenu/TageA.bmp", "boxenmenu/TageI.bmp",
                       kStripLit);
-    if (g_renderDevice.GetTexture(51) == nullptr)
-    {
-        g_renderDevice.LoadTexture("boxenmenu/sliderV.tga", 51, 0, 0);
-    }
+    LoadKnobPicture();
 }
 
 void PitBoxListPage::LoadPointsPictures(PitBoxHeader& header) const
 {
     header.LoadSheets("boxenmenu/PunkteStandLeisteH.bmp", "boxenmenu/PunkteStandLeisteA.bmp",
                       "boxenmenu/PunkteStandLeisteI.bmp", kButtonLit);
+    LoadKnobPicture();
 }
 
 void PitBoxListPage::SetRowCount(int32_t rows)
 {
-    rowCount_ = std::min<int32_t>(rows, static_cast<int32_t>(kListRowLimit));
-    scrollRow_ = 0;
-    slider_ = Slider{.x = 624,
-                     .y = static_cast<uint16_t>(headingY_ + 20),
-                     .width = 8,
-                     .height = static_cast<uint16_t>(visibleRows_ * kRowHeight),
-                     .knobWidth = 8,
-                     .knobHeight = 64,
+    // The knob's centre runs between half a knob below the track's top and half a knob above
+    // its bottom, so that the whole knob stays on the track.
+    const int32_t trackTop = rowsTop_ - kTrackAboveRows;
+    slider_ = Slider{.x = kKnobX,
+                     .y = static_cast<uint16_t>(trackTop + kKnobHeight / 2),
+                     .width = kKnobWidth,
+                     .height = static_cast<uint16_t>(kTrackBottom - trackTop - kKnobHeight),
+                     .knobWidth = kKnobWidth,
+                     .knobHeight = kKnobHeight,
                      .gadget = &sliderGadget_,
                      .minimum = 0.0f,
-                     .maximum = static_cast<float>(std::max(0, rowCount_ - visibleRows_)),
+                     .maximum = 0.0f,
                      .value = 0.0f,
                      .knobPosition = 0};
+    SetListRows(rows);
+    ScrollTo(0);
+}
+
+void PitBoxListPage::SetListRows(int32_t rows)
+{
+    rowCount_ = std::min<int32_t>(rows, static_cast<int32_t>(kListRowLimit));
+    slider_.maximum = static_cast<float>(std::max(0, rowCount_ - visibleRows_));
+}
+
+void PitBoxListPage::ScrollTo(int32_t row)
+{
+    scrollRow_ = std::clamp(row, 0, static_cast<int32_t>(slider_.maximum));
+    slider_.value = static_cast<float>(scrollRow_);
     slider_.UpdateKnobVertical();
+}
+
+void PitBoxListPage::AddSliderGadget()
+{
+    SetPitBoxGadget(sliderGadget_, -1, -1, 0, 0, kKnobWidth, kKnobHeight, kKnobX,
+                    sliderGadget_.screenY);
+    sliderGadget_.visible = 1;
+    AddGadget(state_.gadgets, sliderGadget_, 0);
+}
+
+void PitBoxListPage::MarkListAndKnob()
+{
+    state_.Mark(0, rowsTop_ - kTrackAboveRows, kScreenWidth, 444);
 }
 
 ListSource PitBoxListPage::Source() const
@@ -265,9 +308,9 @@ void PitBoxListPage::RefreshTimesList()
 {
     list_ = listKind_ == 0 ? BuildBestTimesList(Source(), day_, sessionTab_)
                            : BuildLapTimesList(Source());
-    rowCount_ = static_cast<int32_t>(list_.rows.size());
-    slider_.maximum = static_cast<float>(std::max(0, rowCount_ - visibleRows_));
-    scrollRow_ = std::min(scrollRow_, static_cast<int32_t>(slider_.maximum));
+    // The rows come and go while the session runs: the knob keeps to the rows shown.
+    SetListRows(static_cast<int32_t>(list_.rows.size()));
+    ScrollTo(scrollRow_);
 }
 
 void PitBoxListPage::SelectDay(uint32_t day)
@@ -328,7 +371,7 @@ void PitBoxListPage::StepTimesClock(float frameSeconds)
     {
         timesRefreshMs_ = kRefreshMs;
         RefreshTimesList();
-        state_.Mark(18, 188, 571, 442);
+        MarkListAndKnob();
     }
 }
 
@@ -336,7 +379,7 @@ void PitBoxListPage::DragSlider(int32_t pointerY)
 {
     slider_.SetFromMouseVertical(pointerY);
     scrollRow_ = static_cast<int32_t>(slider_.value + 0.5f);
-    state_.Mark(0, headingY_, kScreenWidth, 444);
+    MarkListAndKnob();
 }
 
 bool PitBoxListPage::Act(const Gadget& gadget)
@@ -366,7 +409,7 @@ void PitBoxListPage::ToggleListKind()
 {
     listKind_ ^= 1;
     RefreshTimesList();
-    scrollRow_ = 0;
+    ScrollTo(0);
     state_.MarkAll();
 }
 
@@ -475,10 +518,7 @@ void PitBoxListPage::DrawTimesPage(const PitBoxHeader& header) const
         }
     }
     DrawSessionCountdown();
-    if (sliderGadget_.visible != 0 && rowCount_ > visibleRows_)
-    {
-        DrawSpriteClipped(51, slider_);
-    }
+    DrawKnob();
     if (showSessionClock_)
     {
         DrawSessionClock();
@@ -530,7 +570,7 @@ void PitBoxListPage::DrawTimesPage(const PitBoxHeader& header) const
             break;
         }
         const ListRow& row = list_.rows[index];
-        const int32_t y = 196 + shown * kRowHeight;
+        const int32_t y = rowsTop_ + shown * kRowHeight;
         const uint32_t colour = list_.holdsRiders && static_cast<int32_t>(index) == list_.playerRow
                                     ? kPlayerColour
                                     : kTextColour;
@@ -576,7 +616,7 @@ void PitBoxListPage::DrawResultList() const
             break;
         }
         const ListRow& row = list_.rows[index];
-        const int32_t y = headingY_ + 19 + shown * kRowHeight;
+        const int32_t y = rowsTop_ + shown * kRowHeight;
         char place[16];
         std::snprintf(place, sizeof(place), "%2d", static_cast<int>(index) + 1);
         uint32_t colour = kTextColour;
@@ -663,9 +703,19 @@ void PitBoxListPage::DrawSessionClock() const
     }
 }
 
+// Only a list longer than its page has a knob to show.
+void PitBoxListPage::DrawKnob() const
+{
+    if (sliderGadget_.visible != 0 && rowCount_ > visibleRows_)
+    {
+        DrawGadgetClipped(kKnobTexture, slider_);
+    }
+}
+
 void PitBoxListPage::DrawPointsPage(const PitBoxHeader& header, bool series) const
 {
     header.DrawHeader(state_, {});
+    DrawKnob();
     const MenuState& settings = *state_.context.settings;
     const PitBoxTexts& texts = pitbox::Texts();
     const size_t seriesCount = SeriesCircuitCount(settings);
@@ -691,7 +741,7 @@ void PitBoxListPage::DrawPointsPage(const PitBoxHeader& header, bool series) con
             break;
         }
         const ListRow& row = list_.rows[index];
-        const int32_t y = 110 + shown * 3 * kRowHeight;
+        const int32_t y = rowsTop_ + shown * 3 * kRowHeight;
         const uint32_t colour = RowColour(index);
         char place[16];
         std::snprintf(place, sizeof(place), "%02d", static_cast<int>(index) + 1);

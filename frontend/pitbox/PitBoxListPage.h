@@ -52,7 +52,15 @@ private:
     ListSource Source() const;
     void BuildResultList();
     void RefreshTimesList();
+    // A new list: the knob's track beside its rows, and the list at its top.
     void SetRowCount(int32_t rows);
+    // The rows of the list as it stands; the knob's range follows them.
+    void SetListRows(int32_t rows);
+    // The list from that row on (kept within the list), and the knob on it.
+    void ScrollTo(int32_t row);
+    void AddSliderGadget();
+    void MarkListAndKnob();
+    void DrawKnob() const;
     void SelectDay(uint32_t day);
     void SelectTab(uint32_t tab);
     void DrawResultList() const;
@@ -65,6 +73,7 @@ private:
     bool showSessionClock_ = false;
     int32_t visibleRows_ = 12;
     int32_t headingY_ = 175;
+    int32_t rowsTop_ = 196;  // the first row's y
     uint32_t headlineStrip_ = 0;
     uint32_t timesElapsedMs_ = 0;
     int32_t timesRefreshMs_ = 1000;

@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0x2E6098C8CE127BF8ull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x6D02A13F8E6D2DD3ull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -97,7 +97,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0x98E176B4E890C5CCull);
+        run.ExpectFrameAtRace(13800, "race_results", 0x3DE213D7D0EC80C3ull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }

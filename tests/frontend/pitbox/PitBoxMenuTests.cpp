@@ -6,9 +6,11 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/archive/ArchiveSet.h"
@@ -631,7 +633,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     }
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_points", 0x47B42A6FE91B93D6ull);
+    ExpectPage("pitbox_points", 0xAF8A0B8ABCA27A87ull);
 }
 
 // After each race of a network series the results menu is built anew; its series table shows
@@ -659,7 +661,7 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         Menu().EnterPage(PitBoxMenu::kSeriesPage);
         RunUntilResult(3);
     }
-    ExpectPage("pitbox_series_two_races", 0x5801804D99B34CA8ull);
+    ExpectPage("pitbox_series_two_races", 0x507287BFB3F6194Dull);
 }
 
 namespace
@@ -863,5 +865,130 @@ TEST_F(PitBoxMenuTest, TheRaceMenuLeftWhileHiddenGivesTheRaceItsTexturesAndScene
     EXPECT_EQ(seen, marker);
     g_menuState = gameSettings;
     g_gameMode = gameMode;
+}
+}  // namespace
+
+namespace
+{
+// The rows of the screen's column x in which the kit's scroll knob, a red bevelled bar 8 x 64,
+// shows its face: the first and the last, -1 when it shows nowhere.
+std::pair<int, int> KnobFace(const FrameView565& frame, int x)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < frame.height; ++y)
+    {
+        const uint16_t pixel = frame.At(x, y);
+        const int red = pixel >> 11;
+        const int green = pixel >> 5 & 0x3F;
+        const int blue = pixel & 0x1F;
+        if (red >= 20 && green <= 24 && blue <= 12)
+        {
+            rows.first = rows.first < 0 ? y : rows.first;
+            rows.second = y;
+        }
+    }
+    return rows;
+}
+
+constexpr int kKnobColumn = 628;
+
+// A player placed last in a list longer than its page: the list's knob shows whole at the top
+// of its track; dragged down past the track's end in one quick move, the knob shows whole at
+// the bottom and the list its last row, the player's.
+TEST_F(PitBoxMenuTest, ALongListShowsItsKnobAndDraggedToItsEndItsLastRow)
+{
+    g_raceContext.current.bikeClass = BikeClass::Class250;
+    settings_.SetU32At(MenuState::kFieldMaskOffset, (1u << kRiderCount) - 1);
+    // Every rider in order of number, the player last.
+    std::vector<uint32_t> order;
+    for (uint32_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        if (rider != kPlayer)
+        {
+            order.push_back(rider);
+        }
+    }
+    order.push_back(kPlayer);
+    const auto raceResult = [&]
+    {
+        Mode(GameMode::GrandPrix, 5);
+        g_raceContext.standings.sessionOver = 1;
+        g_raceContext.standings.Session().isRace = true;
+        for (size_t place = 0; place < order.size(); ++place)
+        {
+            const auto lapMs = static_cast<int32_t>(98000 + 300 * place);
+            RideLaps(order[place], {lapMs, lapMs, lapMs});
+            g_raceContext.standings.positionTable[place] = static_cast<int8_t>(order[place]);
+            g_raceContext.standings.sessionRanks[order[place]] = 0;
+        }
+        Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 5));
+        Menu().EnterPage(PitBoxMenu::kTimesPage);
+    };
+    const auto fridayTimes = [&]
+    {
+        Mode(GameMode::GrandPrix, 2);
+        g_raceContext.standings.sessionOver = 0;
+        g_raceContext.standings.Session().isRace = false;
+        for (size_t place = 0; place < order.size(); ++place)
+        {
+            const auto lapMs = static_cast<int32_t>(99000 + 300 * place);
+            StoreRiderTimes(settings_, 0, order[place],
+                            {.lapMs = lapMs, .sectorMs = {33000, 34000, lapMs - 67000}});
+        }
+        SortStoredSession(settings_, 0);
+        Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
+        Menu().EnterPage(PitBoxMenu::kTimesPage);
+        Click(80, 100);  // Friday
+    };
+    const auto points = [&]
+    {
+        Mode(GameMode::GrandPrix, 5);
+        for (size_t place = 0; place < order.size(); ++place)
+        {
+            SetChampionshipPlace(settings_, order[place], 0, static_cast<uint8_t>(place));
+        }
+        Menu().EnterPage(PitBoxMenu::kPointsPage);
+    };
+    const struct
+    {
+        const char* list;
+        std::function<void()> open;
+        size_t rows;
+        int knobTop;   // at the top of the track; the track ends at 440
+        int lastRow;   // the top of the page's last row
+        int rowsDown;  // the page's rows reach down to here
+    } lists[] = {
+        {"race result, 16 rows", raceResult, 26, 106, 425, 440},
+        {"Friday's times, 12 rows", fridayTimes, 26, 192, 427, 440},
+        {"points, 5 riders", points, 26, 106, 362, 425},
+    };
+    for (const auto& list : lists)
+    {
+        menu_.reset();
+        list.open();
+        RunUntilResult(3);
+        ASSERT_EQ(Menu().List().rows.size(), list.rows) << list.list;
+        EXPECT_EQ(Menu().List().playerRow, static_cast<int32_t>(list.rows) - 1) << list.list;
+        const FrameView565 top = Frame(platform_.Frames().size() - 1);
+        EXPECT_EQ(KnobFace(top, kKnobColumn), std::pair(list.knobTop + 1, list.knobTop + 62))
+            << list.list;
+        EXPECT_EQ(CountColour(top, pitbox::kPlayerColour, list.knobTop, list.rowsDown), 0)
+            << list.list;
+
+        const int knobCentre = list.knobTop + 32;
+        platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = kKnobColumn, .y = knobCentre});
+        Step();
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = true});
+        Step();
+        platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = kKnobColumn, .y = 475});
+        Step();
+        platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = false});
+        RunUntilResult(3);
+        const FrameView565 end = Frame(platform_.Frames().size() - 1);
+        EXPECT_EQ(KnobFace(end, kKnobColumn), std::pair(440 - 64 + 1, 440 - 64 + 62)) << list.list;
+        EXPECT_GT(CountColour(end, pitbox::kPlayerColour, list.lastRow, list.rowsDown), 0)
+            << list.list;
+        Menu().Leave();
+    }
 }
 }  // namespace

@@ -28,6 +28,9 @@ constexpr int32_t kGhostRowsShown = 12;
 constexpr uint32_t kGhostRepeatMs = 300;
 constexpr int32_t kKnobWithList = 160;
 constexpr int32_t kKnobHeight = 64;
+// Where the knob's top may go: from the pointer on the bar's top, to the list's bottom.
+constexpr int32_t kKnobTop = 162;
+constexpr int32_t kKnobBottom = 308;
 constexpr int32_t kTrackTop = 191;  // the scroll bar below its arrows
 constexpr int32_t kTrackBottom = 420;
 constexpr const char* kBackground = "ghost/ghostinfo.jpg";
@@ -194,6 +197,14 @@ void PitBoxGhostPage::OnGhostListClick(int32_t x, int32_t y, bool newPress)
     if (newPress)
     {
         repeatTimeMs_ = 0;
+        knobHeld_ = count > kGhostRowsShown && x >= 600 && x <= 633 && y >= 193 && y <= 372;
+    }
+    if (knobHeld_)
+    {
+        // A knob taken follows the pointer until it is let go, also past the bar's ends.
+        ScrollFromPointer(y, lastScroll);
+        ShowScroll(lastScroll);
+        return;
     }
     if (y < 145 || y > 372)
     {
@@ -252,13 +263,23 @@ void PitBoxGhostPage::OnGhostListClick(int32_t x, int32_t y, bool newPress)
         }
         else if (count > kGhostRowsShown)
         {
-            ghostScrollKnob_ = std::clamp(y - 31, 162, 308);
-            ghostScroll_ = (ghostScrollKnob_ - 162) * lastScroll / (308 - 162);
+            ScrollFromPointer(y, lastScroll);
         }
     }
-    if (count > kGhostRowsShown && lastScroll > 0)
+    ShowScroll(lastScroll);
+}
+
+void PitBoxGhostPage::ScrollFromPointer(int32_t pointerY, int32_t lastScroll)
+{
+    const int32_t knob = std::clamp(pointerY - 31, kKnobTop, kKnobBottom);
+    ghostScroll_ = (knob - kKnobTop) * lastScroll / (kKnobBottom - kKnobTop);
+}
+
+void PitBoxGhostPage::ShowScroll(int32_t lastScroll)
+{
+    if (static_cast<int32_t>(ghosts_.size()) > kGhostRowsShown && lastScroll > 0)
     {
-        ghostScrollKnob_ = 162 + ghostScroll_ * (308 - 162) / lastScroll;
+        ghostScrollKnob_ = kKnobTop + ghostScroll_ * (kKnobBottom - kKnobTop) / lastScroll;
     }
     MarkGhostList();
 }

@@ -38,7 +38,8 @@ public:
 
     Choice OnPageButton(uint32_t button);
     // A press of the mouse button outside the page's buttons (newPress), and each frame it is
-    // held: the scroll arrows step at once and then every 300 ms, the knob follows the pointer.
+    // held: the scroll arrows step at once and then every 300 ms, the knob follows the pointer,
+    // once taken wherever the pointer goes.
     void OnGhostListClick(int32_t x, int32_t y, bool newPress);
     // On a frame without a click: the cursor blinks, and a name entry ended gives the buttons
     // back.
@@ -55,6 +56,10 @@ private:
     bool LoadGhost();
     void DeleteGhost();
     void MarkGhostList();
+    // The list's first row from the knob's place under the pointer.
+    void ScrollFromPointer(int32_t pointerY, int32_t lastScroll);
+    // The knob on the list's first row, and the list marked.
+    void ShowScroll(int32_t lastScroll);
     void EndNameEntry();
     static int32_t OnGhostNameKey(uint32_t kind, uint32_t key);
 
@@ -64,6 +69,7 @@ private:
     int32_t ghostScroll_ = 0;
     uint32_t repeatTimeMs_ = 0;
     int32_t ghostScrollKnob_ = 0;
+    bool knobHeld_ = false;
     bool cursorBlink_ = false;
     GhostNameEntry nameEntry_;
 };

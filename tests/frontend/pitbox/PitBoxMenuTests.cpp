@@ -991,4 +991,36 @@ TEST_F(PitBoxMenuTest, ALongListShowsItsKnobAndDraggedToItsEndItsLastRow)
         Menu().Leave();
     }
 }
+
+// Twenty-five ghosts and the no-ghost entry: the ghost page's knob shows on its bar and,
+// dragged past the bar's end in one quick move, stays at the end, where the list's last row
+// is its last ghost.
+TEST_F(PitBoxMenuTest, TheGhostListsKnobDraggedPastItsEndShowsTheLastGhost)
+{
+    Mode(GameMode::GhostRace, 0);
+    for (int32_t ghost = 0; ghost < 25; ++ghost)
+    {
+        directory_.WriteFile("save/ghost/Ghost" + std::to_string(10 + ghost) + ".fhr",
+                             ValidLap(90000 + 100 * ghost));
+    }
+    Menu().EnterPage(PitBoxMenu::kGhostPage);
+    ASSERT_EQ(Menu().Ghosts().size(), 26u);
+    RunUntilResult(3);
+    // Below the arrows, from y 191.
+    EXPECT_EQ(KnobFace(Frame(platform_.Frames().size() - 1), kKnobColumn).first, 191);
+
+    platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = kKnobColumn, .y = 200});
+    Step();
+    platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = true});
+    Step();
+    platform_.Push({.kind = PlatformEvent::Kind::MouseMove, .x = kKnobColumn, .y = 475});
+    Step();
+    platform_.Push({.kind = PlatformEvent::Kind::MouseButton, .button = 1, .pressed = false});
+    RunUntilResult(3);
+    EXPECT_EQ(Menu().GhostScrollKnob(), 308);
+    EXPECT_EQ(KnobFace(Frame(platform_.Frames().size() - 1), kKnobColumn),
+              std::pair(308 + 1, 308 + 62));
+    Click(100, 145 + 11 * 19 + 5);  // the last row
+    EXPECT_EQ(Menu().SelectedGhost(), 25);
+}
 }  // namespace

@@ -55,7 +55,8 @@ void MainMenuPages(TourScript& tour)
 
 // The host's server page, its circuit calendar and its player page with the rider choice,
 // the rider list, the riding aids and the waiting frame; the lone host's race, its results and
-// the series table; then the client's player page, whose search finds no server.
+// the series table, each dragged to its end; then the client's player page, whose search finds no
+// server.
 void LobbyPages(TourScript& tour)
 {
     ChooseMode(tour, kNetworkRowY);
@@ -88,7 +89,9 @@ void LobbyPages(TourScript& tour)
     tour.Key(vk::Escape, 10).Page("race-network-retired");
     UntilRaceEnd(tour, 2 * kWithinFrames);
     tour.Quantum(kMenuFrameMs).Wait(3 * kFade).Page("pitbox-network-results");
+    DragListToItsEnd(tour, "pitbox-network-results-end");
     tour.Click(kPitLeaveX, kPitButtonY, 3 * kFade).Page("pitbox-series");
+    DragListToItsEnd(tour, "pitbox-series-end");
     tour.Click(kPitContinueX, kPitButtonY, 3 * kFade).Page("menu-after-network-race");
 
     ChooseMode(tour, kNetworkRowY);

@@ -129,7 +129,8 @@ void WeekendPages(TourScript& tour)
 
 // The calendar, the championship saved under a typed name, the race of round 1 (the sessions
 // before it run without the player) in which the player stands and is shown riding the wrong
-// way, then disqualified; its results and points, and the calendar of round 2, abandoned.
+// way, then disqualified; its results and points (dragged to their end), and the calendar of round
+// 2, abandoned.
 void ChampionshipPages(TourScript& tour)
 {
     ChooseMode(tour, kChampionshipRowY);
@@ -158,6 +159,7 @@ void ChampionshipPages(TourScript& tour)
     tour.Key(vk::Escape, 3 * kFade).Page("pitbox-championship-race");
     tour.Click(kPitLeaveX, kPitButtonY, 3 * kFade).Page("pitbox-championship-results");
     tour.Click(kPitContinueX, kPitButtonY, 3 * kFade).Page("pitbox-points");
+    DragListToItsEnd(tour, "pitbox-points-end");
     tour.Click(kPitContinueX, kPitButtonY, 3 * kFade).Page("pitbox-calendar-round-2");
     tour.Click(kCalendarAbortX, kPitButtonY, kFade).Page("pitbox-abandon-championship-question");
     tour.Click(kConfirmOkX, kConfirmOkY, 3 * kFade).Page("menu-after-championship");

@@ -15,6 +15,8 @@ using Kind = PlatformEvent::Kind;
 
 constexpr uint32_t kMenuFrameMs = 40;
 constexpr uint32_t kStepTimerMs = 10;
+// A drag moves the pointer over this many frames, as a hand does.
+constexpr uint32_t kDragFrames = 8;
 // The game is closed then at the latest, whatever the script does.
 constexpr uint32_t kBackstopMs = 6 * 60 * 60 * 1000;
 }  // namespace
@@ -107,6 +109,29 @@ void TourRun::TakeSteps(const TourScript& script, const OnPage& onPage)
                                             .x = step.x,
                                             .y = step.y});
                 dueFrame_ = now + 2 + step.frames;
+                break;
+            }
+            case TourStep::Kind::Drag:
+            {
+                platform_.Push({.kind = Kind::MouseMove, .x = step.x, .y = step.y});
+                platform_.AtFrame(now + 1, {.kind = Kind::MouseButton,
+                                            .button = 1,
+                                            .pressed = true,
+                                            .x = step.x,
+                                            .y = step.y});
+                for (uint32_t frame = 1; frame <= kDragFrames; ++frame)
+                {
+                    const int32_t y = step.y + (step.toY - step.y) * static_cast<int32_t>(frame) /
+                                                   static_cast<int32_t>(kDragFrames);
+                    platform_.AtFrame(now + 1 + frame,
+                                      {.kind = Kind::MouseMove, .x = step.x, .y = y});
+                }
+                platform_.AtFrame(now + 2 + kDragFrames, {.kind = Kind::MouseButton,
+                                                          .button = 1,
+                                                          .pressed = false,
+                                                          .x = step.x,
+                                                          .y = step.toY});
+                dueFrame_ = now + 2 + kDragFrames + step.frames;
                 break;
             }
             case TourStep::Kind::Key:

@@ -12,6 +12,12 @@ TourScript& TourScript::RightClick(int32_t x, int32_t y, uint32_t wait)
     return *this;
 }
 
+TourScript& TourScript::Drag(int32_t x, int32_t y, int32_t toY, uint32_t wait)
+{
+    steps_.push_back({.kind = TourStep::Kind::Drag, .x = x, .y = y, .toY = toY, .frames = wait});
+    return *this;
+}
+
 TourScript& TourScript::Key(uint8_t key, uint32_t wait)
 {
     steps_.push_back({.kind = TourStep::Kind::Key, .key = key, .frames = wait});

@@ -17,6 +17,7 @@ struct TourStep
     {
         Click,
         RightClick,
+        Drag,  // pressed at (x, y), moved down or up to toY frame by frame, let go
         Key,
         Hold,     // the key goes down and stays down
         Release,  // a held key goes up
@@ -31,6 +32,7 @@ struct TourStep
     Kind kind = Kind::Wait;
     int32_t x = 0;
     int32_t y = 0;
+    int32_t toY = 0;
     uint8_t key = 0;
     uint32_t frames = 0;  // waited after the step
     std::string page;
@@ -51,6 +53,7 @@ public:
 
     TourScript& Click(int32_t x, int32_t y, uint32_t wait = kMenuWait);
     TourScript& RightClick(int32_t x, int32_t y, uint32_t wait = kMenuWait);
+    TourScript& Drag(int32_t x, int32_t y, int32_t toY, uint32_t wait = kMenuWait);
     TourScript& Key(uint8_t key, uint32_t wait = kMenuWait);
     TourScript& Hold(uint8_t key);
     TourScript& Release(uint8_t key);

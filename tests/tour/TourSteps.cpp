@@ -16,6 +16,11 @@ void ClickIn(TourScript& tour, const ScreenRect& area, uint32_t wait)
     tour.Click((area.left + area.right) / 2, (area.top + area.bottom) / 2, wait);
 }
 
+void DragListToItsEnd(TourScript& tour, const std::string& page)
+{
+    tour.Drag(kListKnobX, kListKnobTopY, kBelowListsY).Page(page);
+}
+
 void ChooseMode(TourScript& tour, int32_t rowY)
 {
     tour.Click(kMainX, kModeY).Click(kModeRowX, rowY);

@@ -66,6 +66,10 @@ inline constexpr int32_t kCalendarAbortX = 80;
 inline constexpr int32_t kCalendarSaveX = 520;
 inline constexpr int32_t kConfirmOkX = 560;
 inline constexpr int32_t kConfirmOkY = 258;
+// The scroll knob of the pit box's results and points lists at its top, and below the lists.
+inline constexpr int32_t kListKnobX = 628;
+inline constexpr int32_t kListKnobTopY = 138;
+inline constexpr int32_t kBelowListsY = 470;
 // The set-up screen's leave button.
 inline constexpr int32_t kSetupLeaveX = 38;
 inline constexpr int32_t kSetupLeaveY = 461;
@@ -95,6 +99,8 @@ inline constexpr uint32_t kComputerRides = 9;
 using Shown = std::function<bool(const VisibleItems&)>;
 
 void ClickIn(TourScript& tour, const ScreenRect& area, uint32_t wait = TourScript::kMenuWait);
+// A results or points list's knob dragged from its top past the list's end, and the page then.
+void DragListToItsEnd(TourScript& tour, const std::string& page);
 void ChooseMode(TourScript& tour, int32_t rowY);
 
 // Whether the screen shows one of the texts whole.

@@ -2,8 +2,10 @@
 // telemetry, a championship's first round, and the ghost race.
 
 #include <memory>
+#include <string>
 
 #include "app/clock/RaceClock.h"
+#include "core/files/FileSystem.h"
 #include "platform/VirtualKeys.h"
 #include "race/RaceContext.h"
 #include "race/laps/LapFile.h"
@@ -166,12 +168,16 @@ void ChampionshipPages(TourScript& tour)
 }
 
 // In the 125 class, whose rider the demo's ghost is: the pit box's ghost page, the ghost
-// chosen, the session and its pit box; back on the main menu in the class it had.
+// chosen, the session and its pit box; the ghost page again with a list longer than the page,
+// dragged to its end; back on the main menu in the class it had.
 void GhostRacePages(TourScript& tour)
 {
     constexpr int32_t kClassX = 480;
     constexpr int32_t kClassY = 470;
     constexpr int32_t kAcceptX = 320;
+    constexpr int32_t kGhostKnobX = 628;
+    constexpr int32_t kGhostKnobY = 200;
+    constexpr int32_t kGhostBackX = 38;
     ChooseMode(tour, kGhostRaceRowY);
     tour.Click(kMainX, kRiderY, kFade).Click(kClassX, kClassY).Click(kClassX, kClassY);
     tour.Click(kAcceptX, kBottomY, kFade);
@@ -182,6 +188,22 @@ void GhostRacePages(TourScript& tour)
     UntilRace(tour);
     tour.Quantum(kMenuFrameMs).Wait(kFade).Key(vk::Escape, 3 * kFade).Page("pitbox-ghost-session");
     tour.Click(kPitLeaveX, kPitButtonY, 3 * kFade).Page("menu-after-ghost-race");
+    // Twelve more copies of the demo's ghost make the ghost list longer than its page: its knob
+    // dragged past the bar's end shows the last ghosts.
+    tour.Call(
+        []
+        {
+            const auto ghost = files::ReadAll("save/ghost/GhostFile0.fhr");
+            for (int copy = 1; ghost.has_value() && copy <= 12; ++copy)
+            {
+                files::ReplaceAtomically("save/ghost/GhostFile" + std::to_string(copy) + ".fhr",
+                                         *ghost);
+            }
+        },
+        1);
+    tour.Click(kGoX, kBottomY, 2 * kFade);
+    tour.Drag(kGhostKnobX, kGhostKnobY, kBelowListsY).Page("pitbox-ghost-page-end");
+    tour.Click(kGhostBackX, kPitButtonY, 3 * kFade);
     tour.Click(kMainX, kRiderY, kFade).Click(kClassX, kClassY).Click(kAcceptX, kBottomY, kFade);
     ChooseMode(tour, kRaceRowY);
 }

@@ -29,24 +29,36 @@ struct Fit
     }
 };
 
-Fit FitInto(const CircuitOutline& outline, const Box& box, double margin)
+struct PlanBounds
 {
-    double left = outline.lap.front().x;
-    double right = left;
-    double bottom = outline.lap.front().y;
-    double top = bottom;
+    double left;
+    double right;
+    double bottom;
+    double top;
+};
+
+PlanBounds BoundsOf(const CircuitOutline& outline)
+{
+    PlanBounds bounds{outline.lap.front().x, outline.lap.front().x, outline.lap.front().y,
+                      outline.lap.front().y};
     for (const std::vector<Point>* points : {&outline.lap, &outline.pitLane})
     {
         for (const Point& point : *points)
         {
-            left = std::min(left, point.x);
-            right = std::max(right, point.x);
-            bottom = std::min(bottom, point.y);
-            top = std::max(top, point.y);
+            bounds.left = std::min(bounds.left, point.x);
+            bounds.right = std::max(bounds.right, point.x);
+            bounds.bottom = std::min(bounds.bottom, point.y);
+            bounds.top = std::max(bounds.top, point.y);
         }
     }
+    return bounds;
+}
+
+Fit FitInto(const CircuitOutline& outline, const Box& box, double margin)
+{
+    const auto [left, right, bottom, top] = BoundsOf(outline);
     Fit fit;
-    fit.turned = top - bottom > right - left;
+    fit.turned = TurnedOnMaps(outline);
     const double across = std::max(fit.turned ? top - bottom : right - left, 1.0);
     const double down = std::max(fit.turned ? right - left : top - bottom, 1.0);
     fit.scale = std::min((box.right - box.left - 2.0 * margin) / across,
@@ -65,6 +77,16 @@ void DrawPath(MenuCanvas& canvas, const std::vector<Point>& points, const Fit& f
     }
 }
 }  // namespace
+
+bool TurnedOnMaps(const CircuitOutline& outline)
+{
+    if (outline.lap.empty())
+    {
+        return false;
+    }
+    const PlanBounds bounds = BoundsOf(outline);
+    return bounds.top - bounds.bottom > bounds.right - bounds.left;
+}
 
 CircuitOutline OutlineOf(const RacingLine& line)
 {

@@ -21,6 +21,10 @@ struct CircuitOutline
 
 CircuitOutline OutlineOf(const RacingLine& line);
 
+// Whether the plan is taller than wide, so that a map shows it turned a quarter, its z to the
+// right and its x down the picture.
+bool TurnedOnMaps(const CircuitOutline& outline);
+
 // Every demo circuit's outline in CircuitId order; empty, with the reason, when one cannot be
 // generated.
 std::vector<CircuitOutline> DemoCircuitOutlines(std::string& error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/menu/CircuitMapPicture.h"
 #include "kit/race/DemoCircuits.h"
 #include "kit/setup/CourseMapWriter.h"
 #include "kit/setup/FlatTrackWriter.h"
@@ -14,19 +15,16 @@
 
 namespace kit
 {
-namespace
+CourseMapRecord FittedCourseMap(const GeneratedCircuit& circuit)
 {
-// The map that fits the circuit's racing line into the map area.
-CourseMapRecord FittedMap(const GeneratedCircuit& circuit)
-{
+    constexpr float kQuarterTurn = 1.5707964f;
     std::vector<GroundPoint> points;
     for (size_t node = 0; node < circuit.line->nodeCount; ++node)
     {
         points.push_back({circuit.line->nodes[node].x, circuit.line->nodes[node].z});
     }
-    return FitCourseMap(points, 0.0f);
+    return FitCourseMap(points, TurnedOnMaps(OutlineOf(*circuit.line)) ? kQuarterTurn : 0.0f);
 }
-}  // namespace
 
 bool AddCircuitTelemetry(CprWriter& menu, std::string_view circuitName,
                          const GeneratedCircuit& circuit, std::string& error)
@@ -54,7 +52,7 @@ bool AddDemoTelemetry(DemoArchives& archives, std::string& error)
             error = std::string(circuits[index].key) + ": " + error;
             return false;
         }
-        maps[index] = FittedMap(*circuit);
+        maps[index] = FittedCourseMap(*circuit);
     }
     return menu.Add(kCourseMapsName, StoreCourseMaps(maps), MemberStorage::Smaller, error) &&
            AddSlotLabels(menu, error) && AddPulldowns(menu, error) && AddSliderKnob(menu, error) &&

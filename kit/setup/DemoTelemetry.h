@@ -9,12 +9,17 @@
 
 #include "kit/DemoInstallation.h"
 #include "kit/race/CircuitGenerator.h"
+#include "setup/telemetry/CourseMaps.h"
 
 namespace kit
 {
 inline constexpr const char* kCourseMapsName = "course.dat";
 
 bool AddDemoTelemetry(DemoArchives& archives, std::string& error);
+
+// The map that fits the circuit's racing line into the screen's map area, turned as the
+// circuit's pictures in the menus show it.
+CourseMapRecord FittedCourseMap(const GeneratedCircuit& circuit);
 
 // One circuit's own part: its flat track object, that object's pictures and the two views'
 // backgrounds, named by the circuit's file stem.

@@ -102,7 +102,7 @@ TEST_F(TelemetryScreenTest, TelemetryOfTheDemoLapsReadsTheRecordsValues)
     const CapturedFrame& captured = platform_.Frames().back();
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0xA068DED53F2C8796,
+    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0xC27D78F61A0489C7,
                               std::string(ZARVO_GOLDEN_DIR) + "/telemetry-demo-laps.bmp"));
     recorder.ReleaseResources();
 }
@@ -286,7 +286,7 @@ TEST_F(TelemetryScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
     EXPECT_TRUE(MatchesGolden(
         "telemetry-pulldowns",
         {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-        0x97E81F8B4E5842CD, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
+        0x955C79183AD8D013, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
     click(tc::kHeaderX[4] + 20, 12);
     EXPECT_EQ(click(tc::kExitButton.left + 5, tc::kExitButton.top + 5), 1u);
     recorder.ReleaseResources();
@@ -362,7 +362,7 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
     EXPECT_TRUE(
         MatchesGolden("telemetry-3d",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0xBA1157D3BD9BA7D6, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
+                      0x66DF10AA8B795B6F, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
 
     // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
     const float height = recorder.Scene().ViewSlider(1).value;

@@ -7,11 +7,17 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/files/FileSystem.h"
+#include "kit/menu/CircuitMapPicture.h"
+#include "kit/race/DemoCircuits.h"
 #include "kit/setup/CourseMapWriter.h"
+#include "kit/setup/DemoTelemetry.h"
 #include "race/laps/LapFile.h"
 #include "setup/telemetry/CourseMaps.h"
 #include "setup/telemetry/TelemetryChannels.h"
@@ -86,6 +92,44 @@ TEST(CourseMaps, FittedMapKeepsTheLineInsideTheMapArea)
         EXPECT_LE(p.x, 639);
         EXPECT_GE(p.y, 335);
         EXPECT_LE(p.y, 479);
+    }
+}
+
+// The circuit page shows every circuit's plan with its longer side across; the telemetry's map
+// of the same circuit lies the same way.
+TEST(CourseMaps, DemoMapsLieAsTheCircuitPagesDo)
+{
+    const std::span<const kit::DemoCircuit> circuits = kit::DemoCircuits();
+    std::array<CourseMapRecord, CourseMaps::kRecords> records{};
+    std::vector<kit::CircuitOutline> outlines;
+    for (size_t index = 0; index < circuits.size(); ++index)
+    {
+        std::string error;
+        const std::optional<kit::GeneratedCircuit> circuit =
+            kit::GenerateCircuitLine(circuits[index].shape, BikeClass::Class125, error);
+        ASSERT_TRUE(circuit) << error;
+        records[index] = kit::FittedCourseMap(*circuit);
+        outlines.push_back(kit::OutlineOf(*circuit->line));
+    }
+    CourseMaps maps;
+    ASSERT_TRUE(maps.Load(kit::StoreCourseMaps(records)));
+    for (size_t index = 0; index < outlines.size(); ++index)
+    {
+        int32_t left = std::numeric_limits<int32_t>::max();
+        int32_t right = std::numeric_limits<int32_t>::min();
+        int32_t top = left;
+        int32_t bottom = right;
+        for (const kit::Point& point : outlines[index].lap)
+        {
+            const MapPoint p =
+                maps.Project(static_cast<uint32_t>(index), static_cast<float>(point.x),
+                             static_cast<float>(point.y));
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        EXPECT_GE(right - left, bottom - top) << circuits[index].key;
     }
 }
 

@@ -35,6 +35,18 @@ bool IsDownOrOut(const BikeRecord& bike)
 {
     return (bike.flags & 0x1u) != 0 || static_cast<int32_t>(bike.flags) < 0;
 }
+
+// The trackside zoom that follows the rider at distance d, and the one a shot keeps: chosen
+// when it begins, for the rider at d, so that he grows as he comes nearer.
+float TrackingTvZoom(float d)
+{
+    return std::min(1000.0f + d * d / 6.0f, kMaxTvZoom);
+}
+
+float FixedTvZoom(float d)
+{
+    return TrackingTvZoom(d / 2.0f);
+}
 }  // namespace
 
 RaceCamera::RaceCamera(RaceContext& race, MenuState& settings)
@@ -307,6 +319,7 @@ void RaceCamera::SetTvView(int32_t camera)
     SetBikeObjects(bike, false);
     if (camera < 0)
     {
+        tvZoomForDistance = false;
         zoom = 1200.0f;
         yawOffset = 0.0f;
         return;
@@ -317,6 +330,7 @@ void RaceCamera::SetTvView(int32_t camera)
         return;
     }
     tvSpecialShot = camera > 0xFF;
+    tvZoomForDistance = false;
     if (number < race_.race.tvCameraCount)
     {
         const TvCameraPosition& position = race_.race.tvCameras[number];
@@ -334,8 +348,8 @@ void RaceCamera::SetTvView(int32_t camera)
     else
     {
         tvZoomTracks = false;
-        const float half = AimAtRider() / 2.0f;
-        zoom = std::min(1000.0f + half * half / 6.0f, kMaxTvZoom);
+        tvZoomForDistance = true;
+        zoom = FixedTvZoom(AimAtRider());
     }
     tvCamera = number;
 }
@@ -523,6 +537,7 @@ void RaceCamera::UpdateClose(const BikeRecord& bike)
 void RaceCamera::UpdateTv(const BikeRecord& bike, bool fromTrack)
 {
     const RacingLine& line = race_.race;
+    bool newShot = false;
     if (fromTrack)
     {
         const uint32_t node = bike.aiLineNode;
@@ -534,6 +549,7 @@ void RaceCamera::UpdateTv(const BikeRecord& bike, bool fromTrack)
                 modeTimer = kShotSeconds;
                 timerExpired = false;
                 tvCamera = camera;
+                newShot = true;
             }
         }
         if (tvCamera < line.tvCameraCount)
@@ -547,7 +563,13 @@ void RaceCamera::UpdateTv(const BikeRecord& bike, bool fromTrack)
         const float d = AimAtRider();
         if (tvZoomTracks)
         {
-            zoom = std::min(1000.0f + d * d / 6.0f, kMaxTvZoom);
+            zoom = TrackingTvZoom(d);
+        }
+        else if (newShot && tvZoomForDistance)
+        {
+            // A zoom kept from the last camera's shot would frame the rider for that camera's
+            // distance: near the next camera he would fill the picture.
+            zoom = FixedTvZoom(d);
         }
     }
 }

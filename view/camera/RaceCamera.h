@@ -96,6 +96,8 @@ public:
     bool onBoardChosen = false;
     uint32_t tvCamera = 0;
     bool tvZoomTracks = false;
+    // The shot's zoom was fixed for the rider's distance from its camera when it began.
+    bool tvZoomForDistance = false;
     bool tvSpecialShot = false;
     bool tvAutoSwitch = false;  // the TV director lets the camera pick riders
     bool tvMode = false;        // the TV director runs

@@ -199,6 +199,30 @@ TEST_F(RaceCameraTest, TheTvCameraInUseIsNotRequestedAgainButMinusOneRestartsThe
     EXPECT_FLOAT_EQ(camera->modeTimer, 2.0f);
 }
 
+// A zoom kept fixed holds through one trackside camera's shot; the next camera's shot fixes
+// its own for the rider's distance from it, as the shot's first camera did.
+TEST_F(RaceCameraTest, AFixedTvZoomIsChosenAfreshByTheNextTracksideCamera)
+{
+    BikeRecord& bike = race->bikes[0];
+    bike.aiLineNode = 10;
+    camera->SetTvView(0);
+    camera->tvZoomTracks = false;
+    camera->tvZoomForDistance = true;
+    camera->zoom = 6000.0f;  // chosen when the rider was far from camera 0
+    camera->Update(0.02f);
+    bike.positionZ = 5.0f;  // nearer camera 0: the shot keeps its zoom
+    camera->Update(0.02f);
+    EXPECT_FLOAT_EQ(camera->zoom, 6000.0f);
+
+    bike.positionZ = 20.0f;
+    bike.aiLineNode = 60;  // camera 1's stretch, 28.8 from it
+    camera->Update(0.02f);
+    ASSERT_EQ(camera->tvCamera, 1u);
+    const float half = std::sqrt(400.0f + 30.25f + 400.0f) / 2.0f;
+    EXPECT_NEAR(camera->zoom, 1000.0f + half * half / 6.0f, 0.01f);
+    EXPECT_FLOAT_EQ(camera->modeTimer, 8.0f);
+}
+
 TEST_F(RaceCameraTest, TheFinishViewHandsOverToAPresetShotAfterHalfItsTime)
 {
     camera->SetFinishView();

@@ -83,7 +83,6 @@ void SetupPages::Open()
 {
     m_race.engineConditions = 1;
     m_page = SetupPage::Main;
-    m_tyresChosen = false;
     SetSliderValue(m_coolingSlider, m_player.setup.coolingOpening * 10.0f);
     BikeSetup& setup = m_player.setup;
     setup.brakeValueA = std::max(setup.brakeValueA, kBrakeMinimum);
@@ -121,7 +120,6 @@ void SetupPages::OpenPage(SetupPage page)
     {
         case SetupPage::Tyres:
             ReadTyres();
-            m_tyresChosen = false;
             break;
         case SetupPage::Brakes:
             ReadBrakes();
@@ -229,11 +227,12 @@ void SetupPages::ReadTyres()
 {
     const int front = m_player.setup.frontTyre;
     const int rear = m_player.setup.rearTyre;
+    m_tyresChosen = false;
     if (front > kHighestTyreByte)
     {
-        // The automatic choice (or no tyre at all): the page offers rain tyres, and the bytes
-        // stay as they are until the player picks.
-        m_tyreCategory = TyreCategory::Rain;
+        // The automatic choice: the session's start takes a compound of its weather's
+        // category, and the bytes stay as they are until the player picks.
+        m_tyreCategory = static_cast<TyreCategory>(std::min<uint32_t>(ToIndex(m_race.weather), 2));
         m_frontCompound = m_rearCompound = 3;
     }
     else if (front > 7)
@@ -254,15 +253,16 @@ void SetupPages::ReadTyres()
         m_frontCompound = std::min(front, 4);
         m_rearCompound = std::clamp(rear, 0, 4);
     }
-    m_shownCategory = front > kHighestTyreByte ? TyreCategory::NotSet : m_tyreCategory;
+    m_shownCategory = m_tyreCategory;
+}
+
+bool SetupPages::TyresAutomatic() const
+{
+    return !m_tyresChosen && m_player.setup.frontTyre > kHighestTyreByte;
 }
 
 void SetupPages::ChooseTyreCategory(TyreCategory category)
 {
-    if (category == TyreCategory::NotSet)
-    {
-        return;
-    }
     m_tyreCategory = category;
     m_frontCompound = std::clamp(m_frontCompound, FirstCompound(category), LastCompound(category));
     m_rearCompound = std::clamp(m_rearCompound, FirstCompound(category), LastCompound(category));
@@ -430,9 +430,7 @@ void SetupPages::BuildSummary()
 {
     const SetupTexts& texts = SetupTextsOf(m_language);
     const BikeSetup& setup = m_player.setup;
-    m_summary.tyres = m_shownCategory == TyreCategory::NotSet
-                          ? std::string(texts.tyreCategoryNotSet)
-                          : std::string(texts.tyreCategory[static_cast<size_t>(m_shownCategory)]);
+    m_summary.tyres = texts.tyreCategory[static_cast<size_t>(m_shownCategory)];
     m_summary.brakes = texts.brakeCharacteristic[std::min<size_t>(setup.brakeCharacteristic, 2)];
     m_summary.cooling =
         Formatted(texts.coolingOpen, Truncated((setup.coolingOpening + 0.05f) * 10.0f) * 10);

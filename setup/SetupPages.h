@@ -38,7 +38,6 @@ enum class TyreCategory : int32_t
     Slick = 0,
     Intermediate = 1,
     Rain = 2,
-    NotSet = 3,  // the tyre preparation chooses
 };
 
 struct SetupSummary
@@ -77,6 +76,9 @@ public:
     void ChooseRearCompound(int index);
     TyreCategory ShownTyreCategory() const { return m_shownCategory; }
     TyreCategory WorkingTyreCategory() const { return m_tyreCategory; }
+    // The record leaves the tyres to the session's tyre preparation and the player has not
+    // picked any: the category is the weather's, no compound is chosen.
+    bool TyresAutomatic() const;
     int FrontCompound() const { return m_frontCompound; }
     int RearCompound() const { return m_rearCompound; }
     // Indices the category offers: 0..4 for slicks, 1..3 otherwise.

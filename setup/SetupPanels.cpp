@@ -74,6 +74,7 @@ void SetupPanels::SyncTyreButtons(const SetupPages& pages)
     std::vector<Gadget>& tyres = m_panels[static_cast<size_t>(SetupPage::Tyres)];
     const auto places = PanelGadgets(SetupPage::Tyres);
     const TyreCategory category = pages.WorkingTyreCategory();
+    const bool automatic = pages.TyresAutomatic();
     for (size_t i = 0; i < places.size(); ++i)
     {
         const SetupControl control = places[i].control;
@@ -82,14 +83,14 @@ void SetupPanels::SyncTyreButtons(const SetupPages& pages)
             const int index = ControlOffset(control, SetupControl::FrontCompound0);
             tyres[i].visible = index >= SetupPages::FirstCompound(category) &&
                                index <= SetupPages::LastCompound(category);
-            tyres[i].hover = index == pages.FrontCompound() ? 1 : 0;
+            tyres[i].hover = !automatic && index == pages.FrontCompound() ? 1 : 0;
         }
         else if (ControlInRange(control, SetupControl::RearCompound0, 5))
         {
             const int index = ControlOffset(control, SetupControl::RearCompound0);
             tyres[i].visible = index >= SetupPages::FirstCompound(category) &&
                                index <= SetupPages::LastCompound(category);
-            tyres[i].hover = index == pages.RearCompound() ? 1 : 0;
+            tyres[i].hover = !automatic && index == pages.RearCompound() ? 1 : 0;
         }
     }
 }

@@ -5,7 +5,6 @@ namespace
 constexpr std::array<SetupTexts, kLanguageCount> kTexts = {{
     {
         .tyreCategory = {"slick", "intermediate", "regen"},
-        .tyreCategoryNotSet = "-",
         .brakeCharacteristic = {"dynamisch", "normal", "tr\xE4ge/hart"},
         .coolingOpen = "%d%% offen",
         .coolingLabel = "K\xFChlung %d%%",
@@ -19,7 +18,6 @@ constexpr std::array<SetupTexts, kLanguageCount> kTexts = {{
     },
     {
         .tyreCategory = {"slick", "intermediate", "wet"},
-        .tyreCategoryNotSet = "-",
         .brakeCharacteristic = {"dynamic", "normal", "sluggish"},
         .coolingOpen = "%d%% open",
         .coolingLabel = "Cooling %d%%",

@@ -10,7 +10,6 @@
 struct SetupTexts
 {
     std::array<std::string_view, 3> tyreCategory;
-    std::string_view tyreCategoryNotSet;
     std::array<std::string_view, 3> brakeCharacteristic;
     std::string_view coolingOpen;   // "%d%% offen"
     std::string_view coolingLabel;  // "Kühlung %d%%"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,11 @@ struct TyreCase
     const char* name;
     uint8_t front;
     uint8_t rear;
-    TyreCategory shown;  // when the page opens
+    TyreCategory shown;  // when the page opens, in fine weather
     int frontIndex;
     int rearIndex;
-    // The player's choices: a category (NotSet for none), then the front index (-1 for none).
-    TyreCategory chosenCategory;
+    // The player's choices: a category, then the front index (-1 for none).
+    std::optional<TyreCategory> chosenCategory;
     int chosenFront;
     uint8_t committedFront;
     uint8_t committedRear;
@@ -64,12 +65,14 @@ TEST_P(TyrePage, CategoryAndCompoundsBecomeTheTyreBytes)
     Bike().frontTyre = c.front;
     Bike().rearTyre = c.rear;
     pages_->OpenPage(SetupPage::Tyres);
-    EXPECT_EQ(pages_->WorkingTyreCategory(),
-              c.shown == TyreCategory::NotSet ? TyreCategory::Rain : c.shown);
+    EXPECT_EQ(pages_->WorkingTyreCategory(), c.shown);
     EXPECT_EQ(pages_->FrontCompound(), c.frontIndex);
     EXPECT_EQ(pages_->RearCompound(), c.rearIndex);
 
-    pages_->ChooseTyreCategory(c.chosenCategory);
+    if (c.chosenCategory)
+    {
+        pages_->ChooseTyreCategory(*c.chosenCategory);
+    }
     if (c.chosenFront >= 0)
     {
         pages_->ChooseFrontCompound(c.chosenFront);
@@ -83,32 +86,49 @@ TEST_P(TyrePage, CategoryAndCompoundsBecomeTheTyreBytes)
 INSTANTIATE_TEST_SUITE_P(
     SetupPages, TyrePage,
     testing::Values(
-        TyreCase{"slick kept", 2, 3, TyreCategory::Slick, 2, 3, TyreCategory::NotSet, -1, 2, 3},
+        TyreCase{"slick kept", 2, 3, TyreCategory::Slick, 2, 3, std::nullopt, -1, 2, 3},
         TyreCase{"slick 0 and 4 to intermediate", 0, 4, TyreCategory::Slick, 0, 4,
                  TyreCategory::Intermediate, -1, 5, 7},
         TyreCase{"slick 0 and 4 to rain", 0, 4, TyreCategory::Slick, 0, 4, TyreCategory::Rain, -1,
                  8, 10},
-        TyreCase{"intermediate front softer", 6, 5, TyreCategory::Intermediate, 2, 1,
-                 TyreCategory::NotSet, 3, 7, 5},
+        TyreCase{"intermediate front softer", 6, 5, TyreCategory::Intermediate, 2, 1, std::nullopt,
+                 3, 7, 5},
         TyreCase{"rain to slick", 9, 10, TyreCategory::Rain, 2, 3, TyreCategory::Slick, 0, 0, 3},
-        TyreCase{"rear out of range", 4, 60, TyreCategory::Slick, 4, 4, TyreCategory::NotSet, 1, 1,
-                 4},
+        TyreCase{"rear out of range", 4, 60, TyreCategory::Slick, 4, 4, std::nullopt, 1, 1, 4},
         // The automatic choice stays unless the player picks a tyre.
-        TyreCase{"automatic kept", 100, 100, TyreCategory::NotSet, 3, 3, TyreCategory::NotSet, -1,
-                 100, 100},
-        TyreCase{"automatic to slick", 100, 100, TyreCategory::NotSet, 3, 3, TyreCategory::Slick,
-                 -1, 3, 3}),
+        TyreCase{"automatic kept", 100, 100, TyreCategory::Slick, 3, 3, std::nullopt, -1, 100, 100},
+        TyreCase{"automatic to rain", 100, 100, TyreCategory::Slick, 3, 3, TyreCategory::Rain, -1,
+                 10, 10}),
     case_names::ByName{});
 
-TEST_F(SetupPagesTest, AutomaticTyresShowAsNotSet)
+// The class set-ups leave the tyres to the session's preparation, which takes a compound of
+// the weather's category: the screen shows that category, and no compound chosen yet.
+TEST_F(SetupPagesTest, AutomaticTyresShowTheWeathersCategory)
 {
-    race_.bikeClass = BikeClass::Class125;
-    bike_->setup = kit::ClassStandardSetup(BikeClass::Class125);
-    ASSERT_EQ(bike_->setup.frontTyre, 100);
-    SetupPages pages(*bike_, race_, 200.0f);
-    pages.Open();
-    EXPECT_EQ(pages.Summary().tyres, "-");
-    EXPECT_EQ(pages.ShownTyreCategory(), TyreCategory::NotSet);
+    struct WeatherCase
+    {
+        Weather weather;
+        TyreCategory category;
+        const char* summary;
+    };
+    for (const WeatherCase& c :
+         {WeatherCase{Weather::Fine, TyreCategory::Slick, "slick"},
+          WeatherCase{Weather::Dull, TyreCategory::Intermediate, "intermediate"},
+          WeatherCase{Weather::Rain, TyreCategory::Rain, "regen"}})
+    {
+        race_.bikeClass = BikeClass::Class125;
+        race_.weather = c.weather;
+        bike_->setup = kit::ClassStandardSetup(BikeClass::Class125);
+        ASSERT_EQ(bike_->setup.frontTyre, 100);
+        SetupPages pages(*bike_, race_, 200.0f);
+        pages.Open();
+        EXPECT_EQ(pages.Summary().tyres, c.summary);
+        pages.OpenPage(SetupPage::Tyres);
+        EXPECT_EQ(pages.WorkingTyreCategory(), c.category);
+        EXPECT_TRUE(pages.TyresAutomatic());
+        pages.ChooseFrontCompound(2);
+        EXPECT_FALSE(pages.TyresAutomatic());
+    }
 }
 
 TEST_F(SetupPagesTest, BrakesCommitOnOkAndNotOnCancel)

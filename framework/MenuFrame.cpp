@@ -16,6 +16,9 @@ constexpr float kOpeningSpeed = 3.0f;
 constexpr float kScaleRate = 4.0f;
 constexpr float kFullyOpen = 0.99999f;
 constexpr int32_t kFillAlpha = 170;
+// The kit's bar keeps this far in from the tiles' outer edges; only the title tab reaches the
+// top row.
+constexpr int32_t kBarMargin = 4;
 
 int32_t g_visibleFrames = 0;
 
@@ -90,6 +93,12 @@ ScreenRect MenuFrameArea(const MenuFrame& frame, int32_t width, int32_t height)
     const int32_t halfHeight = height * kTile / 2;
     return {frame.centreX - halfWidth, frame.centreY - halfHeight - 48, frame.centreX + halfWidth,
             frame.centreY + halfHeight + 32};
+}
+
+ScreenRect MenuFrameCover(const MenuFrame& frame)
+{
+    const ScreenRect area = MenuFrameArea(frame, frame.currentWidth, frame.currentHeight);
+    return {area.left + kBarMargin, area.top, area.right - kBarMargin, area.bottom - kBarMargin};
 }
 
 bool IsFrameOver(const MenuFrame& frame, const ScreenRect& area)
@@ -187,8 +196,8 @@ void MenuFrame::Draw(const MenuFrame& frame)
     DrawTileRun(kit, 288, h, left, top + 48, 0, kTile);
     DrawTileRun(kit, 272, h, right + 16, top + 48, 0, kTile);
 
-    // A frame that another is open over keeps its title out from under that one's words.
-    if (frame.fullyOpen && frame.open && frame.titleLength > 0 && frame.title != nullptr)
+    // Also while another frame is open over it: what that one covers is left out by its owner.
+    if (frame.fullyOpen && frame.titleLength > 0 && frame.title != nullptr)
     {
         SetTextFont(GetMenuFont(MenuFont::Menu16));
         DrawTextClipped(left + 32, top + 4, frame.title, kAlignLeft);

@@ -48,5 +48,8 @@ void AnimateMenuFrames(DirtyRectList& first, DirtyRectList& second, MenuFrame* c
 // The screen area of a frame of the given size in tiles.
 struct ScreenRect;
 ScreenRect MenuFrameArea(const MenuFrame& frame, int32_t width, int32_t height);
+// What the frame's bar, title tab and fill cover at its current size: the tiles' area less
+// the margin the bar leaves at the left, right and bottom.
+ScreenRect MenuFrameCover(const MenuFrame& frame);
 // Whether the frame shows and, at its full size, lies over any part of the area.
 bool IsFrameOver(const MenuFrame& frame, const ScreenRect& area);

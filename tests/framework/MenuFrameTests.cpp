@@ -154,3 +154,44 @@ TEST(MenuFrame, IsBuiltFromTheKitsTilesAroundATranslucentFill)
     };
     EXPECT_EQ(drawn, expected);
 }
+
+// A frame with another opened over it stays fully open and keeps its title in its tab; what the
+// other one covers of it is for the owner to leave out.
+TEST(MenuFrame, KeepsItsTitleWhileAFrameIsOpenOverIt)
+{
+    const RecordingRenderer renderer;
+    DirtyRectList list;
+    list.Add(0, 0, 640, 480);
+    SetActiveRectList(&list);
+    MenuFrame options = Frame(19, 8);
+    options.title = "Optionen";
+    options.titleLength = 6;
+    MenuFrame graphics = Frame(19, 9);
+    MenuFrame::Open(options, nullptr);
+    DirtyRectList first;
+    DirtyRectList second;
+    AnimateMenuFrames(first, second, &options, 1.0f);
+    MenuFrame::Open(graphics, &options);
+    RecordingRenderer::Calls().clear();
+    MenuFrame::Draw(options);
+    SetActiveRectList(nullptr);
+    MenuFrame::Reset(graphics);
+    MenuFrame::Reset(options);
+
+    // At the tab's left, 32 pixels in from the frame's left and 4 down from its top.
+    const std::vector<std::string>& calls = RecordingRenderer::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "text 152 132 Optionen"), calls.end());
+}
+
+// The frame's bar keeps 4 pixels in from its tiles' outer edges at the left, right and bottom;
+// its title tab reaches the top row.
+TEST(MenuFrame, CoversItsTilesLessTheBarsMargin)
+{
+    MenuFrame frame = Frame(10, 6);
+    frame.currentWidth = 10;
+    frame.currentHeight = 6;
+    EXPECT_EQ(MenuFrameCover(frame),
+              (ScreenRect{320 - 80 - 44, 240 - 48 - 48, 320 + 80 + 44, 240 + 48 + 28}));
+    frame.currentWidth = frame.currentHeight = 0;
+    EXPECT_EQ(MenuFrameCover(frame), (ScreenRect{276, 192, 364, 268}));
+}

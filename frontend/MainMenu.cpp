@@ -511,7 +511,7 @@ void MainMenu::DrawPage(const DirtyRectList& list)
             overviews_.DrawCircuitOverview();
         }
         DrawScene(drawnNow);
-        header_.DrawCircuitNameBox(true);
+        header_.DrawCircuitNameBox(true, true);
         DrawPointer(drawnNow);
         return;
     }
@@ -534,7 +534,8 @@ void MainMenu::DrawPage(const DirtyRectList& list)
     {
         panels_.DrawInfoPanel();
     }
-    header_.DrawCircuitNameBox(!coveredParts_.CircuitNameCovered());
+    header_.DrawCircuitNameBox(!coveredParts_.ClassPictureCovered(),
+                               !coveredParts_.CircuitNameCovered());
     treesView_.DrawOptionPanels();
     DrawPointer(drawnNow);
 }

@@ -17,6 +17,7 @@ void CoveredPageParts::Follow(const OptionTreesView& optionPanels, const StartPa
     };
     follow(kRiderName, optionPanels.IsAnyPanelOver(kRiderName), riderNameCovered_);
     follow(kCircuitName, optionPanels.IsAnyPanelOver(kCircuitName), circuitNameCovered_);
+    follow(kClassPicture, optionPanels.IsAnyPanelOver(kClassPicture), classPictureCovered_);
     follow(
         animationWindow,
         optionPanels.IsAnyPanelOver(animationWindow) || startPanels.IsAnyPanelOver(animationWindow),

@@ -82,10 +82,10 @@ void BuildOptionPanel(OptionPanel& panel, OptionPanelId id, const PanelTitle& ti
     }
     if (id == OptionPanelId::Network)
     {
-        // Only a close button, at the lower right.
+        // Only a close button, at the lower right, clear of the frame's bottom bar.
         const int32_t right = frame.centreX + frame.width * kTile / 2 + 16;
         panel.cancel = SheetButton(kCancelSheetX, right - kButtonWidth - 8,
-                                   frame.centreY + frame.height * kTile / 2 - kButtonHeight + 24);
+                                   frame.centreY + frame.height * kTile / 2 - kButtonHeight + 16);
         AddGadget(frame.gadgets, panel.cancel, kGadgetHighlight);
         for (size_t row = 0; row < place.rowCount; ++row)
         {

@@ -6,6 +6,7 @@
 
 #include "app/config/ConfigFile.h"
 #include "app/game/CurrentRace.h"
+#include "framework/RepaintCut.h"
 #include "frontend/mainmenu/MainMenuCommon.h"
 #include "frontend/mainmenu/MainMenuLayout.h"
 #include "frontend/mainmenu/OptionTexts.h"
@@ -157,6 +158,19 @@ bool OptionTreesView::IsAnyPanelOver(const ScreenRect& area) const
     return false;
 }
 
+const MenuFrame* OptionTreesView::PanelOver(const MenuFrame& frame) const
+{
+    for (size_t index = 0; index < kOptionPanelCount; ++index)
+    {
+        const MenuFrame& other = trees_.Panel(static_cast<OptionPanelId>(index)).frame;
+        if (other.visible && other.linked == &frame)
+        {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
 void OptionTreesView::DrawOptionPanel(OptionPanelId id) const
 {
     const OptionPanel& panel = trees_.Panel(id);
@@ -164,10 +178,16 @@ void OptionTreesView::DrawOptionPanel(OptionPanelId id) const
     {
         return;
     }
+    if (const MenuFrame* over = PanelOver(panel.frame))
+    {
+        // The sub-panel lies on top: of this one only its frame and title show where the
+        // sub-panel leaves them uncovered, since its rows would stand beside the sub-panel's.
+        const RepaintCut uncovered(MenuFrameCover(*over), RepaintCut::Keep::Outside);
+        MenuFrame::Draw(panel.frame);
+        return;
+    }
     MenuFrame::Draw(panel.frame);
-    // A sub-panel opened over this one is see-through: it shows the frame alone, whose rows and
-    // buttons would stand under the sub-panel's.
-    if (!panel.frame.fullyOpen || !panel.frame.open)
+    if (!panel.frame.fullyOpen)
     {
         return;
     }

@@ -24,6 +24,8 @@ public:
 
 private:
     void DrawOptionPanel(OptionPanelId id) const;
+    // The sub-panel that shows over the frame, if any.
+    const MenuFrame* PanelOver(const MenuFrame& frame) const;
     std::string OptionValue(OptionPanelId id, size_t row) const;
 
     const MainMenuContext& context_;

@@ -161,10 +161,10 @@ void PageHeader::SlideClassPicture(uint32_t ms)
                         std::max(oldX, classSlide_.X()) + width, kClassPictureY + kClassRowHeight);
 }
 
-void PageHeader::DrawCircuitNameBox(bool withName) const
+void PageHeader::DrawCircuitNameBox(bool withClassPicture, bool withName) const
 {
     Texture* picture = GetMenuPicture(MenuPicture::ClassPicture);
-    if (picture != nullptr)
+    if (withClassPicture && picture != nullptr)
     {
         DrawBitmapClipped(picture, 0,
                           static_cast<int32_t>(classSlide_.ShownClass()) * kClassRowHeight,

@@ -29,8 +29,8 @@ public:
     // Starts the slide when the class shown is not the one chosen and none runs.
     void FollowChosenClass();
     void SlideClassPicture(uint32_t ms);
-    // The class picture, top right, and the circuit's name unless a panel lies over it.
-    void DrawCircuitNameBox(bool withName) const;
+    // The class picture, top right, and the circuit's name, each unless a panel lies over it.
+    void DrawCircuitNameBox(bool withClassPicture, bool withName) const;
 
 private:
     // The four halves of the two headlines in their texture slots.

@@ -31,9 +31,11 @@ struct SheetButton
     std::array<std::string_view, 2> label;  // German, English
 };
 
-// Back, previous, next, accept, go, the panels' cancel and OK (the cancel button's last
-// columns are the OK button's first), the three classes, circuit information, overview, the
-// three weathers, set-up, the slider knob; the sheet positions the menu cuts them from.
+// Back, previous, next, accept, go, the panels' cancel and OK, the three classes, circuit
+// information, overview, the three weathers, set-up, the slider knob; the sheet positions the
+// menu cuts them from. The menu cuts cancel at 244 and OK at 288, both 48 wide: the four
+// columns they share stay black, left out when drawn, so that neither shows a sliver of the
+// other, and OK's face begins after them.
 constexpr std::array<SheetButton, 17> kSheetButtons = {{
     {0,
      64,
@@ -46,7 +48,7 @@ constexpr std::array<SheetButton, 17> kSheetButtons = {{
     {152, 28, 37, {"OK", "OK"}},
     {180, 64, 35, {"GO", "GO"}},
     {244, 44, 40, {"X", "X"}},
-    {288, 48, 40, {"OK", "OK"}},
+    {292, 44, 40, {"OK", "OK"}},
     {544, 104, 94, {"125 ccm", "125 ccm"}},
     {648, 104, 94, {"250 ccm", "250 ccm"}},
     {752, 104, 94, {"500 ccm", "500 ccm"}},

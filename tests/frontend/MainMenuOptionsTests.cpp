@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0x1C74EA7F2902EF91, 0x701382CC7D07318F, 0x92D9CEF9E8021B07, 0x5EC3578AD34D0EC9});
+        0, {0xE4FC41FD492FA4E2, 0xCB42688C30763085, 0xA852A4DED9C2FA74, 0x862F1BEF48AECD7C});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0xF63812CE8132C649, 0x806D1B8A49E6F15D, 0x42B818F39A2B35F0, 0x68205BE86E496977});
+        1, {0xF36A718DA9E19F2E, 0x7FD7F519A9818ED8, 0x993A6C4E0EFB84C3, 0xB4B258EF30F2ECE3});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,7 +327,7 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x190DAF978BE2697E);
+    ExpectGolden("mainmenu_network", 20, 0x55D961B2994FD472);
     ExpectGolden("mainmenu_server_page", 58, 0xE08C6F80848336B4);
     ExpectGolden("mainmenu_lobby_left", 70, 0x10DDC5ADFC8E7440);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
@@ -371,7 +371,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     const std::optional<FrameView565> panel = MenuFrame(20);
     ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(MatchesGolden("mainmenu_network_english", panel->Region(240, 120, 320, 180),
-                              0x268AB5FE8DAC37DE,
+                              0x1CF56B9DB8C5FAAA,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_network_english.bmp"));
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);

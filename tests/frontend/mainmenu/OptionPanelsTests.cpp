@@ -64,6 +64,10 @@ TEST(OptionPanels, RowsButtonsAndSlidersLieInTheirFrameAndApart)
                 EXPECT_FALSE(Overlap(gadget, *gadgets[b])) << a << " and " << b;
             }
         }
+        // The buttons stand above the frame's last row of tiles, which holds its bottom bar.
+        const int32_t bottomTiles = panel.frame.centreY + panel.frame.height * 8 + 16;
+        EXPECT_LE(panel.cancel.screenY + panel.cancel.height, bottomTiles);
+        EXPECT_LE(panel.ok.screenY + panel.ok.height, bottomTiles);
         for (size_t slider = 0; slider < panel.sliderCount; ++slider)
         {
             const Slider& track = panel.sliders[slider];

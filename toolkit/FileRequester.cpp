@@ -20,9 +20,10 @@ constexpr ScreenRect kUpArrow{282, 41, 290, 49};
 constexpr ScreenRect kDownArrow{282, 180, 290, 188};
 constexpr ScreenRect kNameField{8, 224, 288, 242};
 constexpr ScreenRect kOkButton{12, 266, 60, 284};
-constexpr ScreenRect kDeleteButton{120, 266, 169, 284};
-// As wide as the face of its picture, which the German word fills.
-constexpr ScreenRect kCancelButton{230, 266, 287, 284};
+// Delete and cancel are as wide as the faces of their pictures, which leave room on both sides
+// of the German words: in the requester's font those are wider than the buttons' first places.
+constexpr ScreenRect kDeleteButton{110, 266, 179, 284};
+constexpr ScreenRect kCancelButton{220, 266, 288, 284};
 constexpr ScreenRect kYesButton{48, 149, 88, 168};
 constexpr ScreenRect kNoButton{202, 149, 245, 168};
 constexpr ScreenRect kQuestionBox{30, 100, 262, 176};

@@ -15,19 +15,6 @@ namespace
 {
 constexpr uint32_t kGrass = 0x3C7830;
 
-// The circuit page's picture, 244 x 219: the circuit on grass, framed above and below.
-RgbaPicture CircuitPicture(const CircuitOutline& outline)
-{
-    constexpr int kWidth = 244;
-    constexpr int kHeight = 219;
-    MenuCanvas canvas(kWidth, kHeight, kGrass);
-    DrawCircuitMap(canvas, outline, {6, 8, kWidth - 6, kHeight - 8},
-                   {.trackWidth = 7.0, .track = 0x606060, .kerb = 0xE8E8E0});
-    canvas.Bevel({0, 0, kWidth, 3}, 0x304050, false);
-    canvas.Bevel({0, kHeight - 3, kWidth, kHeight}, 0x304050, false);
-    return canvas.Picture();
-}
-
 // The circuit information page's background: the circuit on the left below the circuit's name,
 // the right stays plain for the page's text column, the top left for its headline and the bottom
 // right for its button.
@@ -76,6 +63,24 @@ RgbaPicture OverviewBackground(const std::vector<CircuitOutline>& outlines)
 
 }  // namespace
 
+// The circuit on grass, framed all round: the page puts it against the screen's right edge,
+// where its own frame is the only border it has.
+RgbaPicture CircuitPagePicture(const CircuitOutline& outline)
+{
+    constexpr int kWidth = 244;
+    constexpr int kHeight = 219;
+    constexpr int kFrame = 3;
+    MenuCanvas canvas(kWidth, kHeight, kGrass);
+    DrawCircuitMap(canvas, outline, {6, 8, kWidth - 6, kHeight - 8},
+                   {.trackWidth = 7.0, .track = 0x606060, .kerb = 0xE8E8E0});
+    for (const Box& side : {Box{0, 0, kWidth, kFrame}, Box{0, kHeight - kFrame, kWidth, kHeight},
+                            Box{0, 0, kFrame, kHeight}, Box{kWidth - kFrame, 0, kWidth, kHeight}})
+    {
+        canvas.Bevel(side, 0x304050, false);
+    }
+    return canvas.Picture();
+}
+
 bool AddCircuitPictures(CprWriter& menuArchive, std::string& error)
 {
     const std::vector<CircuitOutline> outlines = DemoCircuitOutlines(error);
@@ -89,7 +94,7 @@ bool AddCircuitPictures(CprWriter& menuArchive, std::string& error)
         const std::string name = CircuitInfoScreen::PictureName(static_cast<int32_t>(circuit));
         if (!AddJpeg(menuArchive, "streckeninfo/info" + name,
                      InfoBackground(outlines[circuit], static_cast<int>(circuit)), error) ||
-            !AddJpeg(menuArchive, "strecken/" + name, CircuitPicture(outlines[circuit]), error))
+            !AddJpeg(menuArchive, "strecken/" + name, CircuitPagePicture(outlines[circuit]), error))
         {
             return false;
         }

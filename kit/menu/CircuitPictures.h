@@ -7,8 +7,13 @@
 #include <string>
 
 #include "kit/CprWriter.h"
+#include "kit/picture/Picture.h"
 
 namespace kit
 {
+struct CircuitOutline;
+
+// The circuit page's picture of one circuit, 244 x 219.
+RgbaPicture CircuitPagePicture(const CircuitOutline& outline);
 bool AddCircuitPictures(CprWriter& menuArchive, std::string& error);
 }  // namespace kit

@@ -90,11 +90,11 @@ RgbaPicture DemoFileRequesterPicture()
     {
         canvas.Bevel(box, kField, true);
     }
-    // The cancel button is wider than the others, so that its German word stands on it.
+    // Delete and cancel are wide enough for their German words with room on both sides.
     constexpr std::array<Box, 3> kButtons = {{
         {12, 266, 61, 285},    // OK
-        {120, 266, 170, 285},  // delete
-        {230, 266, 286, 285},  // cancel
+        {110, 266, 180, 285},  // delete
+        {220, 266, 289, 285},  // cancel
     }};
     for (const Box& box : kButtons)
     {

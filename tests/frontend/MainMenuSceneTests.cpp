@@ -75,8 +75,8 @@ struct SceneShots
 TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
 {
     const SceneShots languages[] = {
-        {0, "", 0xFA2558C3964C7EE8, 0x769918BC6DB29849},
-        {1, "_english", 0x67ABC819B8140B32, 0x36F65166EC257EA5},
+        {0, "", 0x00D80F0DD0B870A3, 0x769918BC6DB29849},
+        {1, "_english", 0xA10E2867E3B02605, 0x36F65166EC257EA5},
     };
     for (const SceneShots& shots : languages)
     {

@@ -109,16 +109,16 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0x78CE23BD7BFA884B, 0x25B3E4E0EB786919,
-                     0x18C44E8271CE4970, 0x001E4A5080A7C605},
+                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0x78CE23BD7BFA884B, 0x271E12A1E71D1896,
+                     0x299B2CF0DDF8B393, 0x001E4A5080A7C605},
                     0x3283804BA30507C7);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0x8D60FD87437C8BAD, 0xDBFFFD98D702F958,
-                     0x0B2C805E6B25CF4B, 0x33C68FA3F0EF1CFF},
+                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0x8D60FD87437C8BAD, 0x30EBBD51AC8DBE4B,
+                     0x477EF9EFB8DEE6B4, 0x33C68FA3F0EF1CFF},
                     0x6C60526C72E090F1);
 }
 
@@ -415,7 +415,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0xC09D3EEEA85337EC);
+    ExpectGolden("mainmenu_load_game", 16, 0x03327827034AFD60);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -375,4 +376,63 @@ TEST_F(FileRequesterDrawing, ALongNameIsShortenedInTheListAndShownWholeWhenChose
     EXPECT_TRUE(drawn.Has("saison"));
     EXPECT_TRUE(drawn.Has(longName)) << "the name field";
     EXPECT_TRUE(drawn.Has("saison cannot be loaded"));
+}
+
+// The German words of delete and cancel stand on their buttons' faces with room on both sides:
+// on a row through the words, the face shows left and right of the letters and their shadow.
+TEST_F(FileRequesterDrawing, TheGermanButtonWordsStandInsideTheirFaces)
+{
+    OpenScreen();
+    LoadMenuFonts();
+    LoadRaceFonts();
+    FileRequester requester;
+    requester.Open(FileRequester::kPickFile);
+    requester.SetLabels(FileRequester::LanguageLabels(0));
+    DirtyRectList all;
+    all.AddRect({0, 0, kScreenWidth, kScreenHeight});
+    SetActiveRectList(&all);
+    ASSERT_EQ(g_renderDevice.BeginDraw(), 1);
+    requester.Draw();
+    g_renderDevice.Wait(0);
+    g_renderDevice.Flip();
+    g_renderDevice.EndDraw();
+    SetActiveRectList(nullptr);
+    requester.Close();
+    FreeRaceFonts();
+    FreeMenuFonts();
+    const FrameView565 frame = Frame(platform_.Frames().size() - 1);
+
+    constexpr int kRoom = 3;
+    for (const int middle : {144, 254})  // the middles of delete and cancel
+    {
+        SCOPED_TRACE(middle);
+        // The face's colour, above the word, and how far it runs to both sides.
+        const int above = kY + 267;
+        const uint16_t face = frame.At(kX + middle, above);
+        int left = kX + middle;
+        int right = kX + middle;
+        while (frame.At(left - 1, above) == face)
+        {
+            --left;
+        }
+        while (frame.At(right + 1, above) == face)
+        {
+            ++right;
+        }
+        int firstInk = right;
+        int lastInk = left;
+        for (int y = kY + 268; y < kY + 283; ++y)
+        {
+            for (int x = left - 8; x <= right + 8; ++x)
+            {
+                const uint16_t pixel = frame.At(x, y);
+                const bool ink = pixel == 0xFFFF || pixel == 0x0000;
+                firstInk = ink ? std::min(firstInk, x) : firstInk;
+                lastInk = ink ? std::max(lastInk, x) : lastInk;
+            }
+        }
+        ASSERT_LT(firstInk, lastInk) << "the word is drawn";
+        EXPECT_GE(firstInk, left + kRoom);
+        EXPECT_LE(lastInk, right - kRoom);
+    }
 }

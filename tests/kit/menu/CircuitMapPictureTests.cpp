@@ -1,11 +1,13 @@
 // A circuit's map is its racing line fitted into the box: the track runs where the line runs
-// and nowhere else, and the start line crosses it at the line's first node.
+// and nowhere else, and the start line crosses it at the line's first node; the circuit page's
+// picture of it is framed all round.
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "kit/menu/CircuitMapPicture.h"
+#include "kit/menu/CircuitPictures.h"
 #include "kit/menu/MenuCanvas.h"
 #include "tests/kit/menu/PictureColours.h"
 
@@ -61,3 +63,26 @@ TEST(CircuitMapPictureTest, TheTrackRunsWhereTheRacingLineRuns)
     }
 }
 }  // namespace
+
+// The circuit page puts its picture against the screen's right edge: the picture's own frame
+// runs round all four sides, so that the box it stands in has a right border too.
+TEST(CircuitMapPictureTest, TheCircuitPagesPictureIsFramedAllRound)
+{
+    const kit::RgbaPicture picture = kit::CircuitPagePicture(LShapedLap());
+    ASSERT_EQ(picture.width, 244);
+    ASSERT_EQ(picture.height, 219);
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (const int x : {0, picture.width - 1})
+        {
+            EXPECT_NE(kit_test::ColourAt(picture, x, y), kGrass) << x << ", " << y;
+        }
+    }
+    for (int x = 0; x < picture.width; ++x)
+    {
+        for (const int y : {0, picture.height - 1})
+        {
+            EXPECT_NE(kit_test::ColourAt(picture, x, y), kGrass) << x << ", " << y;
+        }
+    }
+}

@@ -6,10 +6,12 @@
 #include "app/game/CurrentRace.h"
 #include "core/files/FileSystem.h"
 #include "framework/FrameKit.h"
+#include "framework/RepaintCut.h"
 #include "frontend/season/ChampionshipSave.h"
 #include "toolkit/ClippedDrawing.h"
 #include "toolkit/FileRequester.h"
 #include "toolkit/GadgetDrawing.h"
+#include "toolkit/MenuBackground.h"
 #include "toolkit/MenuFonts.h"
 
 namespace
@@ -196,6 +198,24 @@ CalendarChoice PitBoxCalendarPage::FinishRequester()
 }
 
 void PitBoxCalendarPage::DrawCalendarPage(const PitBoxHeader& header) const
+{
+    if (!confirmFrame_.visible)
+    {
+        DrawCalendar(header);
+        return;
+    }
+    // The question's frame is see-through: under it the page shows its background alone, since
+    // the calendar's buttons would stand around the question's.
+    const ScreenRect cover = MenuFrameCover(confirmFrame_);
+    {
+        const RepaintCut around(cover, RepaintCut::Keep::Outside);
+        DrawCalendar(header);
+    }
+    const RepaintCut under(cover, RepaintCut::Keep::Inside);
+    g_menuBackground.Draw();
+}
+
+void PitBoxCalendarPage::DrawCalendar(const PitBoxHeader& header) const
 {
     header.DrawHeader(state_, sessionButtons_);
     const PitBoxTexts& texts = pitbox::Texts();

@@ -55,6 +55,7 @@ public:
 
 private:
     void OpenRequester(int32_t purpose);
+    void DrawCalendar(const PitBoxHeader& header) const;
 
     PitBoxPageState& state_;
     std::array<Gadget, 6> sessionButtons_{};

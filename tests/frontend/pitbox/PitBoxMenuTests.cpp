@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -552,6 +553,39 @@ TEST_F(PitBoxMenuTest, TheGhostNameIsTypedInItsField)
     EXPECT_TRUE(Menu().IsButtonEnabled(kContinueButton));
 }
 
+// The abort question's frame lies over the calendar: under it the page shows its background
+// alone, with no edge of the session buttons there, above and below the question's buttons.
+TEST_F(PitBoxMenuTest, TheAbortQuestionHidesTheCalendarsButtonsUnderIt)
+{
+    Mode(GameMode::GrandPrix, 3);
+    Menu().SetSessionWords(BetweenSessionWords(3));
+    Menu().EnterPage(PitBoxMenu::kCalendarPage);
+    RunUntilResult(3);
+    Click(40, 460);  // abort
+    RunUntilResult(30);
+    ASSERT_TRUE(Menu().IsConfirmationOpen());
+    const FrameView565 frame = Frame(platform_.Frames().size() - 1);
+    const auto near = [](uint16_t a, uint16_t b)
+    {
+        for (const int shift : {11, 5, 0})
+        {
+            if (std::abs(((a >> shift) & 0x3F) - ((b >> shift) & 0x3F)) > 2)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Rows through the calendar's session buttons at x 60..220, 240..400 and 420..580.
+    for (const int y : {215, 225, 285, 300})
+    {
+        for (int x = 215; x < 585; ++x)
+        {
+            ASSERT_TRUE(near(frame.At(x, y), frame.At(x + 1, y))) << x << ", " << y;
+        }
+    }
+}
+
 // Golden frames of the pages of a scripted weekend, in both languages.
 TEST_F(PitBoxMenuTest, GoldenCalendarPages)
 {
@@ -564,7 +598,7 @@ TEST_F(PitBoxMenuTest, GoldenCalendarPages)
     // inside its frame.
     Click(40, 460);
     RunUntilResult(30);
-    ExpectPage("pitbox_abort_question", 0x6BF5746C8A03512Full);
+    ExpectPage("pitbox_abort_question", 0x642C186E80F4FD57ull);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);

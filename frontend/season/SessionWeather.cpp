@@ -124,6 +124,13 @@ RolledAir RollAir(Weather weather, const CircuitClimate& climate, const RandomSo
         StoredValue<uint16_t>(pressureBase + ((random() >> 3) & 7) - 3, 0xFFFF);
     return {temperature, static_cast<uint8_t>(humidity), pressure};
 }
+
+void SetSlotAir(MenuState& settings, size_t slot, const RolledAir& air)
+{
+    settings.SetU8At(MenuState::kSessionTemperatureOffset + slot, air.temperature);
+    settings.SetU8At(MenuState::kSessionHumidityOffset + slot, air.humidity);
+    settings.SetU16At(MenuState::kSessionPressureOffset + slot * 2, air.pressureMbar);
+}
 }  // namespace
 
 void RollWeatherConditions(MenuState& settings, const CircuitClimate& climate,
@@ -131,10 +138,7 @@ void RollWeatherConditions(MenuState& settings, const CircuitClimate& climate,
 {
     for (size_t slot = 0; slot < MenuState::kSessionSlotCount; ++slot)
     {
-        const RolledAir air = RollAir(WeatherOfSlot(settings, slot), climate, random);
-        settings.SetU8At(MenuState::kSessionTemperatureOffset + slot, air.temperature);
-        settings.SetU8At(MenuState::kSessionHumidityOffset + slot, air.humidity);
-        settings.SetU16At(MenuState::kSessionPressureOffset + slot * 2, air.pressureMbar);
+        SetSlotAir(settings, slot, RollAir(WeatherOfSlot(settings, slot), climate, random));
     }
 }
 
@@ -205,7 +209,11 @@ void ApplySessionWeather(const MenuState& settings, uint32_t session, CurrentRac
     ApplyAir(SessionAir(settings, session), race);
 }
 
-void ApplyNetworkRaceWeather(const MenuState& settings, CurrentRace& race)
+void ApplyNetworkRaceWeather(MenuState& settings, CurrentRace& race)
 {
-    ApplyAir(NetworkRaceAir(settings), race);
+    const RaceAir air = NetworkRaceAir(settings);
+    const size_t slot = WeatherSlotOfSession(settings.U32At(MenuState::kSessionOffset));
+    SetSlotWeather(settings, slot, air.weather);
+    SetSlotAir(settings, slot, {air.temperature, air.humidity, air.pressureMbar});
+    ApplyAir(air, race);
 }

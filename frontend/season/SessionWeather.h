@@ -56,5 +56,7 @@ RaceAir NetworkRaceAir(const MenuState& settings);
 // The session's slot into the current race: its weather, the track's wetness and the air.
 void ApplySessionWeather(const MenuState& settings, uint32_t session, CurrentRace& race);
 // The current race of the network circuit list into the current race: the weather and air of
-// its entry in the list's per-race tables.
-void ApplyNetworkRaceWeather(const MenuState& settings, CurrentRace& race);
+// its entry in the list's per-race tables. The entry goes into the current session's slot as
+// well, since the circuit page shows that slot: every machine of the session then shows the
+// weather its race rides.
+void ApplyNetworkRaceWeather(MenuState& settings, CurrentRace& race);

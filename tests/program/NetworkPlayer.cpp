@@ -6,7 +6,8 @@
 // while the field stands on the grid, which a network race does not take, and again once the
 // race has started, which gives the rider to the computer, so that the computer riders race. Once
 // back in the menu after the last race the game is ended. What each race left (its circuit and air,
-// the players' ride aids, the standings and the championship table) is written to the result
+// the weather and temperature its pre-race screen showed, the players' ride aids, the standings
+// and the championship table) is written to the result
 // file, with what is the player's own: its slot, the other player's name as its standings show
 // it, the other players the results mark, and the race options and auto-centre it rode with. A
 // client that is to leave backs out of the second race's pre-race screen instead of starting it.
@@ -45,6 +46,7 @@
 #include "program/GameApp.h"
 #include "program/GameWindow.h"
 #include "race/RaceContext.h"
+#include "tests/program/DrawnTexts.h"
 #include "toolkit/MenuBackground.h"
 
 namespace
@@ -178,12 +180,12 @@ std::string CalendarRecord()
     return out.str();
 }
 
-// What a race left: its circuit and air while it ran, then its standings and the
-// championship table once it was scored.
-std::string RaceRecord(uint32_t race, const std::string& conditions)
+// What a race left: its circuit and air while it ran, what its pre-race screen showed, then its
+// standings and the championship table once it was scored.
+std::string RaceRecord(uint32_t race, const std::string& conditions, const std::string& shown)
 {
     std::ostringstream out;
-    out << "race " << race << conditions << "\nplaces";
+    out << "race " << race << conditions << "\npre-race screen " << shown << "\nplaces";
     for (uint32_t place = 0; place < kRiderCount; ++place)
     {
         out << ' ' << g_standings.positionTable[place];
@@ -299,11 +301,18 @@ public:
             scripted_ = true;
             ScriptLobby(platform_, host_, platform_.NowMs());
         }
+        NoteShownWeather();
         const bool racing = g_raceClockOn.load() && g_net.RaceStarted();
         platform_.SetFrameQuantumMs(racing ? kRaceFrameMs : kMenuFrameMs);
         const uint32_t ticks = g_ticksDone.load();
         if (racing)
         {
+            if (!racedSinceRecord_)
+            {
+                // The race's own pre-race screen was the last drawn; the next one may come
+                // before its record is kept.
+                raceShown_ = shownWeather_;
+            }
             racedSinceRecord_ = true;
             ownSlot_ = g_net.OwnSlot();
             conditions_ = RunningConditions();
@@ -331,7 +340,7 @@ public:
         if (index > races_.size())
         {
             // Scored, and on to the next race's pre-race screen.
-            races_.push_back(RaceRecord(index - 1, conditions_));
+            races_.push_back(RaceRecord(index - 1, conditions_, raceShown_));
             racedSinceRecord_ = false;
             escapedOnGrid_ = false;
             retired_ = false;
@@ -354,7 +363,7 @@ public:
         }
         if (racedSinceRecord_)
         {
-            records += RaceRecord(static_cast<uint32_t>(races_.size()), conditions_);
+            records += RaceRecord(static_cast<uint32_t>(races_.size()), conditions_, raceShown_);
         }
         return records;
     }
@@ -371,6 +380,31 @@ public:
     uint32_t RidersKeptOnGrid() const { return ridersKeptOnGrid_; }
 
 private:
+    // The circuit page's weather word and temperature (right-aligned at x 633, y 195 and 212) as
+    // the pre-race screen last drew them.
+    void NoteShownWeather()
+    {
+        drawn_.Start();
+        std::string word;
+        std::string temperature;
+        for (const DrawnTexts::Text& text : drawn_.Texts())
+        {
+            if (text.x == 633 && text.y == 195)
+            {
+                word = text.text;
+            }
+            else if (text.x == 633 && text.y == 212)
+            {
+                temperature = text.text;
+            }
+        }
+        if (!word.empty() && !temperature.empty())
+        {
+            shownWeather_ = word + ' ' + temperature;
+        }
+        drawn_.Clear();
+    }
+
     void PressEscape()
     {
         platform_.Push({.kind = Kind::KeyDown, .virtualKey = vk::Escape});
@@ -389,6 +423,9 @@ private:
     bool raced_ = false;
     bool quitting_ = false;
     std::string conditions_;
+    DrawnTexts drawn_;
+    std::string shownWeather_ = "none";
+    std::string raceShown_ = "none";
     std::string ownRace_;
     uint32_t resultsOthers_ = 0;
     std::vector<std::string> races_;

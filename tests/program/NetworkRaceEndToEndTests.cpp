@@ -2,7 +2,8 @@
 // main routine, each with its own installation and address, host and client of one session of
 // two races. Their players' Esc on the grid is not taken; once the race has started they give
 // their riders to the computer, the computer riders race in lock-step on both machines, each race
-// on its circuit of the host's list in its air, and both games end each race with the same lap
+// on its circuit of the host's list in its air, which both pre-race screens show, and both games
+// end each race with the same lap
 // times, result and championship table. Each player races under the name it typed on the other's
 // machine and is marked as a player in the other's results; the ride aids the client switched in
 // its lobby ride on both machines, its race options on its own. A client that backs out before
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -116,6 +118,27 @@ std::string RunningConditions(const std::string& result, int race)
          << temperature << ' ' << humidity << ' ' << static_cast<float>(pressure) * 0.75007504f
          << '\n';
     return line.str();
+}
+
+// What the pre-race screen of a race should show: the weather word and temperature of its entry
+// of the circuit list.
+std::string ShownWeather(const std::string& result, int race)
+{
+    static constexpr std::array<const char*, 3> kWeatherWords = {"Sonne", "Bew\xF6lkung", "Regen"};
+    const std::string head = "calendar " + std::to_string(race) + " ";
+    const size_t at = result.find(head);
+    if (at == std::string::npos)
+    {
+        return "no calendar entry";
+    }
+    std::istringstream fields(result.substr(at + head.size()));
+    std::string word;
+    int circuit = 0;
+    int weather = 0;
+    int temperature = 0;
+    fields >> word >> circuit >> word >> weather >> word >> temperature;
+    return "\npre-race screen " + std::string(kWeatherWords.at(static_cast<size_t>(weather))) +
+           ' ' + std::to_string(temperature) + "\xB0 C\n";
 }
 
 // The fields of a rider's line of a race: time, rank, the lap time, and its places in the
@@ -253,6 +276,14 @@ TEST_F(NetworkRaceEndToEndTest, TwoGamesRaceTheSessionsTwoRacesAndEndEachWithThe
     EXPECT_EQ(hostResult_.find(" air 0 0 0\n"), std::string::npos) << "every race's air rolled";
     EXPECT_EQ(first.rfind(RunningConditions(hostResult_, 0), 0), 0u) << hostResult_;
     EXPECT_EQ(second.rfind(RunningConditions(hostResult_, 1), 0), 0u) << hostResult_;
+    // The client's pre-race screen, as the host's, shows the weather and temperature of the
+    // host's list, not of the machine's own last session.
+    for (int race = 0; race < 2; ++race)
+    {
+        EXPECT_NE(RaceSection(clientResult_, race).find(ShownWeather(hostResult_, race)),
+                  std::string::npos)
+            << clientResult_;
+    }
     EXPECT_EQ(first.rfind("race 0 circuit 15 ", 0), 0u) << first;
     EXPECT_EQ(second.rfind("race 1 circuit 16 ", 0), 0u) << second;
     ExpectComputerRidersPlaced(first, 15);

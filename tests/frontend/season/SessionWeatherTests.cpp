@@ -222,7 +222,7 @@ TEST(NetworkWeatherList, EveryRaceOfTheListGetsItsWeatherAndAir)
     EXPECT_EQ(weather(1), ToIndex(Weather::Dull));
 }
 
-TEST(NetworkWeatherList, TheCurrentRacesEntryGoesIntoTheCurrentRace)
+TEST(NetworkWeatherList, TheCurrentRacesEntryGoesIntoTheCurrentRaceAndTheShownSessionSlot)
 {
     MenuState settings;
     settings.SetU32At(MenuState::kNetworkRaceIndexOffset, 1);
@@ -230,6 +230,12 @@ TEST(NetworkWeatherList, TheCurrentRacesEntryGoesIntoTheCurrentRace)
     settings.SetU8At(MenuState::kNetworkTemperatureOffset + 1, 12);
     settings.SetU8At(MenuState::kNetworkHumidityOffset + 1, 90);
     settings.SetU16At(MenuState::kNetworkPressureOffset + 2, 1000);
+    // The machine's own session slot holds a sunny day of an earlier race.
+    settings.SetU32At(MenuState::kSessionOffset, 3);
+    settings.SetU8At(MenuState::kSessionWeatherOffset + 1, 0);
+    settings.SetU8At(MenuState::kSessionTemperatureOffset + 1, 34);
+    settings.SetU8At(MenuState::kSessionHumidityOffset + 1, 48);
+    settings.SetU16At(MenuState::kSessionPressureOffset + 2, 1046);
     CurrentRace race;
     ApplyNetworkRaceWeather(settings, race);
     EXPECT_EQ(race.weather, Weather::Rain);
@@ -237,6 +243,13 @@ TEST(NetworkWeatherList, TheCurrentRacesEntryGoesIntoTheCurrentRace)
     EXPECT_FLOAT_EQ(race.conditions.airTemperature, 12.0f);
     EXPECT_FLOAT_EQ(race.conditions.humidity, 90.0f);
     EXPECT_FLOAT_EQ(race.conditions.pressureMmHg, 750.07504f);
+
+    const RaceAir shown = SessionAir(settings, 3);
+    EXPECT_EQ(shown.weather, 2);
+    EXPECT_EQ(shown.temperature, 12);
+    EXPECT_EQ(shown.humidity, 90);
+    EXPECT_EQ(shown.pressureMbar, 1000);
+    EXPECT_EQ(settings.U32At(MenuState::kSessionOffset), 3u);
 }
 
 TEST(CurrentCircuit, TheGivenOneOrTheSettingsChoiceWithItsStem)

@@ -232,6 +232,7 @@ void NetSession::WatchPeersAsHost(uint32_t nowMs)
         WriteHostStatus(link_.BufferOf(NetMsgType::MsgHostStatus).bytes,
                         link_.HeaderFor(NetMsgType::MsgHostStatus), hostStatus_);
         link_.Send(NetMsgType::MsgHostStatus);
+        lobby_.RepeatHostHandOverLocked();
     }
 }
 

@@ -163,6 +163,7 @@ bool NetSessionLobby::MoveToSlot(uint32_t slot)
             {
                 return false;
             }
+            handOver_.Moved(link_.ownSlot, slot, link_.Machine().TimerMs());
             MoveRecord(link_.ownSlot, slot);
             link_.ownSlot = slot;
             link_.hostSlot = slot;
@@ -266,20 +267,50 @@ void NetSessionLobby::SendRiderRoster()
     SendRiderRosterLocked();
 }
 
-void NetSessionLobby::SendPlayerRosterLocked()
+PlayerRoster NetSessionLobby::CurrentPlayerRoster() const
 {
-    SendRiderRosterLocked();
     PlayerRoster roster;
     for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
     {
         roster.states[slot] = static_cast<int8_t>(link_.peers[slot].state);
         roster.names[slot] = link_.riderNames[slot];
     }
+    return roster;
+}
+
+void NetSessionLobby::SendPlayerRosterLocked()
+{
+    SendRiderRosterLocked();
+    const PlayerRoster roster = CurrentPlayerRoster();
     WritePlayerRoster(link_.BufferOf(NetMsgType::MsgPlayerRoster).bytes,
                       link_.HeaderFor(NetMsgType::MsgPlayerRoster), roster);
     link_.Send(NetMsgType::MsgPlayerRoster);
+    SendFromFormerHostSlots(roster);
     // The host's own lobby follows what it sends, as the clients' follow what they receive.
     ++rostersReceived_;
+}
+
+void NetSessionLobby::RepeatHostHandOverLocked()
+{
+    if (link_.isHost && link_.sessionState == NetSessionState::Lobby)
+    {
+        SendFromFormerHostSlots(CurrentPlayerRoster());
+    }
+}
+
+void NetSessionLobby::SendFromFormerHostSlots(const PlayerRoster& roster)
+{
+    const uint32_t former = handOver_.FormerSlots(link_.peers, link_.Machine().TimerMs());
+    for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
+    {
+        if (((former >> slot) & 1) != 0)
+        {
+            const NetPacketHeader header{static_cast<uint8_t>(NetMsgType::MsgPlayerRoster),
+                                         kNetAllSlots, static_cast<uint8_t>(slot)};
+            std::array<uint8_t, NetMsg(NetMsgType::MsgPlayerRoster).length> datagram{};
+            link_.Broadcast(std::span(datagram).first(WritePlayerRoster(datagram, header, roster)));
+        }
+    }
 }
 
 void NetSessionLobby::SendRiderRosterLocked()
@@ -434,19 +465,6 @@ bool NetSessionLobby::Dispatch(const NetPacketHeader& header, std::span<const ui
         default:
             return false;
     }
-}
-
-// A host moves itself only in the lobby and only to a slot no player holds; its rosters from
-// there show its old slot given up and the new one and this machine's taken. Anything less is
-// no proof that the sender is the host.
-bool NetSessionLobby::HostMovedTo(const NetPacketHeader& header, const PlayerRoster& roster) const
-{
-    const auto isPlayer = [&](uint32_t slot)
-    { return roster.states[slot] >= static_cast<int8_t>(NetPeerState::Player); };
-    return !link_.isHost && link_.sessionState == NetSessionState::Lobby &&
-           header.sender < kNetSlotCount && header.sender != link_.ownSlot &&
-           !link_.peers[header.sender].IsActive() && isPlayer(header.sender) &&
-           !isPlayer(link_.hostSlot) && isPlayer(link_.ownSlot);
 }
 
 void NetSessionLobby::OnJoinRequest(std::span<const uint8_t> datagram)
@@ -631,20 +649,28 @@ void NetSessionLobby::OnPlayerRoster(const NetPacketHeader& header,
     {
         return;
     }
-    if (HostMovedTo(header, *roster))
-    {
-        link_.hostSlot = header.sender;
-    }
     if (!link_.FromHost(header))
     {
         return;
     }
+    // A host moves itself only in the lobby.
+    const std::optional<uint32_t> movedTo =
+        link_.sessionState == NetSessionState::Lobby
+            ? HostSlotAfterRoster(*roster, link_.hostSlot, link_.ownSlot, link_.peers,
+                                  link_.riderNames[link_.hostSlot])
+            : std::nullopt;
     for (uint32_t slot = 0; slot < kNetSlotCount; ++slot)
     {
         link_.peers[slot].state = static_cast<NetPeerState>(roster->states[slot]);
         link_.riderNames[slot] = roster->names[slot];
     }
     ++rostersReceived_;
+    if (movedTo)
+    {
+        link_.hostSlot = *movedTo;
+        // Heard from just now, at its old slot.
+        link_.peers[*movedTo].lastHeardMs = link_.Machine().TimerMs();
+    }
 }
 
 void NetSessionLobby::OnPlayerName(const NetPacketHeader& header, std::span<const uint8_t> datagram)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/HostHandOver.h"
 #include "net/NetLobbyMessages.h"
 #include "net/NetSessionLink.h"
 #include "net/NetSessionSnapshot.h"
@@ -66,8 +67,15 @@ public:
 
     // Under the lock: the host's rosters to every client.
     void SendPlayerRosterLocked();
-    // Under the lock: the rider roster is empty.
-    void Reset() { lobbyRoster_.count = 0; }
+    // Under the lock, host, now and then: a host that moved tells the clients again where it
+    // went, from the slots they may still know it by.
+    void RepeatHostHandOverLocked();
+    // Under the lock: the rider roster is empty, and the host has not moved.
+    void Reset()
+    {
+        lobbyRoster_.count = 0;
+        handOver_.Reset();
+    }
     // Under the lock: handles the lobby's messages and their answers; false for any other.
     bool Dispatch(const NetPacketHeader& header, std::span<const uint8_t> datagram);
     // Under the lock.
@@ -89,7 +97,8 @@ private:
     // A player's record, name and choices go to another slot; the old slot is left empty
     // with the computer's name.
     void MoveRecord(uint32_t from, uint32_t to);
-    bool HostMovedTo(const NetPacketHeader& header, const PlayerRoster& roster) const;
+    PlayerRoster CurrentPlayerRoster() const;
+    void SendFromFormerHostSlots(const PlayerRoster& roster);
 
     void OnJoinRequest(std::span<const uint8_t> datagram);
     bool TakeJoiner(const JoinRequest& request, uint32_t& slot);
@@ -133,4 +142,5 @@ private:
         uint32_t to = kNetSlotCount;
     };
     SlotMove lastSlotMove_;  // the host's last granted slot change
+    HostHandOver handOver_;
 };

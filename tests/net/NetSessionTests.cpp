@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/net/NetDatagramCases.h"
 #include "tests/net/NetTestWorld.h"
 
 namespace
@@ -196,6 +197,62 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase{"ThirtyPercentLossAndDuplication", {30, 30, 0, 0, false}},
                       NetworkCase{"DelayedAndReordered", {10, 10, 40, 200, false}}),
     [](const ::testing::TestParamInfo<NetworkCase>& info) { return info.param.name; });
+
+// A host that moves tells its clients from the slot they know it by, again and again for a
+// while: a client that missed the first word still follows it, and is not left to lose it.
+TEST(NetSession, AClientThatMissedTheHostsMoveFollowsItAllTheSame)
+{
+    NetTestWorld world;
+    ASSERT_TRUE(world.HostWithClients(1));
+    Machine& host = world.At(0);
+    Machine& client = world.At(1);
+    world.Hub().SetLinkConditions(host.address, client.address, {0, 0, 0, 0, true});
+    ASSERT_TRUE(host.lobby.ChangeSlot(12));
+    world.RunMs(1200);
+    EXPECT_EQ(client.session.HostSlot(), 0u) << "nothing heard yet";
+    world.Hub().SetLinkConditions(host.address, client.address, {});
+    ASSERT_TRUE(world.RunUntil([&] { return client.session.HostSlot() == 12u; }, 2000));
+    world.RunMs(12000);
+    EXPECT_FALSE(client.session.IsAborted());
+    EXPECT_EQ(client.session.HostSlot(), 12u);
+    client.lobby.Update();
+    EXPECT_TRUE(client.lobby.Players()[12].player);
+    EXPECT_FALSE(client.lobby.Players()[0].player);
+}
+
+// Only the host's slot speaks for the host. A roster from another slot that shows the host's
+// slot given up and the sender's taken moves the host nowhere, and that slot's close of the
+// session is neither taken nor answered: in the lobby, and once the races run.
+TEST(NetSession, ASpoofedRosterDoesNotHandTheHostsSlotToItsSender)
+{
+    constexpr uint8_t kImpostor = 6;
+    for (const NetRole role : {NetRole::ClientInLobby, NetRole::ClientInRace})
+    {
+        SCOPED_TRACE(RoleName(role));
+        RoleWorld world(role);
+        ASSERT_TRUE(world.IsReady());
+        NetSession& client = world.Target();
+        const uint32_t host = client.HostSlot();
+        PlayerRoster roster;
+        roster.states.fill(-1);
+        roster.states[kImpostor] = 1;
+        roster.states[client.OwnSlot()] = 1;
+        roster.names[kImpostor] = client.RiderName(host);
+        Datagram spoofed(NetMsg(NetMsgType::MsgPlayerRoster).length);
+        WritePlayerRoster(
+            spoofed, {static_cast<uint8_t>(NetMsgType::MsgPlayerRoster), kNetAllSlots, kImpostor},
+            roster);
+        world.Inject(spoofed);
+        EXPECT_EQ(client.HostSlot(), host);
+        EXPECT_NE(client.PeerState(kImpostor), NetPeerState::Player);
+
+        const uint64_t sent = world.DatagramsSent();
+        world.Inject(ValidDatagram(NetMsgType::MsgSessionClose, kImpostor, kNetAllSlots, 0));
+        EXPECT_EQ(world.DatagramsSent(), sent + 1) << "no acknowledgement";
+        EXPECT_FALSE(client.IsAborted());
+        EXPECT_EQ(client.SessionsClosed(), 0u);
+    }
+}
 
 TEST(NetSession, SilentPlayersAnswerTheHostsStatus)
 {

@@ -204,21 +204,20 @@ void NetLobbyPages::DrawRideAids() const
         Text(row.right - 4, row.top + 4, aidSwitches_[aid] == 0 ? texts.on : texts.off, kYellow,
              kAlignRight);
     }
-    Text((kRideAidOkArea.left + kRideAidOkArea.right) / 2, kRideAidOkArea.top + 4, texts.ok, kWhite,
-         kAlignCentre);
+    Button(kRideAidOkArea, texts.ok);
 }
 
 void NetLobbyPages::DrawPlayerPage() const
 {
     const LobbyTexts& texts = Texts();
     DrawField(300, 106, std::string(settings_.PlayerName()), playerName_.IsEditing());
-    const uint32_t ownSlot =
-        session_.IsActive() ? session_.OwnSlot() : settings_.U32At(MenuState::kNetworkSlotOffset);
-    const std::string ownName(session_.RiderName(ownSlot).View());
+    // The portrait and the name are the chosen rider's, as is the rider list's row.
+    const std::string chosenName(
+        session_.RiderName(settings_.U32At(MenuState::kNetworkRiderChoiceOffset)).View());
     if (confirmed_)
     {
         // The waiting frame takes the portrait's place.
-        Text(300, 152, ownName);
+        Text(300, 152, chosenName);
         DrawWaitingFrame();
         return;
     }
@@ -228,12 +227,10 @@ void NetLobbyPages::DrawPlayerPage() const
                           kRiderChoiceArea.right - kRiderChoiceArea.left,
                           kRiderChoiceArea.bottom - kRiderChoiceArea.top, 0);
     }
-    Text(kRiderChoiceArea.right + 8, kRiderChoiceArea.top, ownName);
+    Text(kRiderChoiceArea.right + 8, kRiderChoiceArea.top, chosenName);
     const bool anyAidOn = std::any_of(kRideAidOffsets.begin(), kRideAidOffsets.end(),
                                       [&](size_t offset) { return settings_.U8At(offset) == 0; });
-    Text(300, 302,
-         std::string(
-             session_.RiderName(settings_.U32At(MenuState::kNetworkRiderChoiceOffset)).View()));
+    Text(300, 302, chosenName);
     Text(300, 340, anyAidOn ? texts.on : texts.off);
     if (frame_ == PlayerFrame::RiderList)
     {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "frontend/netlobby/LobbyPageLayout.h"
 #include "kit/menu/MenuCanvas.h"
@@ -26,9 +27,12 @@ struct LobbyWords
     std::array<std::string_view, 11> rows;
     std::string_view back;
     std::string_view start;
-    // The player page.
+    // The player page: the captions over the player's name, the chosen rider, the row that
+    // opens the rider list and the one that opens the riding aids.
     std::string_view playerName;
     std::string_view rider;
+    std::string_view riderList;
+    std::string_view ridingAids;
     std::string_view leave;
     std::string_view search;
     std::string_view join;
@@ -47,6 +51,8 @@ constexpr std::array<LobbyWords, kLanguageCount> kWords = {{
         "STARTEN",
         "Spielername",
         "Fahrer",
+        "Fahrerliste",
+        "Fahrhilfen",
         "VERLASSEN",
         "SUCHEN",
         "BEITRETEN",
@@ -61,6 +67,8 @@ constexpr std::array<LobbyWords, kLanguageCount> kWords = {{
      "START",
      "Player name",
      "Rider",
+     "Rider list",
+     "Riding aids",
      "LEAVE",
      "SEARCH",
      "JOIN",
@@ -82,6 +90,12 @@ void Button(MenuCanvas& canvas, const ScreenRect& rect, std::string_view word)
 {
     canvas.Bevel(BoxOf(rect), kButton, false);
     canvas.Label(BoxOf(rect), word, 1, kButtonInk);
+}
+
+// A field's caption stands on the line above it.
+Box CaptionOver(const ScreenRect& field)
+{
+    return {field.left, field.top - 18, field.left + 160, field.top - 2};
 }
 
 MenuCanvas Page(std::string_view title)
@@ -126,8 +140,12 @@ RgbaPicture PlayerPageBackground(Language language)
     MenuCanvas canvas = Page(words.players);
     // The left side holds the server list and its information, or the frame the page opens.
     canvas.Bevel(BoxOf(kChoiceFrameArea), kPanel, true);
-    canvas.Label({300, 86, 460, 102}, words.playerName, 1, kCaption, LabelPlace::Left);
-    canvas.Label({300, 134, 460, 150}, words.rider, 1, kCaption, LabelPlace::Left);
+    for (const auto& [field, caption] :
+         {std::pair{kPlayerNameArea, words.playerName}, std::pair{kRiderChoiceArea, words.rider},
+          std::pair{kRiderListArea, words.riderList}, std::pair{kRideAidArea, words.ridingAids}})
+    {
+        canvas.Label(CaptionOver(field), caption, 1, kCaption, LabelPlace::Left);
+    }
     Button(canvas, kLeaveArea, words.leave);
     Button(canvas, kSearchArea, words.search);
     Button(canvas, kJoinArea, words.join);

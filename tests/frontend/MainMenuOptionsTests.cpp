@@ -348,7 +348,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0x7F6777BFB1E6A959);
+    ExpectGolden("mainmenu_player_page", 30, 0x54AF791BFFB9FD68);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }

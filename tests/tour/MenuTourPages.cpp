@@ -54,14 +54,17 @@ void MainMenuPages(TourScript& tour)
 }
 
 // The host's server page, its circuit calendar and its player page with the rider choice,
-// the rider list, the riding aids and the waiting frame; the lone host's race, its results and
-// the series table, each dragged to its end; then the client's player page, whose search finds no
-// server.
+// the rider list, the riding aids and the waiting frame; the lone host's pre-race screen, race,
+// results and series table, each list dragged to its end; then the client's player page, whose
+// search finds no server.
 void LobbyPages(TourScript& tour)
 {
     ChooseMode(tour, kNetworkRowY);
     tour.Click(kGoX, kBottomY, 2 * kFade).Page("lobby-network");
     tour.Click(340, 174, 2 * kFade).Page("lobby-server");
+    // Rain for the session's races: sunny, cloudy, rainy.
+    ClickIn(tour, ServerCommandArea(8));
+    ClickIn(tour, ServerCommandArea(8));
     ClickIn(tour, ServerCommandArea(12), 2 * kFade);
     tour.Page("lobby-circuit-calendar");
     ClickIn(tour, kCalendarReturnArea, 2 * kFade);
@@ -79,9 +82,11 @@ void LobbyPages(TourScript& tour)
     ClickIn(tour, kConfirmArea);
     tour.Page("lobby-waiting");
 
-    // The lone host races at once: Esc retires the rider, and the race runs to its end; then
-    // its results, and the series table.
-    ClickIn(tour, kStartArea);
+    // The lone host's pre-race screen shows the circuit list's first race in the rain the host
+    // chose for it; once its countdown ends, the race: Esc retires the rider, and the race runs
+    // to its end; then its results, and the series table.
+    ClickIn(tour, kStartArea, kLoading);
+    tour.Page("pre-race-network");
     UntilRace(tour);
     tour.Quantum(kRaceFrameMs);
     UntilRaceClock(tour, "the lights out", kAfterTheStartMs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string_view>
@@ -86,6 +87,57 @@ bool IsShadowOf(const VisibleItem& text, const VisibleItem& other)
     return text.name == other.name && text.font == other.font &&
            std::abs(text.box.left - other.box.left) <= kShadowOffset &&
            std::abs(text.box.top - other.box.top) <= kShadowOffset;
+}
+
+// A text drawn again a pixel or two off, after it, over it: it is the shadow of that text,
+// read as the text's ground, not as a text of its own.
+bool IsShadow(const VisibleItem& text, const std::vector<VisibleItem>& shown)
+{
+    return std::ranges::any_of(shown,
+                               [&](const VisibleItem& other)
+                               {
+                                   return other.kind == VisibleItem::Kind::Text &&
+                                          other.order > text.order && IsShadowOf(text, other);
+                               });
+}
+
+std::string Rgb(uint32_t colour)
+{
+    return std::to_string((colour >> 16) & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) +
+           "," + std::to_string(colour & 0xFF);
+}
+
+// Whether the text stands out from what lies around its letters on the frame (TextContrast.h).
+void CheckContrast(const VisibleItem& text, const std::vector<VisibleItem>& shown,
+                   const ColourPlane& frame, std::vector<Finding>& findings)
+{
+    if (IsShadow(text, shown))
+    {
+        return;
+    }
+    std::vector<InkPixel> ink;
+    const int32_t width = text.box.right - text.box.left;
+    for (size_t i = 0; i < text.ink.size(); ++i)
+    {
+        if (text.ink[i] == Ink::Shown)
+        {
+            ink.push_back({text.box.left + static_cast<int32_t>(i % width),
+                           text.box.top + static_cast<int32_t>(i / width)});
+        }
+    }
+    const ContrastReading reading = ReadContrast(frame, ink);
+    if (reading.StandsOut())
+    {
+        return;
+    }
+    std::array<char, 32> ratio{};
+    std::snprintf(ratio.data(), ratio.size(), "%.1f : 1",
+                  ContrastRatio(reading.inkColour, reading.groundColour));
+    findings.push_back({"text that does not stand out",
+                        Quoted(text) + " (ink " + Rgb(reading.inkColour) + " on " +
+                            Rgb(reading.groundColour) + ", " + ratio.data() + "; " +
+                            std::to_string(reading.standingOut) + " of " +
+                            std::to_string(reading.ink) + " ink pixels stand out)"});
 }
 
 // A word the game draws in pieces, one right after the other, each where the pen of the one
@@ -318,8 +370,8 @@ void CheckPair(const Layout& layout, const VisibleItem& text, size_t otherIndex,
     }
 }
 
-// The finding without its boxes: a frame of many tiles, a text and its shadow, or a picture
-// drawn twice give one finding.
+// The finding without its boxes and figures (in parentheses): a frame of many tiles, a text and
+// its shadow, or a picture drawn twice give one finding.
 std::string WithoutBoxes(const Finding& finding)
 {
     std::string key = finding.kind + ":";
@@ -344,7 +396,7 @@ std::string WithoutBoxes(const Finding& finding)
 
 }  // namespace
 
-std::vector<Finding> CheckLayout(const std::vector<VisibleItem>& shown)
+std::vector<Finding> CheckLayout(const std::vector<VisibleItem>& shown, const ColourPlane* frame)
 {
     std::vector<Finding> findings;
     const Layout layout(shown);
@@ -361,6 +413,10 @@ std::vector<Finding> CheckLayout(const std::vector<VisibleItem>& shown)
                 {"character without a glyph", Quoted(item) + ": '" + item.missing + "'"});
         }
         CheckCut(item, shown, findings);
+        if (frame != nullptr)
+        {
+            CheckContrast(item, shown, *frame, findings);
+        }
         const uint64_t container = layout.ContainerOrder(item);
         for (size_t j = 0; j < shown.size(); ++j)
         {

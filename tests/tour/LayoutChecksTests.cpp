@@ -195,6 +195,139 @@ TEST(LayoutChecks, TextsOnPicturesAndPicturesOverTexts)
     }
 }
 
+// A text as the page paints it: the colour of its ink.
+struct Painted
+{
+    VisibleItem item;
+    uint32_t ink = 0xF0F0F0;
+};
+
+// The frame of the page: the ground, each text's ink that shows painted over it in turn.
+ColourPlane FrameOf(const std::vector<Painted>& page, uint32_t ground)
+{
+    constexpr int32_t kWidth = VisibleItems::kScreenWidth;
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * VisibleItems::kScreenHeight, ground);
+    for (const Painted& painted : page)
+    {
+        const VisibleItem& text = painted.item;
+        const int32_t width = text.box.right - text.box.left;
+        for (size_t i = 0; i < text.ink.size(); ++i)
+        {
+            const int32_t x = text.box.left + static_cast<int32_t>(i % width);
+            const int32_t y = text.box.top + static_cast<int32_t>(i / width);
+            if (text.ink[i] == Ink::Shown && x < kWidth && y < VisibleItems::kScreenHeight)
+            {
+                pixels[static_cast<size_t>(y) * kWidth + x] = painted.ink;
+            }
+        }
+    }
+    return {kWidth, VisibleItems::kScreenHeight, std::move(pixels)};
+}
+
+// A text whose glyphs are strokes one pixel wide, one pixel apart, as letters are.
+VisibleItem Strokes(std::string name, Box box, uint64_t order, int32_t cutFrom = -1)
+{
+    VisibleItem text = Text(std::move(name), box, order, cutFrom);
+    for (size_t i = 0; i < text.ink.size(); ++i)
+    {
+        if (i % static_cast<size_t>(box.right - box.left) % 2 != 0)
+        {
+            text.ink[i] = Ink::None;
+        }
+    }
+    return text;
+}
+
+// Each kind of finding on a small page, found on the text it concerns; the same page laid out
+// cleanly has none. The page's frame is painted from its texts' ink on one ground.
+TEST(LayoutChecks, EachFindingOnASmallPage)
+{
+    constexpr uint32_t kNight = 0x182030;
+    constexpr uint32_t kSky = 0xEF9A52;  // an evening sky
+    constexpr uint32_t kOrange = 0xE77931;
+    constexpr uint32_t kBlack = 0x000000;
+    const Box modus{100, 100, 160, 114};
+    const auto modusText = [&](uint64_t order) { return Strokes("Modus", modus, order); };
+    const auto with = [](VisibleItem item, auto change)
+    {
+        change(item);
+        return item;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Painted> page;
+        uint32_t ground;
+        std::string kind;  // empty: none
+    } cases[] = {
+        {"a clean page", {{modusText(1)}}, kNight, ""},
+        {"a text over a text",
+         {{modusText(1)}, {Strokes("Level", {140, 104, 200, 118}, 2)}},
+         kNight,
+         "text over text"},
+        {"a character the font has no glyph for",
+         {{with(modusText(1), [](VisibleItem& text) { text.missing = "\x80"; })}},
+         kNight,
+         "character without a glyph"},
+        {"a text past the screen's edge",
+         {{Strokes("Modus", {600, 100, 660, 114}, 1, 640)}},
+         kNight,
+         "text past the screen"},
+        {"a text cut by the picture it was drawn into",
+         {{with(Strokes("Modus", modus, 1, 150),
+                [](VisibleItem& text) { text.fromPicture = true; })}},
+         kNight,
+         "text cut by its picture"},
+        {"a picture over part of a text",
+         {{with(modusText(1),
+                [](VisibleItem& text)
+                {
+                    text.ink[0] = Ink::Covered;
+                    text.coveredBy = "MainMenu/panel.bmp";
+                })}},
+         kNight,
+         "picture over part of a text"},
+        {"a translucent band over a text",
+         {{modusText(1)}, {Band(170, {90, 96, 300, 120}, 2)}},
+         kNight,
+         "translucent band over a text"},
+        {"a pictogram over a text",
+         {{modusText(1)},
+          {with(Picture("spezial/pfeil.bmp", {120, 98, 136, 114}, 2),
+                [](VisibleItem& picture) { picture.pictogram = true; })}},
+         kNight,
+         "pictogram over a text"},
+        {"orange on an evening sky",
+         {{modusText(1), kOrange}},
+         kSky,
+         "text that does not stand out"},
+        {"orange on an evening sky, over its black shadow",
+         {{Strokes("Modus", {101, 101, 161, 115}, 1), kBlack}, {modusText(2), kOrange}},
+         kSky,
+         ""},
+        {"orange on a night sky", {{modusText(1), kOrange}}, kNight, ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<VisibleItem> items;
+        for (const Painted& painted : c.page)
+        {
+            items.push_back(painted.item);
+        }
+        const ColourPlane frame = FrameOf(c.page, c.ground);
+        const std::vector<Finding> findings = CheckLayout(items, &frame);
+        if (c.kind.empty())
+        {
+            EXPECT_TRUE(findings.empty()) << c.what << ": " << findings[0].kind;
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << c.what;
+        EXPECT_EQ(findings[0].kind, c.kind) << c.what;
+        EXPECT_NE(findings[0].what.find("\"Modus\""), std::string::npos)
+            << c.what << ": " << findings[0].what;
+    }
+}
+
 // An allowed case holds on its pages only.
 TEST(LayoutChecks, AnAllowedCaseHoldsOnItsPagesOnly)
 {

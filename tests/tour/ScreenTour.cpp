@@ -50,7 +50,9 @@ void Tour(const std::string& language, uint32_t languageCode)
         {
             EXPECT_TRUE(seen.insert(page).second) << "two pages named " << page;
             ++g_tally.pages;
-            for (const Finding& finding : CheckLayout(items.Shown()))
+            const ColourPlane shownFrame =
+                ColourPlane::FromRgb565(frame.pixels, frame.width, frame.height);
+            for (const Finding& finding : CheckLayout(items.Shown(), &shownFrame))
             {
                 if (IsAllowed(page, finding))
                 {

@@ -69,7 +69,7 @@ struct MainLabel
     int width;
     int height;
 };
-constexpr std::array<MainLabel, 9> kLabels = {{
+constexpr std::array<MainLabel, kMainLabelCount> kLabels = {{
     {218, 25},
     {200, 24},
     {182, 24},
@@ -107,15 +107,9 @@ const MenuWords& WordsOf(Language language)
 // Where a label's word ends: short of the pulsing marker beside the button's right end.
 constexpr int kLabelMarkerRoom = 28;
 
-RgbaPicture LabelPicture(const MainLabel& label, std::string_view text, bool lit)
-{
-    // Black is left out when drawn, so the start screen shows around the letters; the words
-    // end at the marker and keep clear of the start number's oval at the left.
-    MenuCanvas canvas(label.width, label.height, kBlack);
-    canvas.Label({0, 0, label.width - kLabelMarkerRoom, label.height}, text, 2,
-                 lit ? 0xFFE080 : 0xE07830, LabelPlace::Right);
-    return canvas.Picture();
-}
+// The labels' dark rim: the evening sky and the grass of the start screen are as light as the
+// orange letters, the rim sets them off on any ground.
+constexpr uint32_t kLabelRim = 0x201008;
 
 MenuCanvas GradientCanvas(uint32_t top, uint32_t bottom)
 {
@@ -140,7 +134,8 @@ RgbaPicture OverviewBackground(uint32_t top, uint32_t bottom, const std::vector<
         for (int k = 0; k < row.count; ++k)
         {
             const int x = row.x + pitch * k;
-            canvas.Bevel({x + 2, row.y + 2, x + width - 2, row.y + height - 2}, 0x304050, true);
+            // Dark enough for the names the pages write on it in grey, white and blue.
+            canvas.Bevel({x + 2, row.y + 2, x + width - 2, row.y + height - 2}, 0x202C3C, true);
             canvas.Label({x + 4, row.y + 6, x + width - 4, row.y + 40},
                          std::to_string(row.first + k + 1), 2, 0xC8D8F0);
         }
@@ -228,6 +223,19 @@ RgbaPicture DemoButtonSheet(bool lit, Language language)
     return canvas.Picture();
 }
 
+RgbaPicture DemoMainLabel(int label, bool lit, Language language)
+{
+    const MainLabel& place = kLabels[static_cast<size_t>(label - 1)];
+    // Black is left out when drawn, so the page shows around the letters; the words end at the
+    // marker and keep clear of the start number's oval at the left.
+    MenuCanvas canvas(place.width, place.height, kBlack);
+    canvas.Label({0, 0, place.width - kLabelMarkerRoom, place.height},
+                 WordsOf(language).labels[static_cast<size_t>(label - 1)], 2,
+                 lit ? 0xFFE080 : 0xE07830, LabelPlace::Right);
+    canvas.Rim({0, 0, place.width, place.height}, kLabelRim);
+    return canvas.Picture();
+}
+
 RgbaPicture DemoHeadlineSheet(Language language)
 {
     const auto& headlines = WordsOf(language).headlines;
@@ -251,15 +259,13 @@ bool AddMainMenuPictures(CprWriter& menuArchive, Language language, std::string&
     bool added = addBmp("MainMenu/ButtonsI.bmp", DemoButtonSheet(false, language)) &&
                  addBmp("MainMenu/ButtonsA.bmp", DemoButtonSheet(true, language)) &&
                  addBmp("MainMenu/Ueberschriften.bmp", DemoHeadlineSheet(language));
-    for (int label = 1; added && label <= 9; ++label)
+    for (int label = 1; added && label <= kMainLabelCount; ++label)
     {
-        const MainLabel& place = kLabels[static_cast<size_t>(label - 1)];
-        const std::string_view text = words.labels[static_cast<size_t>(label - 1)];
         char name[32];
         std::snprintf(name, sizeof(name), "mainmenu/LI%.2d.bmp", label);
-        added = addBmp(name, LabelPicture(place, text, false));
+        added = addBmp(name, DemoMainLabel(label, false, language));
         std::snprintf(name, sizeof(name), "mainmenu/LA%.2d.bmp", label);
-        added = added && addBmp(name, LabelPicture(place, text, true));
+        added = added && addBmp(name, DemoMainLabel(label, true, language));
     }
     MenuCanvas headline(450, 55, 0x1E2A6E);
     headline.Label({0, 0, 450, 55}, words.circuitInfo, 3, 0xF0F0FF);

@@ -14,6 +14,10 @@ namespace kit
 {
 // 1228 x 94: the bottom bar's and the panels' buttons at their sheet positions, lit or not.
 RgbaPicture DemoButtonSheet(bool lit, Language language);
+// The main buttons' label pictures 1..9, as they stand or lit: the word on black, which the
+// menu leaves out when it draws them over its page.
+inline constexpr int kMainLabelCount = 9;
+RgbaPicture DemoMainLabel(int label, bool lit, Language language);
 // 512 x 9 rows of 55: one headline per game mode.
 RgbaPicture DemoHeadlineSheet(Language language);
 

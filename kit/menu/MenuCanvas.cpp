@@ -134,6 +134,39 @@ void MenuCanvas::Label(const Box& box, std::string_view text, int scale, uint32_
     }
 }
 
+void MenuCanvas::Rim(const Box& box, uint32_t colour)
+{
+    const RgbaPicture before = picture_;
+    const auto painted = [&](int x, int y)
+    {
+        if (x < box.left || y < box.top || x >= box.right || y >= box.bottom || x < 0 || y < 0 ||
+            x >= before.width || y >= before.height)
+        {
+            return false;
+        }
+        const uint8_t* pixel = &before.rgba[(static_cast<size_t>(y) * before.width + x) * 4];
+        return (pixel[0] | pixel[1] | pixel[2]) != 0;
+    };
+    for (int y = box.top; y < box.bottom; ++y)
+    {
+        for (int x = box.left; x < box.right; ++x)
+        {
+            bool touches = false;
+            for (int dy = -1; dy <= 1; ++dy)
+            {
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    touches = touches || painted(x + dx, y + dy);
+                }
+            }
+            if (touches && !painted(x, y))
+            {
+                SetPixel(x, y, colour);
+            }
+        }
+    }
+}
+
 void MenuCanvas::Line(Point from, Point to, double width, uint32_t colour)
 {
     const double half = width / 2.0;

@@ -51,6 +51,10 @@ public:
     // split at '\n' are stacked and centred together.
     void Label(const Box& box, std::string_view text, int scale, uint32_t colour,
                LabelPlace place = LabelPlace::Centre);
+    // Lights every black pixel of the box that touches a painted one, across, down or
+    // diagonally, in the colour: a rim that sets the painted shapes off from whatever a keyed
+    // picture is drawn over.
+    void Rim(const Box& box, uint32_t colour);
     // Shapes whose edges pass through pixel centres: a pixel is painted when its centre lies
     // inside.
     void Line(Point from, Point to, double width, uint32_t colour);

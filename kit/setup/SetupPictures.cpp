@@ -249,6 +249,9 @@ void DrawPageContents(MenuCanvas& canvas, SetupPage page, const SetupWords& word
         }
         case SetupPage::Ignition:
         {
+            // The screen writes the air readings in a light blue, which the wood does not set
+            // off: they stand on slate.
+            canvas.Bevel({156, 93, 336, 132}, kSlate, true);
             canvas.Fill({190, 140, 598, 362}, 0x8495A8);
             canvas.Fill({190, 358, 598, 359}, 0x5A6878);
             for (int slider = 0; slider < 3; ++slider)
@@ -294,7 +297,7 @@ std::optional<PagePaper> PaperOf(SetupPage page)
         case SetupPage::RearSuspension:
             return PagePaper{{190, 96, 632, 416}, kSlate};
         case SetupPage::Ignition:
-            // Below the air readings the screen writes in light colours on the wood.
+            // Below the air readings, which the screen writes in light colours.
             return PagePaper{{60, 136, 632, 416}, kPaper};
         case SetupPage::Gearbox:
             // The gear curves begin left of the other pages' paper, beside the summary.

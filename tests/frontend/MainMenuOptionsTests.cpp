@@ -146,7 +146,7 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0xA64EFDFF2F6AB948);
+    ExpectGolden("mainmenu_rider_overview", 22, 0x51FB4DEC5A413C5A);
     ExpectGolden("mainmenu_circuit_overview", 62, 0xC2C4F5A405C5067A);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0xE4FC41FD492FA4E2, 0xCB42688C30763085, 0xA852A4DED9C2FA74, 0x862F1BEF48AECD7C});
+        0, {0x4FC847A12A24BE85, 0x1C683014683B5A83, 0xE454B66D9221D20B, 0x3DCB4438FD9055EC});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0xF36A718DA9E19F2E, 0x7FD7F519A9818ED8, 0x993A6C4E0EFB84C3, 0xB4B258EF30F2ECE3});
+        1, {0xD84DF33133C725A4, 0x4626DE0B43C804F8, 0x83F9C8E796B5A2ED, 0x6F731C7F480654BE});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x55D961B2994FD472);
+    ExpectGolden("mainmenu_network", 20, 0x36CA6E9A6DD7B34E);
     ExpectGolden("mainmenu_server_page", 58, 0xE08C6F80848336B4);
-    ExpectGolden("mainmenu_lobby_left", 70, 0x10DDC5ADFC8E7440);
+    ExpectGolden("mainmenu_lobby_left", 70, 0x146CF2134A7CA064);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);

@@ -109,16 +109,16 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0x78CE23BD7BFA884B, 0x271E12A1E71D1896,
-                     0x299B2CF0DDF8B393, 0x001E4A5080A7C605},
+                    {0x8CF31D080E2A252F, 0x65A328EFD3E6ACCA, 0x147B342F5057B1B4, 0xAB28703896F060BB,
+                     0x3EFB8CCB8BCA4AEC, 0x9054CF59DF4ACD11},
                     0x3283804BA30507C7);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0x8D60FD87437C8BAD, 0x30EBBD51AC8DBE4B,
-                     0x477EF9EFB8DEE6B4, 0x33C68FA3F0EF1CFF},
+                    {0xBE871DFB9866A2C4, 0x3901BC5CD41F8871, 0xE27B4BB06C9013A3, 0x4F5145E94C3A7AA5,
+                     0x1CB0C64B0CA9ADDE, 0x1A2FD2C291DD2E9E},
                     0x6C60526C72E090F1);
 }
 
@@ -415,7 +415,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0x03327827034AFD60);
+    ExpectGolden("mainmenu_load_game", 16, 0xD385C8A78EDF9CF8);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -52,7 +52,7 @@ namespace pitbox
 inline constexpr uint32_t kTextColour = 0xF0F0F0;  // 0x00BBGGRR
 inline constexpr uint32_t kPlayerColour = 0x40D0F8;
 inline constexpr uint32_t kOtherPlayerColour = 0xF8C060;  // another human player of the network
-inline constexpr uint32_t kDimColour = 0x808080;
+inline constexpr uint32_t kDimColour = 0xA0A0A0;  // a greyed button's caption, still legible
 inline constexpr uint32_t kSelectedColour = 0x4080F8;
 
 const PitBoxTexts& Texts();

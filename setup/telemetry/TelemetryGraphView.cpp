@@ -26,10 +26,14 @@ constexpr uint32_t kLabelColour = 0xE0E0E0;
 // The slots' colours, 0x00BBGGRR.
 constexpr std::array<uint32_t, TelemetryGraphView::kSlots> kSlotColours = {0x00C8C8, 0xC8C800,
                                                                            0x00C800, 0xC80000};
+// Under each slot's texts a shadow one pixel down and right, of black or white, whichever sets
+// the slot's colour off: the dark blue stands out on no dark ground of its own.
+constexpr std::array<uint32_t, TelemetryGraphView::kSlots> kSlotShadows = {0x101010, 0x101010,
+                                                                           0x101010, 0xF0F0F0};
 constexpr int32_t kReadoutTop = 342;
 constexpr int32_t kReadoutRow = 16;
 constexpr uint32_t kHoverColour = 0x80FFFF;
-constexpr uint32_t kUnavailableColour = 0x707070;
+constexpr uint32_t kUnavailableColour = 0x909090;  // dimmer than the offered, still legible
 constexpr uint32_t kTrackColourRgb = 0x8098A0;
 constexpr int32_t kKnobTexture = 50;
 constexpr float kVerticalZoomMinimum = 0.02f;
@@ -41,6 +45,13 @@ constexpr int32_t kLabelColumn = 42;
 constexpr float kIconFramesPerSecond = 8.0f;
 constexpr uint32_t kChannelChosenSound = 63;
 constexpr uint32_t kLapChosenSound = 64;
+
+void DrawSlotText(int32_t x, int32_t y, int slot, const char* text)
+{
+    const auto index = static_cast<size_t>(slot);
+    DrawColorTextClipped(x + 1, y + 1, kSlotShadows[index], text, kAlignLeft);
+    DrawColorTextClipped(x, y, kSlotColours[index], text, kAlignLeft);
+}
 
 std::string LapLabel(int32_t lap)
 {
@@ -342,8 +353,7 @@ void TelemetryGraphView::Draw(const DirtyRectList& list)
         if (s.channel < kTelemetryChannels)
         {
             const std::string label(TelemetryChannelOf(s.channel).readoutLabel[ToIndex(language)]);
-            DrawColorTextClipped(32, y, kSlotColours[static_cast<size_t>(slot)], label.c_str(),
-                                 kAlignLeft);
+            DrawSlotText(32, y, slot, label.c_str());
         }
         const std::string value = Readout(slot);
         DrawColorTextClipped(202, y, kLabelColour, value.c_str(), kAlignLeft);
@@ -442,9 +452,8 @@ void TelemetryGraphView::DrawAxes()
             lastRow = label.row;
             std::array<char, 16> text{};
             std::snprintf(text.data(), text.size(), "%g", static_cast<double>(label.text));
-            DrawColorTextClipped(GraphWindow::kLeft + 3 + kLabelColumn * slot,
-                                 GraphWindow::kTop + label.row - 5,
-                                 kSlotColours[static_cast<size_t>(slot)], text.data(), kAlignLeft);
+            DrawSlotText(GraphWindow::kLeft + 3 + kLabelColumn * slot,
+                         GraphWindow::kTop + label.row - 5, slot, text.data());
         }
     }
 }
@@ -468,9 +477,7 @@ void TelemetryGraphView::DrawControls()
         {
             label = LapLabel(m_recording.Offered().lapOffset + 1 + slot.entry);
         }
-        DrawColorTextClipped(header.left + 3, header.top + 3,
-                             kSlotColours[static_cast<size_t>(tc::SlotOf(pulldown))], label.c_str(),
-                             kAlignLeft);
+        DrawSlotText(header.left + 3, header.top + 3, tc::SlotOf(pulldown), label.c_str());
     }
     for (const Slider& zoom : m_zoomSliders)
     {

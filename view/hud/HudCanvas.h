@@ -82,4 +82,12 @@ public:
     {
         Rect(kSolidTexture, x, y, width, height, 0.0f, 0.0f, 0.0f, 0.0f, kBandAlpha);
     }
+    // A text over a dark shadow one pixel down and right, for a text whose ground is the race's
+    // world: the sky or a building may be as light as its letters.
+    void ShadowedText(int32_t x, int32_t y, const char* text, TextAlign align)
+    {
+        constexpr uint32_t kShadow = 0x101010;
+        ColourText(x + 1, y + 1, kShadow, text, align);
+        Text(x, y, text, align);
+    }
 };

@@ -31,7 +31,8 @@ void RaceHud::DrawObservationPanel(const HudFrame& frame, HudCanvas& canvas)
 
     DrawTopBar(frame, canvas);
     canvas.SetFont(HudFont::Balmoral);
-    canvas.Text(10, 10, GetHudText(HudText::ObservationMode, frame.language), TextAlign::Left);
+    canvas.ShadowedText(10, 10, GetHudText(HudText::ObservationMode, frame.language),
+                        TextAlign::Left);
     if (frame.gameMode != GameMode::Race)
     {
         const float secondsLeft = standings.sessionEndTime - frame.raceTime;

@@ -246,18 +246,19 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
         const int32_t y = kStandingTop + (place - 1) * kStandingRowSpacing;
         const RiderProfile& profile = frame.profiles[rider];
         DrawPlaceSmall(canvas, 30, y, place);
+        // The rows stand on the finish view's world, through the band.
         canvas.SetFont(HudFont::Tv1);
-        canvas.Text(80, y, profile.ShownName().c_str(), TextAlign::Left);
+        canvas.ShadowedText(80, y, profile.ShownName().c_str(), TextAlign::Left);
         canvas.SetFont(HudFont::Tv);
         // Every row's second text in the winner's column: 40 pixels from the first's centre,
         // a team's name and a make's ran together.
-        canvas.Text(kProfileText1X, y, TerminatedText(profile.profileText1).data(),
-                    TextAlign::Centre);
-        canvas.Text(kProfileText2X, y, TerminatedText(profile.profileText2).data(),
-                    TextAlign::Left);
+        canvas.ShadowedText(kProfileText1X, y, TerminatedText(profile.profileText1).data(),
+                            TextAlign::Centre);
+        canvas.ShadowedText(kProfileText2X, y, TerminatedText(profile.profileText2).data(),
+                            TextAlign::Left);
         const int32_t shownMs = place == 1 ? winnerMs : timeMs(rider) - winnerMs;
         canvas.SetFont(HudFont::Tv3Fixed);
-        canvas.Text(frame.width, y, FormatRaceTime(shownMs).data(), TextAlign::Right);
+        canvas.ShadowedText(frame.width, y, FormatRaceTime(shownMs).data(), TextAlign::Right);
     }
     if (place > rows)
     {

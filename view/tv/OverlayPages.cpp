@@ -87,7 +87,7 @@ void TvDirector::DrawBattle(const HudFrame& frame, HudCanvas& canvas)
     const auto lastName = TerminatedText(frame.profiles[riderA_].lastName);
     std::snprintf(caption.data(), caption.size(), "OnBoard %s", lastName.data());
     canvas.SetFont(HudFont::Balmoral);
-    canvas.Text(10, 10, caption.data(), TextAlign::Left);
+    canvas.ShadowedText(10, 10, caption.data(), TextAlign::Left);
     DrawRiderBand(frame, canvas, static_cast<uint32_t>(riderB_), 0, false, true);
     DrawRiderBand(frame, canvas, static_cast<uint32_t>(riderA_), frame.width / 2, false, true);
 }

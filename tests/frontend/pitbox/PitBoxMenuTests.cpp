@@ -593,16 +593,16 @@ TEST_F(PitBoxMenuTest, GoldenCalendarPages)
     Menu().SetSessionWords(BetweenSessionWords(3));
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar", 0xCCF7D67A9A43AB8Bull);
+    ExpectPage("pitbox_calendar", 0x83D143C48356688Bull);
     // The abort question over the calendar: its words clear of the calendar's, its buttons
     // inside its frame.
     Click(40, 460);
     RunUntilResult(30);
-    ExpectPage("pitbox_abort_question", 0x642C186E80F4FD57ull);
+    ExpectPage("pitbox_abort_question", 0xFA3499E6BEA6EB2Full);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar_english", 0x6B60EDE47F691797ull);
+    ExpectPage("pitbox_calendar_english", 0xC3AEB9AAACFBE8B7ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
@@ -622,11 +622,11 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_times", 0x829CEFA5DCCE7900ull);
+    ExpectPage("pitbox_times", 0x62E610247C46E178ull);
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
-    ExpectPage("pitbox_times_friday_qualifying", 0x816DF230A9A87F77ull);
+    ExpectPage("pitbox_times_friday_qualifying", 0xA0A1FE326F9E4E4Full);
 }
 
 TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
@@ -667,7 +667,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     }
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_points", 0xAF8A0B8ABCA27A87ull);
+    ExpectPage("pitbox_points", 0x3246173C622B5851ull);
 }
 
 // After each race of a network series the results menu is built anew; its series table shows
@@ -695,7 +695,7 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         Menu().EnterPage(PitBoxMenu::kSeriesPage);
         RunUntilResult(3);
     }
-    ExpectPage("pitbox_series_two_races", 0x507287BFB3F6194Dull);
+    ExpectPage("pitbox_series_two_races", 0xD97D3AD6628091A8ull);
 }
 
 namespace

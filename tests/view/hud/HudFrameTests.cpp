@@ -116,7 +116,7 @@ TEST_F(HudGolden, ObservationPanelInBothLanguages)
         scene_.frame.language = language;
         Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
         ExpectGolden(language == Language::German ? "observation-de" : "observation-en", 0, 0, 640,
-                     480, language == Language::German ? 0x2F804096F5AA6978 : 0x770039D3F659F2FA);
+                     480, language == Language::German ? 0xB13A16356C1B0AAE : 0xE7B203BE8E1744F4);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("final-standing", 0, 0, 640, 480, 0xE90E4F3C77EB1961);
+    ExpectGolden("final-standing", 0, 0, 640, 480, 0x8E2F20806F15117E);
 }
 
 TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)

@@ -109,7 +109,10 @@ protected:
         // A page the recording saw no text of would pass unchecked.
         EXPECT_TRUE(std::ranges::any_of(
             shown, [](const VisibleItem& item) { return item.kind == VisibleItem::Kind::Text; }));
-        for (const Finding& finding : CheckLayout(shown))
+        const CapturedFrame& captured = platform_.Frames().back();
+        const ColourPlane frame =
+            ColourPlane::FromRgb565(captured.pixels, captured.width, captured.height);
+        for (const Finding& finding : CheckLayout(shown, &frame))
         {
             findings.push_back(finding.kind + ": " + finding.what);
         }

@@ -26,10 +26,12 @@ struct FontSpec
     int32_t argument;
 };
 
+// Every kerning font keeps a spacing of one pixel: at 0 the library sets a glyph's first lit
+// column right beside the last one of the glyph before, and the letters touch.
 constexpr std::array<FontSpec, kMenuFontCount> kMenuFontSpecs = {{
-    {"fonts/Chicago16.bmp", kCharacterSetA, 20, 20, FontKind::Kerning, 0},
-    {"fonts/Chicago16blau.bmp", kCharacterSetA, 20, 20, FontKind::Kerning, 0},
-    {"fonts/Chicago18.bmp", kCharacterSetA, 24, 24, FontKind::Kerning, 0},
+    {"fonts/Chicago16.bmp", kCharacterSetA, 20, 20, FontKind::Kerning, 1},
+    {"fonts/Chicago16blau.bmp", kCharacterSetA, 20, 20, FontKind::Kerning, 1},
+    {"fonts/Chicago18.bmp", kCharacterSetA, 24, 24, FontKind::Kerning, 1},
     {"fonts/chicago12.bmp", kCharacterSetA, 12, 14, FontKind::Kerning, 1},
     {"fonts/chicago12.bmp", kCharacterSetA, 12, 14, FontKind::Fixed, 7},
 }};

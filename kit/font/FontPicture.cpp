@@ -1,13 +1,28 @@
 #include "kit/font/FontPicture.h"
 
 #include <algorithm>
-
-#include "core/util/GlyphShapes.h"
+#include <utility>
 
 namespace kit
 {
 namespace
 {
+
+// Glyphs the sheets draw in their own way. The library fits two glyphs together row by row, so a
+// stroke that reaches out over rows its neighbour leaves empty (the hooks of j, g, y, 2 and ?,
+// the curl of f, the arms of F and 4, the foot of L) would meet the neighbour in the row above or
+// below: these keep to the rows they share with most letters.
+constexpr std::pair<uint8_t, GlyphShape> kSheetGlyphs[] = {
+    {'F', {0, 0b11111, 0b10000, 0b10000, 0b11100, 0b10000, 0b10000, 0b10000, 0, 0}},
+    {'L', {0, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b11100, 0, 0}},
+    {'f', {0, 0b00110, 0b01000, 0b01000, 0b11100, 0b01000, 0b01000, 0b01000, 0, 0}},
+    {'g', {0, 0, 0, 0b01111, 0b10001, 0b10001, 0b01111, 0b00001, 0b00001, 0b01110}},
+    {'j', {0, 0b00010, 0, 0b00110, 0b00010, 0b00010, 0b00010, 0b00010, 0b00010, 0b01100}},
+    {'y', {0, 0, 0, 0b10001, 0b10001, 0b10001, 0b01111, 0b00001, 0b00001, 0b01110}},
+    {'2', {0, 0b01110, 0b10001, 0b00010, 0b00100, 0b01000, 0b10000, 0b11111, 0, 0}},
+    {'4', {0, 0b10010, 0b10010, 0b10010, 0b11111, 0b00010, 0b00010, 0b00010, 0, 0}},
+    {'?', {0, 0b01110, 0b00001, 0b00010, 0b00100, 0b00100, 0, 0b00100, 0, 0}},
+};
 
 RgbaPicture EmptyPicture(size_t cells, const FontStyle& style)
 {
@@ -48,16 +63,28 @@ void SetPixel(RgbaPicture& picture, int x, int y, uint32_t colour)
     pixel[3] = 255;
 }
 
+// Where a design column starts and how wide it is drawn: condensed, the second and fourth
+// columns are one pixel narrower.
+int ColumnLeft(const FontStyle& style, int column)
+{
+    return column * style.scaleX - (style.condensed ? column / 2 : 0);
+}
+
+int ColumnWidth(const FontStyle& style, int column)
+{
+    return style.scaleX - (style.condensed && column % 2 == 1 ? 1 : 0);
+}
+
 int GlyphWidth(const FontStyle& style)
 {
-    return kGlyphColumns * style.scaleX + (style.bold ? 1 : 0);
+    return ColumnLeft(style, kGlyphColumns - 1) + ColumnWidth(style, kGlyphColumns - 1) +
+           (style.bold ? 1 : 0);
 }
 
 // Draws the glyph with its top-left design pixel at (x, y).
 void DrawGlyph(RgbaPicture& picture, uint8_t character, int x, int y, const FontStyle& style)
 {
-    const GlyphShape& shape = GlyphShapeOf(character);
-    const int thickness = style.scaleX + (style.bold ? 1 : 0);
+    const GlyphShape& shape = SheetGlyphShape(character);
     for (int row = 0; row < kGlyphRows; ++row)
     {
         const uint32_t colour = RowColour(style, row);
@@ -67,12 +94,13 @@ void DrawGlyph(RgbaPicture& picture, uint8_t character, int x, int y, const Font
             {
                 continue;
             }
+            const int thickness = ColumnWidth(style, column) + (style.bold ? 1 : 0);
             for (int dy = 0; dy < style.scaleY; ++dy)
             {
                 for (int dx = 0; dx < thickness; ++dx)
                 {
-                    SetPixel(picture, x + column * style.scaleX + dx, y + row * style.scaleY + dy,
-                             colour);
+                    SetPixel(picture, x + ColumnLeft(style, column) + dx,
+                             y + row * style.scaleY + dy, colour);
                 }
             }
         }
@@ -123,6 +151,18 @@ void DrawOutlines(RgbaPicture& picture, const FontStyle& style)
 }
 
 }  // namespace
+
+const GlyphShape& SheetGlyphShape(uint8_t character)
+{
+    for (const auto& [redrawn, shape] : kSheetGlyphs)
+    {
+        if (redrawn == character)
+        {
+            return shape;
+        }
+    }
+    return GlyphShapeOf(character);
+}
 
 RgbaPicture DrawFontPicture(std::string_view characters, const FontStyle& style)
 {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/util/GlyphShapes.h"
 #include "kit/picture/Picture.h"
 
 namespace kit
@@ -20,6 +21,8 @@ struct FontStyle
     // Each glyph pixel becomes scaleX x scaleY pixels, one column wider when bold.
     int scaleX = 1;
     int scaleY = 1;
+    // Only for glyphs drawn two or more pixels wide: at one pixel the added column would fill
+    // the one-pixel gaps of m, M, w or 0.
     bool bold = false;
     uint32_t topColour = 0xFFFFFF;  // 0xRRGGBB of the glyphs' top row
     uint32_t bottomColour = 0xFFFFFF;
@@ -28,7 +31,14 @@ struct FontStyle
     // A one-pixel rim round the glyphs, so that they read on light and dark ground alike; 0 for
     // none.
     uint32_t outlineColour = 0;
+    // With glyph pixels two wide: the design's second and fourth columns drawn one pixel
+    // narrower, five columns in eight pixels, for text that must keep to the width of its place.
+    bool condensed = false;
 };
+
+// The design a sheet draws for the character: the shared glyph, or the sheets' own where the
+// shared one reaches out into a neighbour's space.
+const GlyphShape& SheetGlyphShape(uint8_t character);
 
 // One cell per character of the Windows-1252 string, in its order.
 RgbaPicture DrawFontPicture(std::string_view characters, const FontStyle& style);

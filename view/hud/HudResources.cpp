@@ -116,8 +116,9 @@ void HudResources::Load(BikeClass bikeClass)
         }
     };
     RenderDevice& device = g_renderDevice;
+    // A spacing of one pixel: at 0 the kerning sets neighbouring letters' strokes side by side.
     make(HudFont::Name, Sheet::Balmoral16,
-         [&](Texture* p) { return device.CreateKerning(Characters(HudFont::Name), p, 16, 16, 0); });
+         [&](Texture* p) { return device.CreateKerning(Characters(HudFont::Name), p, 16, 16, 1); });
     make(HudFont::Time, Sheet::Balmoral16,
          [&](Texture* p) { return device.CreateFixed(Characters(HudFont::Time), p, 16, 16, 10); });
     make(HudFont::Digital, Sheet::Digital,

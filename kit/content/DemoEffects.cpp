@@ -16,6 +16,7 @@
 #include "kit/content/ContentPictures.h"
 #include "kit/content/ContentWriter.h"
 #include "kit/content/DemoContent.h"
+#include "kit/content/FlarePictures.h"
 #include "kit/content/MachineMeasures.h"
 
 namespace kit
@@ -193,6 +194,10 @@ RgbaPicture SharedPicture(const std::string& name, Size size)
     if (std::optional<RgbaPicture> instrument = InstrumentPicture(name, size.width, size.height))
     {
         return *std::move(instrument);
+    }
+    if (std::optional<RgbaPicture> flare = LensFlarePicture(name))
+    {
+        return *std::move(flare);
     }
     if (name.find("schatten") != std::string::npos)
     {

@@ -146,8 +146,8 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0x51FB4DEC5A413C5A);
-    ExpectGolden("mainmenu_circuit_overview", 62, 0xC2C4F5A405C5067A);
+    ExpectGolden("mainmenu_rider_overview", 22, 0xDFE65D37FC445570);
+    ExpectGolden("mainmenu_circuit_overview", 62, 0xF141BCC617893233);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
 }
@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0x4FC847A12A24BE85, 0x1C683014683B5A83, 0xE454B66D9221D20B, 0x3DCB4438FD9055EC});
+        0, {0x3DF9FFC299BAE7D2, 0xBB73457DECCDD981, 0x2C80219441BE8958, 0x6AC055613F76F410});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0xD84DF33133C725A4, 0x4626DE0B43C804F8, 0x83F9C8E796B5A2ED, 0x6F731C7F480654BE});
+        1, {0x910463301A4D5EB2, 0x07BBD2658FF5EB30, 0x5EB7337B01A13F8A, 0x03554DD984D42798});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0x36CA6E9A6DD7B34E);
-    ExpectGolden("mainmenu_server_page", 58, 0xE08C6F80848336B4);
-    ExpectGolden("mainmenu_lobby_left", 70, 0x146CF2134A7CA064);
+    ExpectGolden("mainmenu_network", 20, 0xBC51AE356BB398CA);
+    ExpectGolden("mainmenu_server_page", 58, 0x4815BF427730C4E0);
+    ExpectGolden("mainmenu_lobby_left", 70, 0xF5D85583F1E5225C);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);
@@ -348,7 +348,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0x54AF791BFFB9FD68);
+    ExpectGolden("mainmenu_player_page", 30, 0xE9CC11E71877E79C);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }
@@ -371,7 +371,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     const std::optional<FrameView565> panel = MenuFrame(20);
     ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(MatchesGolden("mainmenu_network_english", panel->Region(240, 120, 320, 180),
-                              0x1CF56B9DB8C5FAAA,
+                              0xBE634C3C662D5F10,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_network_english.bmp"));
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);

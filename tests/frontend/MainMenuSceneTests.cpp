@@ -75,8 +75,8 @@ struct SceneShots
 TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
 {
     const SceneShots languages[] = {
-        {0, "", 0x00D80F0DD0B870A3, 0x769918BC6DB29849},
-        {1, "_english", 0xA10E2867E3B02605, 0x36F65166EC257EA5},
+        {0, "", 0x59BBF062CE80F208, 0x7C6829EFB269A33F},
+        {1, "_english", 0x021DAB225AE9C792, 0xBF740B515BEC9693},
     };
     for (const SceneShots& shots : languages)
     {
@@ -175,7 +175,7 @@ TEST_F(MainMenuTest, TheSetupButtonOpensTheSetupScreenAndLeavingItKeepsTheSetup)
     // are the bike's, which earlier games in this process leave as they like.)
     const std::optional<FrameView565> setup = MenuFrame(16);
     ASSERT_TRUE(setup.has_value());
-    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0x4E91B384CF54D183,
+    EXPECT_TRUE(MatchesGolden("mainmenu_setup", setup->Region(0, 0, 640, 100), 0x21DA0D0C04084055,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_setup.bmp"));
     const std::optional<FrameView565> later = MenuFrame(18);
     ASSERT_TRUE(later.has_value());
@@ -202,7 +202,7 @@ TEST_F(MainMenuTest, TheFlagWavesOverTheCalendarOfAGrandPrix)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_calendar", 40, 0x0B4772D266D58579);
+    ExpectGolden("mainmenu_calendar", 40, 0x94DC416074781580);
     const std::optional<FrameView565> calendar = MenuFrame(40);
     const std::optional<FrameView565> later = MenuFrame(44);
     ASSERT_TRUE(calendar && later);

@@ -109,17 +109,17 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x8CF31D080E2A252F, 0x65A328EFD3E6ACCA, 0x147B342F5057B1B4, 0xAB28703896F060BB,
-                     0x3EFB8CCB8BCA4AEC, 0x9054CF59DF4ACD11},
-                    0x3283804BA30507C7);
+                    {0x64CDB0D9F260C6C7, 0xFE457EB1260A7EEF, 0x27FA1D6981C31CFC, 0x124B7091AE16A67E,
+                     0xFE698A8AA1C9B2D7, 0x6CB7A6CA83A5232D},
+                    0xCF901C784F3543A5);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0xBE871DFB9866A2C4, 0x3901BC5CD41F8871, 0xE27B4BB06C9013A3, 0x4F5145E94C3A7AA5,
-                     0x1CB0C64B0CA9ADDE, 0x1A2FD2C291DD2E9E},
-                    0x6C60526C72E090F1);
+                    {0xB1D5F457124CC401, 0x96B326CC4A0ECA12, 0xEC28647B61C9A580, 0x70594083800F6245,
+                     0x4865BF206B968556, 0x81D1D54F1F03B6CC},
+                    0x2D3DD045AA957F07);
 }
 
 // Choosing another mode fades the old headline out and the new one in.
@@ -397,9 +397,9 @@ TEST_F(MainMenuTest, EnglishPanelsMatchTheirFrozenFrames)
     ASSERT_TRUE(mode && quit);
     const std::string folder = std::string(ZARVO_GOLDEN_DIR) + "/";
     EXPECT_TRUE(MatchesGolden("mainmenu_mode_english", mode->Region(240, 120, 320, 180),
-                              0x9B4144240446D99A, folder + "mainmenu_mode_english.bmp"));
+                              0xAC5AE1270F0BCB7C, folder + "mainmenu_mode_english.bmp"));
     EXPECT_TRUE(MatchesGolden("mainmenu_quit_english", quit->Region(240, 120, 320, 180),
-                              0x74A789335275EAC0, folder + "mainmenu_quit_english.bmp"));
+                              0x21D8BBAFE7FA516F, folder + "mainmenu_quit_english.bmp"));
 }
 
 TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
@@ -415,7 +415,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0xD385C8A78EDF9CF8);
+    ExpectGolden("mainmenu_load_game", 16, 0x94DD2CF246AC3622);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

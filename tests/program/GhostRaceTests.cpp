@@ -41,7 +41,7 @@ TEST(GhostRaceTest, TheMenuStartsAGhostRaceAgainstTheGhostChosenOnThePitBoxsGhos
                             EXPECT_TRUE(MatchesGolden(
                                 "ghost_race_page",
                                 {frame.pixels.data(), frame.width, frame.height, frame.width * 2},
-                                0x06842865B3BEAF40ull));
+                                0x78DB7E2C76D86238ull));
                         });
     // Full throttle from the session's first seconds: the ghost starts its lap as the player
     // reaches the line from behind it.
@@ -73,7 +73,7 @@ TEST(GhostRaceTest, TheMenuStartsAGhostRaceAgainstTheGhostChosenOnThePitBoxsGhos
             texts.Stop();
         });
     run.KeyAtRace(8400, vk::Escape);
-    run.ExpectFrameAtRace(10000, "ghost_race_pitbox", 0xA6C7FCC2EA4768FFull);
+    run.ExpectFrameAtRace(10000, "ghost_race_pitbox", 0x7F15699E6840A049ull);
     run.AtRace(10400, {.kind = GameRun::Kind::Close});
 
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);

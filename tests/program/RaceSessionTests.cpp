@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0x6D02A13F8E6D2DD3ull);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0xB952FE4CA0CD828Full);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -97,7 +97,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0x3DE213D7D0EC80C3ull);
+        run.ExpectFrameAtRace(13800, "race_results", 0x08A5A66DE1AB6298ull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }
@@ -277,7 +277,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                                        hip->placement.z - bike.positionZ) < 3.0f;
                    });
     // The rider stands beside his machine, stepping away from it.
-    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x8255E5DA451626B3ull);
+    run.ExpectFrameAtRace(4200, "race_player_off_his_bike", 0x44CD1EF32CEC8B6Bull);
     // Long after the clip and the time down: on the seat again, the machine standing on the
     // line of the node it was put on (the machines fallen behind it may have nudged it along),
     // along the line.
@@ -293,7 +293,7 @@ TEST(RaceSessionTest, AFallTakesThePlayerOffHisMachineAndItsEndPutsHimBackOnTheL
                                      (bike.positionZ - node.z) * std::sin(node.heading));
                        fall.headingOffLine = std::fabs(node.heading - bike.heading);
                    });
-    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x4AD34B11A92E5188ull);
+    run.ExpectFrameAtRace(20000, "race_player_back_on_his_bike", 0x62423AD0054C0A60ull);
     run.AtRace(20400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

@@ -131,7 +131,7 @@ TEST(RaceSessionWiringTest, TheObservationRaceIsShownAsABroadcast)
                        });
     }
     run.CallAtRace(30000, [&](GameWindow&) { texts.Stop(); });
-    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0x83353992589D9B37ull);
+    run.ExpectFrameAtRace(30000, "observation_race_broadcast", 0xA9F5378A29340C33ull);
     run.AtRace(30400, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 

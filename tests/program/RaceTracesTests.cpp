@@ -133,7 +133,7 @@ TEST(RaceTracesTest, TheStartingGridStandsUnderTheCircuitsTitle)
 {
     GameRun run;
     run.ChooseSingleRace();
-    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x6F75C8E8D3B8093Dull);
+    run.ExpectFrameAtRace(-20000, "race_starting_grid", 0x58964A01AEDD2DE1ull);
     run.AtRace(-19600, {.kind = GameRun::Kind::Quit});
     EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
 }

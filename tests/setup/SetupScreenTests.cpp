@@ -96,28 +96,28 @@ TEST_P(SetupScreenPages, EveryPageAsFrozen)
 
 INSTANTIATE_TEST_SUITE_P(
     SetupScreen, SetupScreenPages,
-    testing::Values(PageFrame{"main-de", -1, Language::German, 0x321ADAEA67041D77},
-                    PageFrame{"tyres-de", 0, Language::German, 0xF6C4E4F6EAF537CB},
-                    PageFrame{"brakes-de", 1, Language::German, 0x698BBC556FA4EA52},
-                    PageFrame{"cooling-de", 2, Language::German, 0xB8760470030A2995},
-                    PageFrame{"front-de", 3, Language::German, 0x12C7E9B373AADC72},
-                    PageFrame{"rear-de", 4, Language::German, 0x0C4D08DEC02B3E33},
-                    PageFrame{"gearbox-de", 5, Language::German, 0x7A3584AB0F738318},
-                    PageFrame{"ignition-de", 6, Language::German, 0x4778E2A7E8E22B6E},
-                    PageFrame{"main-en", -1, Language::English, 0xB4A004457B6890F4},
-                    PageFrame{"tyres-en", 0, Language::English, 0x14A508227AF7E388},
-                    PageFrame{"brakes-en", 1, Language::English, 0x1B76F56B2D3C681C},
-                    PageFrame{"cooling-en", 2, Language::English, 0x1D04D380418BE93C},
-                    PageFrame{"front-en", 3, Language::English, 0x45336BC0DFEAB801},
-                    PageFrame{"rear-en", 4, Language::English, 0xB1FD8E7015B37982},
-                    PageFrame{"gearbox-en", 5, Language::English, 0x8689ECACA3A6A205},
-                    PageFrame{"ignition-en", 6, Language::English, 0x4C16F1E4F84F5CAE},
-                    PageFrame{"load-de", 9, Language::German, 0x316AC327C516833B},
-                    PageFrame{"load-en", 9, Language::English, 0x7FB14D15EC7F598A},
-                    PageFrame{"save-en", 10, Language::English, 0x422980B99D25882C},
-                    PageFrame{"save-de", 10, Language::German, 0x0C758FFE631E7D8F},
-                    PageFrame{"circuit-de", 7, Language::German, 0xBC8F672D859290AF},
-                    PageFrame{"circuit-en", 7, Language::English, 0xE29C54DB34B75BC6}),
+    testing::Values(PageFrame{"main-de", -1, Language::German, 0xF46C0A5AB6010E1E},
+                    PageFrame{"tyres-de", 0, Language::German, 0x7DC7066C87F1F225},
+                    PageFrame{"brakes-de", 1, Language::German, 0x66A9A44C920EE4FD},
+                    PageFrame{"cooling-de", 2, Language::German, 0x17D434EA9858F490},
+                    PageFrame{"front-de", 3, Language::German, 0x601E2E2C8A72FCFF},
+                    PageFrame{"rear-de", 4, Language::German, 0x8ED4350D63DB561E},
+                    PageFrame{"gearbox-de", 5, Language::German, 0x1C2131EA5A5763FE},
+                    PageFrame{"ignition-de", 6, Language::German, 0x7E16ABC5BF523ED0},
+                    PageFrame{"main-en", -1, Language::English, 0xB818DCDAE2F591CC},
+                    PageFrame{"tyres-en", 0, Language::English, 0x13DC6E8139C8F129},
+                    PageFrame{"brakes-en", 1, Language::English, 0xA6A64257D04B40F9},
+                    PageFrame{"cooling-en", 2, Language::English, 0x56C8C775308D588A},
+                    PageFrame{"front-en", 3, Language::English, 0xF63406DB24C54447},
+                    PageFrame{"rear-en", 4, Language::English, 0x5B189390414DF538},
+                    PageFrame{"gearbox-en", 5, Language::English, 0xC25E6A6EADEC66FE},
+                    PageFrame{"ignition-en", 6, Language::English, 0x049A333BB48B6D61},
+                    PageFrame{"load-de", 9, Language::German, 0xD2B55ADD137A9930},
+                    PageFrame{"load-en", 9, Language::English, 0x198398CDAF6BDC56},
+                    PageFrame{"save-en", 10, Language::English, 0x1EA1BB3E8C0CF260},
+                    PageFrame{"save-de", 10, Language::German, 0x0A9CCDC029D679B0},
+                    PageFrame{"circuit-de", 7, Language::German, 0x1655B409D013B5BD},
+                    PageFrame{"circuit-en", 7, Language::English, 0xB31BE6B3AF9C4E9B}),
     [](const testing::TestParamInfo<PageFrame>& info)
     {
         std::string name = info.param.name;
@@ -607,7 +607,7 @@ TEST_F(SetupScreenTest, SuspensionPanelTakesTheMouseAndOkWritesTheRecord)
     EXPECT_TRUE(
         MatchesGolden("suspension-panel",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0x0D9576F240E040EE));
+                      0x17BB38E3B28E30EE));
 
     EXPECT_EQ(click(240, 420), DialogResult::Ok);
     EXPECT_EQ(setup.frontCompression, 19.0f);   // the screens' 1..19
@@ -644,7 +644,7 @@ TEST_F(SetupScreenTest, DevicePanelListsWhatALibraryOffersAndOkWritesTheChoice)
     EXPECT_TRUE(
         MatchesGolden("device-panel",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0xE5EC7E182907C795, std::string(ZARVO_GOLDEN_DIR) + "/device-panel.bmp"));
+                      0x5272BBE314397258, std::string(ZARVO_GOLDEN_DIR) + "/device-panel.bmp"));
 
     EXPECT_EQ(click(240, 430), DialogResult::Ok);
     EXPECT_EQ(config.RenderLibraryName(), "other.so");

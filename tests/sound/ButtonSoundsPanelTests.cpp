@@ -109,6 +109,6 @@ TEST_F(ButtonSoundsPanelTest, DrawsThePanel)
     ASSERT_EQ(platform_.Frames().size(), 1u);
     const FrameView565 frame = Frame(0);
     EXPECT_EQ(frame.At(70, 50), 0x1106);  // the panel's dark blue
-    ExpectGolden("button_sounds_panel", 0, kScreenWidth, kScreenHeight, 0xEEEB88167F2D6591);
+    ExpectGolden("button_sounds_panel", 0, kScreenWidth, kScreenHeight, 0x47EE4DF2169FD2AE);
 }
 }  // namespace

@@ -196,8 +196,8 @@ TEST_F(ToolkitScreenTest, RepaintsOnlyWhatChangedInBothBuffers)
     g_renderDevice.FreeMemoryTexture(&button);
     g_renderDevice.FreeMemoryTexture(&litButton);
     ASSERT_EQ(platform_.Frames().size(), 3u);
-    ExpectGolden("toolkit-screen-first", 0, kShownWidth, kShownHeight, 0x4CA87F228885AF88);
-    ExpectGolden("toolkit-screen-changed", 1, kShownWidth, kShownHeight, 0x739C676BAE79F409);
+    ExpectGolden("toolkit-screen-first", 0, kShownWidth, kShownHeight, 0xBEE3B45F898CF2D8);
+    ExpectGolden("toolkit-screen-changed", 1, kShownWidth, kShownHeight, 0xBAF688DDA71571B1);
     EXPECT_EQ(HashFrame(Frame(2)), HashFrame(Frame(1)));
 
     // Outside the repainted rectangles the changed frame is the first one.

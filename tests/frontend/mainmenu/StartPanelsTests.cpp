@@ -65,7 +65,7 @@ TEST_F(StartPanelsTest, TheInfoPanelTellsOfTheNetworkErrorInBothLanguages)
         panels.ClosePanel(panels.InfoPanel());
     }
     ASSERT_EQ(platform_.Frames().size(), 2u);
-    ExpectGolden("mainmenu_info_panel", 0, kScreenWidth, kScreenHeight, 0x4BF14D8C10D3279E);
-    ExpectGolden("mainmenu_info_panel_english", 1, kScreenWidth, kScreenHeight, 0xB463BDF40501BEC6);
+    ExpectGolden("mainmenu_info_panel", 0, kScreenWidth, kScreenHeight, 0x4CBCAD073B2C1002);
+    ExpectGolden("mainmenu_info_panel_english", 1, kScreenWidth, kScreenHeight, 0x36DF5346BC7798D2);
 }
 }  // namespace

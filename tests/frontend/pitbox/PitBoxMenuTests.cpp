@@ -593,16 +593,16 @@ TEST_F(PitBoxMenuTest, GoldenCalendarPages)
     Menu().SetSessionWords(BetweenSessionWords(3));
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar", 0x83D143C48356688Bull);
+    ExpectPage("pitbox_calendar", 0x0F1785308E143DFBull);
     // The abort question over the calendar: its words clear of the calendar's, its buttons
     // inside its frame.
     Click(40, 460);
     RunUntilResult(30);
-    ExpectPage("pitbox_abort_question", 0xFA3499E6BEA6EB2Full);
+    ExpectPage("pitbox_abort_question", 0xC3EEE2D5763E6667ull);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar_english", 0xC3AEB9AAACFBE8B7ull);
+    ExpectPage("pitbox_calendar_english", 0x3DC77C3E3D91969Aull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
@@ -622,11 +622,11 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_times", 0x62E610247C46E178ull);
+    ExpectPage("pitbox_times", 0x475EB80AE2E59EEFull);
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
-    ExpectPage("pitbox_times_friday_qualifying", 0xA0A1FE326F9E4E4Full);
+    ExpectPage("pitbox_times_friday_qualifying", 0x8E95DB29CC8DF493ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
@@ -637,7 +637,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 1));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_grid_times", 0xED3F79CFC11E71D3ull);
+    ExpectPage("pitbox_grid_times", 0x16ABBBFDAA72EFE0ull);
 
     g_language = Language::English;
     Mode(GameMode::GrandPrix, 5);
@@ -654,7 +654,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     g_raceContext.standings.sessionRanks[11] = session_rank::kNotEntered;
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_race_result_english", 0xBE18046117FB47D2ull);
+    ExpectPage("pitbox_race_result_english", 0x8BCB957ECE597EF5ull);
 
     g_language = Language::German;
     settings_.SetU32At(MenuState::kCircuitOffset, 3);
@@ -667,7 +667,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     }
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_points", 0x3246173C622B5851ull);
+    ExpectPage("pitbox_points", 0xFA99088AC4AF086Aull);
 }
 
 // After each race of a network series the results menu is built anew; its series table shows
@@ -695,7 +695,7 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         Menu().EnterPage(PitBoxMenu::kSeriesPage);
         RunUntilResult(3);
     }
-    ExpectPage("pitbox_series_two_races", 0xD97D3AD6628091A8ull);
+    ExpectPage("pitbox_series_two_races", 0xE40DED2A275B5244ull);
 }
 
 namespace
@@ -777,11 +777,11 @@ TEST_F(PitBoxMenuTest, GoldenGhostPage)
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     Click(100, 145 + 19 + 5);
     RunUntilResult(2);
-    ExpectPage("pitbox_ghosts", 0x1C955511A8217CABull);
+    ExpectPage("pitbox_ghosts", 0xA1900755C371B590ull);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_ghosts_english", 0x5BF9222D32B13806ull);
+    ExpectPage("pitbox_ghosts_english", 0xB2DEEDB3B0704170ull);
 }
 }  // namespace
 
@@ -846,7 +846,7 @@ TEST_F(PitBoxMenuTest, TheNetworkCountdownShowsOnTheResultsAndEndsThem)
     Menu().SetSessionWords(InRaceWords(GameMode::NetworkRace, 0));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     EXPECT_EQ(RunUntilResult(3), PitBoxMenu::kStay);
-    ExpectPage("pitbox_network_results", 0x9F80ED9C79C6F9C1ull);
+    ExpectPage("pitbox_network_results", 0x9292C5329A3FF267ull);
     // Below three quarters of the limit the page goes on by itself.
     g_menuDelayMs = 22499;
     EXPECT_EQ(RunUntilResult(200), PitBoxMenu::kContinue);

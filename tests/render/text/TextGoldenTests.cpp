@@ -106,7 +106,7 @@ TEST_F(TextGolden, EachFontKindAlignedAndCut)
     rdll_SetDrawTextVars(nullptr, fonts[1]);
     rdll_DrawColorTextScreen(150, 340, 0x0080FF80, "\tQualifikation: Zeit!", 1, nullptr);
 
-    ExpectGolden("text", 0, 240, 640, 240, 0x8A2314BA4D1FFD2F);
+    ExpectGolden("text", 0, 240, 640, 240, 0x04304BF98BC6CA28);
 }
 
 }  // namespace

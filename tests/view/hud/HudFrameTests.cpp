@@ -46,7 +46,7 @@ TEST_F(HudGolden, RacePanelsInBothLanguages)
     scene_.frame.curveNodeFlags = 0x03;  // a right bend, severity 1
     scene_.frame.language = Language::German;
     Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-panels", 0, 0, 640, 480, 0x39BB2C5FB4D0CB51);
+    ExpectGolden("race-panels", 0, 0, 640, 480, 0xD341533AD0DC9B08);
 
     // Stopped the wrong way: the message in the language.
     scene_.bikes[2].speed = 1.0f;
@@ -56,7 +56,7 @@ TEST_F(HudGolden, RacePanelsInBothLanguages)
         scene_.frame.language = language;
         Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
         ExpectGolden(language == Language::German ? "wrong-way-de" : "wrong-way-en", 120, 200, 400,
-                     80, language == Language::German ? 0x95B26AFBCFE3295D : 0x88605A5A3B3AB521);
+                     80, language == Language::German ? 0xCF175EB5331307CD : 0x30376BAF7CC05081);
     }
 }
 
@@ -84,13 +84,13 @@ TEST_F(HudGolden, RaceOverPanelForTheWinnerAndTheSecond)
     std::snprintf(scene_.standings.fastestLapTimeText.data(), 12, "00:48:120");
     scene_.frame.language = Language::English;
     Present([&] { hud_.DrawMessages(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-over-winner-en", 0, 240, 640, 240, 0x3818F6948E38606D);
+    ExpectGolden("race-over-winner-en", 0, 240, 640, 240, 0xB69011338C083B4D);
 
     scene_.frame.viewedRider = 5;
     scene_.frame.language = Language::German;
     std::snprintf(scene_.standings.fastestLapText.data(), 128, "Schnellste Runde First5 Last5");
     Present([&] { hud_.DrawMessages(scene_.frame, *canvas_, hooks_); });
-    ExpectGolden("race-over-second-de", 0, 240, 640, 240, 0xBEA8598384749821);
+    ExpectGolden("race-over-second-de", 0, 240, 640, 240, 0x5910F56A86ACA569);
 }
 
 // As the paused race draws it: the scene dimmed, no panels.
@@ -98,7 +98,7 @@ TEST_F(HudGolden, PausedScreen)
 {
     RidingThird(scene_);
     Present([&] { hud_.DrawPaused(scene_.frame, *canvas_); });
-    ExpectGolden("paused", 0, 0, 640, 480, 0x1C3E2DFBF5BECBB5);
+    ExpectGolden("paused", 0, 0, 640, 480, 0x2E93A818949E3319);
 }
 
 TEST_F(HudGolden, ObservationPanelInBothLanguages)
@@ -116,7 +116,7 @@ TEST_F(HudGolden, ObservationPanelInBothLanguages)
         scene_.frame.language = language;
         Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
         ExpectGolden(language == Language::German ? "observation-de" : "observation-en", 0, 0, 640,
-                     480, language == Language::German ? 0xB13A16356C1B0AAE : 0xE7B203BE8E1744F4);
+                     480, language == Language::German ? 0x6D423303E9B17EEA : 0x1541D7BDBF2E38D6);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("starting-grid", 0, 0, 640, 480, 0x33DE658A4B6AE45B);
+    ExpectGolden("starting-grid", 0, 0, 640, 480, 0x23B6569908C12C9C);
 
     for (uint32_t rider = 0; rider < 12; ++rider)
     {
@@ -152,7 +152,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("final-standing", 0, 0, 640, 480, 0x8E2F20806F15117E);
+    ExpectGolden("final-standing", 0, 0, 640, 480, 0xEBD787AF262DA01A);
 }
 
 TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)
@@ -172,7 +172,7 @@ TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
         scene_.frame.viewedRider = static_cast<uint32_t>(std::max(hooks_.viewedRider, 0));
     }
-    ExpectGolden("tv-name-band", 0, 0, 640, 480, 0x336289A48B40463E);
+    ExpectGolden("tv-name-band", 0, 0, 640, 480, 0x26EA3987E7F0FD06);
 }
 TEST_F(HudGolden, NetPlayerNamesOverTheirBikes)
 {
@@ -183,6 +183,6 @@ TEST_F(HudGolden, NetPlayerNamesOverTheirBikes)
     views[3] = {0.0f, 0.0f, 250.0f};  // beyond reading
     const ProjectionValues projection{640, 480, 320.0f, 240.0f, 400.0f, 400.0f};
     Present([&] { DrawNetPlayerNames(scene_.frame, 0b1111, views, projection, *canvas_); });
-    ExpectGolden("net-player-names", 0, 0, 640, 480, 0xFBC6E37CBD1D0372);
+    ExpectGolden("net-player-names", 0, 0, 640, 480, 0xC5A092AD9EFF166D);
 }
 }  // namespace

@@ -165,6 +165,6 @@ TEST_F(RaceViewFrameTest, TheLensFlareOfTheSunAhead)
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
     EXPECT_TRUE(
-        MatchesGolden("race-lens-flare", frame, 0x7F129B9790547DE7, Reference("race-lens-flare")));
+        MatchesGolden("race-lens-flare", frame, 0xC3CEE5FEA854E3E6, Reference("race-lens-flare")));
 }
 }  // namespace

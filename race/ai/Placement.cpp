@@ -110,9 +110,9 @@ int32_t RaceAi::EstimateGapMs(uint32_t a, uint32_t& b) const
     }
     if (standings.sessionRanks[a] >= 0)
     {
-        const float gap = standings.sessionTimes[a] - standings.sessionTimes[b];
+        const int32_t gapMs = standings.SessionTimeMs(a) - standings.SessionTimeMs(b);
         b = a;
-        return static_cast<int32_t>(gap * 1000.0f);
+        return gapMs;
     }
     if (bike.aiLineNode >= pitLaneFirstNode)
     {
@@ -136,7 +136,11 @@ int32_t RaceAi::EstimateGapMs(uint32_t a, uint32_t& b) const
         gain *= 0.91f;
     }
     const float root = rider_control::PerformanceRoot(bike, gripOffset);
-    const uint32_t target = race.bikes[b].aiLineNode;
+    // Side by side the race is ordered by the node each rider steers for: the rider listed
+    // ahead may be level or a node behind on the line, and the way round to it is no gap.
+    const bool level = standings.ProgressAt(b, race.bikes[b].aiLineNode) <=
+                       standings.ProgressAt(a, bike.aiLineNode);
+    const uint32_t target = level ? bike.aiLineNode : race.bikes[b].aiLineNode;
     const uint32_t stop = nodes[bike.aiLineNode].previous;
     float v = bike.speed;
     float sum = 0.0f;

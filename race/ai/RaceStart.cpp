@@ -182,7 +182,7 @@ void RaceAi::HoldStartRevs(const RaceSim& sim, bool armed)
     const float time = sim.RaceTime();
     race.standings.Session().raceTime = time;
     race.standings.sessionStartTime = time;
-    const auto stampMs = static_cast<int32_t>((time + 0.0005f) * 1000.0f);
+    const int32_t stampMs = RaceClockMs(time);
     const uint32_t player = race.playerRider.load(std::memory_order_relaxed);
     for (uint32_t rider = 0; rider < std::min<uint32_t>(riderCount, kRiderCount); ++rider)
     {

@@ -1,6 +1,7 @@
 #include "race/standings/RaceStandings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ bool InFinishZone(const RacingLine& line, uint16_t node)
     return first <= last ? node >= first && node <= last : node >= first || node <= last;
 }
 
+std::optional<int32_t> DeltaTo(int32_t ms, std::optional<int32_t> referenceMs)
+{
+    return referenceMs ? std::optional(ms - *referenceMs) : std::nullopt;
+}
+
 // A time text with its leading zero shown as a blank.
 template <size_t N>
 void CopyTimeText(std::array<char, N>& out, int32_t ms)
@@ -73,9 +79,20 @@ bool RaceStandings::IsInRace(uint32_t rider) const
     return rider < kRiders && session_.inRace[rider] != 0;
 }
 
+int32_t RaceClockMs(float raceTime)
+{
+    return static_cast<int32_t>((raceTime + 0.0005f) * 1000.0f);
+}
+
 int32_t RaceStandings::NowMs() const
 {
-    return static_cast<int32_t>((session_.raceTime + 0.0005f) * 1000.0f);
+    return RaceClockMs(session_.raceTime);
+}
+
+int32_t RaceStandings::SessionTimeMs(uint32_t rider) const
+{
+    const float seconds = rider < kRiders ? sessionTimes[rider] : -1.0f;
+    return seconds < 0.0f ? -1 : static_cast<int32_t>(std::lround(seconds * 1000.0));
 }
 
 size_t RaceStandings::LapIndex(uint32_t rider) const
@@ -175,15 +192,10 @@ void RaceStandings::ResetForRace(const StandingsSession& session, StandingsHooks
     podiumRider.fill(kNoPodiumRider);
 }
 
-void RaceStandings::CheckLineCrossing(uint32_t rider)
+int32_t RaceStandings::ProgressAt(uint32_t rider, uint32_t node) const
 {
-    if (sessionRanks[rider] != session_rank::kRacing)
-    {
-        return;
-    }
     const BikeRecord& bike = bikes_[rider];
     const size_t lap = LapIndex(rider);
-    uint32_t node = bike.aiTargetNode;
     const auto beside = [&]
     { return line_->CanonicalNode(static_cast<uint16_t>(std::min<uint32_t>(node, 0xFFFF))); };
     if (node >= line_->pitLaneFirstNode && node < line_->pitLaneEndNode)
@@ -208,7 +220,16 @@ void RaceStandings::CheckLineCrossing(uint32_t rider)
         // Just short of the line at the end of a lap rather than just past it.
         distance += kLapNodes;
     }
-    const int32_t key = distance + static_cast<int32_t>(bike.timedLap) * kLapKey;
+    return distance + static_cast<int32_t>(bike.timedLap) * kLapKey;
+}
+
+void RaceStandings::CheckLineCrossing(uint32_t rider)
+{
+    if (sessionRanks[rider] != session_rank::kRacing)
+    {
+        return;
+    }
+    const int32_t key = ProgressAt(rider, bikes_[rider].aiTargetNode);
     if (key == sortKey[rider])
     {
         return;
@@ -359,9 +380,11 @@ void RaceStandings::RecordSectionTime(uint32_t rider, uint32_t line, int32_t cro
         display.gapTimer = kShowSeconds;
         if (!session_.isRace)
         {
-            const int32_t sessionBest = bestSectionMs[line] != kNoSection ? bestSectionMs[line] : 0;
+            const std::optional<int32_t> sessionBest = bestSectionMs[line] != kNoSection
+                                                           ? std::optional(bestSectionMs[line])
+                                                           : std::nullopt;
             display.sectionMs = sectionMs;
-            display.deltaMs = sectionMs - ReferenceMs(line, ownBest, sessionBest);
+            display.deltaMs = DeltaTo(sectionMs, ReferenceMs(line, ownBest, sessionBest));
         }
         else
         {
@@ -387,7 +410,8 @@ void RaceStandings::RecordSectionTime(uint32_t rider, uint32_t line, int32_t cro
     bestSectionMs[line] = std::min(bestSectionMs[line], sectionMs);
 }
 
-int32_t RaceStandings::ReferenceMs(size_t row, int32_t ownBest, int32_t sessionBest) const
+std::optional<int32_t> RaceStandings::ReferenceMs(size_t row, int32_t ownBest,
+                                                  std::optional<int32_t> sessionBest) const
 {
     if (session_.isQualifying)
     {
@@ -397,7 +421,7 @@ int32_t RaceStandings::ReferenceMs(size_t row, int32_t ownBest, int32_t sessionB
     {
         return ghost_->times[row];
     }
-    return ownBest >= 0 ? ownBest : 0;
+    return ownBest >= 0 ? std::optional(ownBest) : std::nullopt;
 }
 
 void RaceStandings::CompleteLap(uint32_t rider, const Crossing& crossing)
@@ -435,10 +459,11 @@ void RaceStandings::ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs)
     int32_t& best = splitMs[rider][kLapRow][0];
     if (rider == session_.viewedRider)
     {
-        const int32_t sessionBest =
-            fastestLapMs != kNoFastestLap ? static_cast<int32_t>(fastestLapMs) : 0;
+        const std::optional<int32_t> sessionBest =
+            fastestLapMs != kNoFastestLap ? std::optional(static_cast<int32_t>(fastestLapMs))
+                                          : std::nullopt;
         display.sectionMs = lapMs;
-        display.deltaMs = lapMs - ReferenceMs(kLapRow, best, sessionBest);
+        display.deltaMs = DeltaTo(lapMs, ReferenceMs(kLapRow, best, sessionBest));
         display.gapTimer = kShowSeconds;
     }
     if (static_cast<uint32_t>(lapMs) < fastestLapMs)
@@ -496,7 +521,9 @@ void RaceStandings::FinishInRace(uint32_t rider, const Crossing& crossing, uint3
     const std::array<uint32_t, kPodiumPlaces> podiumBefore = podiumRider;
     if (sessionRanks[rider] == session_rank::kRacing)
     {
-        sessionTimes[rider] = session_.raceTime - crossing.lag - sessionStartTime;
+        // In the clock's ms, as its laps add up from the start.
+        sessionTimes[rider] =
+            static_cast<float>((crossing.ms - RaceClockMs(sessionStartTime)) * 0.001);
         bool disqualified = false;
         if (!session_.isNetwork && (bike.aiFlags & ai_flags::kPenaltyPending) != 0)
         {
@@ -585,8 +612,7 @@ void RaceStandings::RebuildPodium()
             continue;
         }
         podiumRider[place] = static_cast<uint32_t>(rider);
-        CopyTimeText(podiumTimeText[place],
-                     static_cast<int32_t>(1000.0f * sessionTimes[static_cast<size_t>(rider)]));
+        CopyTimeText(podiumTimeText[place], SessionTimeMs(static_cast<uint32_t>(rider)));
     }
 }
 

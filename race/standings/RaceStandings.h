@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -43,9 +44,14 @@ struct StandingsDisplay
 {
     float gapTimer = 0.0f;  // s the section or lap time stays up
     int32_t sectionMs = 0;  // the section or lap time shown
-    int32_t deltaMs = 0;    // against the best, the ghost or the leader
+    // Against the best, the ghost or the leader; none with nothing to compare against (a
+    // first lap), never the time itself.
+    std::optional<int32_t> deltaMs;
     float displayTimer = 0.0f;
 };
+
+// The race clock in whole ms: the time every crossing, lap and finish is taken in.
+int32_t RaceClockMs(float raceTime);
 
 class RaceStandings
 {
@@ -107,6 +113,12 @@ public:
     int16_t IsStartLineAhead(uint32_t rider);
     uint32_t IsPlayerRacing() const;
     int32_t GetPosition(uint32_t rider) const { return gridOrder[rider]; }
+    // The rider's progress through the race were it at the racing-line node: its laps, then
+    // its way from the start line. The race is ordered by it at the node each rider steers
+    // for.
+    int32_t ProgressAt(uint32_t rider, uint32_t node) const;
+    // The rider's time from the start in whole ms, as its laps add up; -1 without one.
+    int32_t SessionTimeMs(uint32_t rider) const;
 
     // The timing lines, from the racing-line file.
     StandingsHeadRecord head;
@@ -186,7 +198,8 @@ private:
     void ShowLapTime(uint32_t rider, size_t lap, int32_t lapMs);
     // What the viewed rider's new time of a row (a section, or kLapRow) is held against: his own
     // best, the session's in qualifying, the ghost's in a ghost session; 0 when there is none.
-    int32_t ReferenceMs(size_t row, int32_t ownBest, int32_t sessionBest) const;
+    std::optional<int32_t> ReferenceMs(size_t row, int32_t ownBest,
+                                       std::optional<int32_t> sessionBest) const;
     void FinishInRace(uint32_t rider, const Crossing& crossing, uint32_t previousLap);
     void CompletePracticeLap(uint32_t rider, bool lapCounts);
     void RebuildPodium();

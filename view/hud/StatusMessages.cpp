@@ -136,8 +136,8 @@ void RaceHud::DrawRaceOverPanel(const HudFrame& frame, HudCanvas& canvas)
                           GetHudText(HudText::Place, frame.language), place);
         }
         canvas.Text(lineX, h - 170, line.data(), TextAlign::Left);
-        const int32_t ownMs = static_cast<int32_t>(standings.sessionTimes[viewed] * 1000.0f);
-        DrawTimeInColumns(canvas, timeRight, h - 170, FormatRaceTime(ownMs).data());
+        DrawTimeInColumns(canvas, timeRight, h - 170,
+                          FormatRaceTime(standings.SessionTimeMs(viewed)).data());
     }
     int32_t y = h - 170;
     for (int32_t podium = 1; podium <= 3; ++podium)

@@ -126,7 +126,10 @@ void RaceHud::DrawLapTimes(const HudFrame& frame, HudCanvas& canvas)
     if (display.gapTimer > 0.0f)
     {
         canvas.Text(x, 4, SectionTimeText(display.sectionMs).data(), TextAlign::Right);
-        canvas.Text(x, 26, DeltaTimeText(display.deltaMs).data(), TextAlign::Right);
+        if (display.deltaMs)
+        {
+            canvas.Text(x, 26, DeltaTimeText(*display.deltaMs).data(), TextAlign::Right);
+        }
         return;
     }
     const BikeRecord& bike = frame.bikes[frame.viewedRider];

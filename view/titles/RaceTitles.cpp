@@ -225,8 +225,7 @@ bool RaceTitles::DrawFinalStanding(const HudFrame& frame, HudCanvas& canvas, Hud
                     RevealBottom(kStandingTop, frame.height, pageClock_));
     }
 
-    const auto timeMs = [&](uint32_t rider)
-    { return static_cast<int32_t>(frame.standings->sessionTimes[rider] * 1000.0f); };
+    const auto timeMs = [&](uint32_t rider) { return frame.standings->SessionTimeMs(rider); };
     const int32_t winnerMs = timeMs(winner);
     // Under the finished rider's own race-over panel, only the rows above it: on a small
     // screen the two would lie over each other.

@@ -170,4 +170,20 @@ TEST(GapEstimateTest, TheGapIsRiddenAlongTheLineAndHandsOnTheRider)
     ahead = 0;
     EXPECT_EQ(ai.EstimateGapMs(1, ahead), 1500);
 }
+
+// Side by side the race goes by the node each rider steers for, so the rider listed ahead may
+// be a node behind on the line: that is no gap, not the way round the lap to it.
+TEST(GapEstimateTest, ARiderListedAheadButANodeBehindIsNoLapAway)
+{
+    AiRig rig(2);
+    RaceAi& ai = rig.Ai();
+    const uint16_t node = rig.OpenNode();
+    rig.PutOnNode(0, node, 30.0f);
+    rig.PutOnNode(1, static_cast<uint16_t>(node + 1), 30.0f);
+    rig.race->standings.gridOrder[0] = 1;
+    rig.race->standings.gridOrder[1] = 2;
+    uint32_t ahead = 0;
+    EXPECT_LT(ai.EstimateGapMs(1, ahead), 100);
+    EXPECT_EQ(ahead, 1u);
+}
 }  // namespace

@@ -112,6 +112,21 @@ TEST_F(RaceTimingTest, ACrossingIsDatedBackByTheWayPastTheLine)
     EXPECT_EQ(standings().splitMs[2][1][1], 20000 - 10);
 }
 
+// The viewed rider's lap time comes with its difference to his best, and a first lap, with
+// nothing to compare it with, with none.
+TEST_F(RaceTimingTest, AFirstLapShowsNoDeltaAndALaterOneItsDifferenceToTheBest)
+{
+    standings().Session().viewedRider = 0;
+    rig.RideLap(0, 0);
+    EXPECT_EQ(standings().display.sectionMs, 60000);
+    EXPECT_FALSE(standings().display.deltaMs.has_value());
+    rig.Cross(0, 1, 80000);
+    rig.Cross(0, 2, 100000);
+    rig.Cross(0, 0, 121500);
+    EXPECT_EQ(standings().display.sectionMs, 61500);
+    EXPECT_EQ(standings().display.deltaMs, 1500);
+}
+
 TEST_F(RaceTimingTest, TheSpeedTrapKeepsEachLapsSpeedAndTheHighest)
 {
     standings().head.speedTrapLine = 2;
@@ -158,6 +173,20 @@ TEST_F(FinishTest, TheLeaderTakesTheFlagAndALappedRiderFinishesALapDown)
     EXPECT_EQ(standings().positionTable[2], 2);
     EXPECT_EQ(standings().podiumRider[0], 0u);
     EXPECT_EQ(std::string(standings().podiumTimeText[0].data()), " 2:00:000");
+}
+
+TEST_F(FinishTest, AFinishersTimeIsItsLapsAddedUpWhereverItIsShown)
+{
+    // 0.157 m past the line at the flag: 15.7 ms ago, 15 ms in the clock's whole ms.
+    rig.RideLap(0, 0);
+    rig.Cross(0, 1, 80000);
+    rig.Cross(0, 2, 100000);
+    rig.Cross(0, 0, 120000, 0.157f);
+    const auto& laps = standings().splitMs[0][kLapRow];
+    EXPECT_EQ(laps[1] + laps[2], 119985);
+    EXPECT_EQ(standings().SessionTimeMs(0), 119985);
+    EXPECT_EQ(std::string(standings().podiumTimeText[0].data()), " 1:59:985");
+    EXPECT_EQ(standings().SessionTimeMs(1), -1) << "not finished";
 }
 
 TEST_F(FinishTest, APenaltyPendingAtTheFlagCostsTenSecondsInTheFinishZoneAndTheRaceElsewhere)
@@ -248,6 +277,19 @@ TEST_F(PracticeTimingTest, AFlyingLapIsTimedFromTheLine)
     EXPECT_EQ(rig.standings->splitMs[0][1][1], 15000) << "the first section too";
     EXPECT_EQ(rig.standings->gridOrder[0], 1) << "ranked by best lap";
     EXPECT_EQ(rig.standings->gridOrder[1], 2);
+}
+
+TEST_F(PracticeTimingTest, TheFirstSectionOfAQualifyingWithoutATimeShowsNoDelta)
+{
+    rig.standings->Session().isQualifying = true;
+    rig.standings->Session().viewedRider = 0;
+    rig.Cross(0, 1, 20000);
+    EXPECT_EQ(rig.standings->display.sectionMs, 15000);
+    EXPECT_FALSE(rig.standings->display.deltaMs.has_value());
+    rig.Cross(0, 2, 40000);
+    rig.Cross(0, 0, 60000);
+    rig.Cross(0, 1, 76000);
+    EXPECT_EQ(rig.standings->display.deltaMs, 1000) << "16 s against the session's best";
 }
 
 // The ghost sets off from its lap's first sample beside the player at each lap he starts,

@@ -153,6 +153,16 @@ TEST_F(HudPanels, SectionTimeStaysUpWhileTheGapTimerRuns)
     EXPECT_LT(scene.standings.display.gapTimer, 0.0f);
 }
 
+TEST_F(HudPanels, ALapWithNothingToCompareItWithShowsNoDelta)
+{
+    scene.standings.display.gapTimer = 1.0f;
+    scene.standings.display.sectionMs = 135563;
+    scene.standings.display.deltaMs = std::nullopt;
+    hud.DrawPanels(scene.frame, canvas, hooks);
+    EXPECT_TRUE(canvas.Has("text Digital 385,4 R 2:15:563"));
+    EXPECT_TRUE(canvas.Lines("text Digital 385,26").empty());
+}
+
 TEST_F(HudPanels, PracticeShowsClockBestLapAndLapOfTwelve)
 {
     scene.frame.isRaceSession = false;
@@ -410,6 +420,15 @@ TEST_F(RaceOverPanel, WinnerSeesWinnerWithHisNameAndTheOthersBelow)
     EXPECT_TRUE(canvas.Has("text Balmoral 538,310 L  "));
     EXPECT_TRUE(canvas.Has("text Balmoral 546,310 L 1"));
     EXPECT_TRUE(canvas.Has("text Balmoral 602,310 L 0"));
+}
+
+// The rider's time in the clock's whole ms, as the pit box adds up his laps: 500.085 s is
+// 8:20:085, though the float holds a hair less.
+TEST_F(RaceOverPanel, TheOwnTimeIsRoundedToTheMillisecond)
+{
+    Finish(0, 1, 500.085f);
+    hud.DrawMessages(scene.frame, canvas, hooks);
+    EXPECT_TRUE(canvas.Has("text Balmoral 602,310 L 5"));
 }
 
 TEST_F(RaceOverPanel, SecondPlaceSeesPositionAndNumberInGerman)

@@ -45,6 +45,9 @@ int32_t ReferenceLapMs(const CircuitTextRecord& text)
 void CompleteLeftRace(const CircuitTextRecord& text)
 {
     const int32_t referenceLapMs = ReferenceLapMs(text);
+    const int32_t fastestRiddenMs = g_standings.fastestLapMs != RaceStandings::kNoFastestLap
+                                        ? static_cast<int32_t>(g_standings.fastestLapMs)
+                                        : 0;
     std::array<bool, kRiderCount> inField{};
     std::array<bool, kRiderCount> stopped{};
     std::array<int32_t, kRiderCount> baseLapMs{};
@@ -52,7 +55,8 @@ void CompleteLeftRace(const CircuitTextRecord& text)
     {
         inField[rider] = g_race.inRace[rider] != 0;
         stopped[rider] = g_bikes[rider].speed < kStandingSpeed;
-        baseLapMs[rider] = BaseLapMs(referenceLapMs, g_weather, g_riderProfiles[rider].paceBase);
+        baseLapMs[rider] =
+            BaseLapMs(referenceLapMs, g_weather, g_riderProfiles[rider].paceBase, fastestRiddenMs);
     }
     CompleteRaceBySimulation(g_standings,
                              {.laps = g_race.totalLaps,

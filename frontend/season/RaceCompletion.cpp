@@ -17,6 +17,8 @@ constexpr int32_t kClassifiedKeyBase = 0x3FFFFFFF;
 constexpr int32_t kProjectedLapKey = 20000;
 constexpr int32_t kProjectedKeyBase = 19900;
 constexpr double kLeastProjectedSeconds = 15.0;
+// The best a rider's pace is rated: a simulated rider rides no lap faster than the reference.
+constexpr double kBestRating = 1.05;
 
 constexpr std::array<float, kBikeClassCount> kSpeedRise = {1.2f, 1.7f, 2.25f};
 constexpr std::array<float, kBikeClassCount> kSpeedCap = {60.0f, 72.0f, 82.0f};
@@ -128,13 +130,15 @@ void OrderByKeys(RaceStandings& standings)
 }
 }  // namespace
 
-int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating)
+int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating, int32_t fastestRiddenMs)
 {
     const double weatherFactor = weather == Weather::Rain   ? 1.16
                                  : weather == Weather::Dull ? 1.08
                                                             : 1.0;
+    const double lapMs =
+        std::max(referenceLapMs * weatherFactor, static_cast<double>(fastestRiddenMs));
     const double usableRating = rating > 0.0f ? rating : 1.0;
-    return static_cast<int32_t>(referenceLapMs * weatherFactor / usableRating);
+    return static_cast<int32_t>(lapMs * kBestRating / usableRating);
 }
 
 void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInputs& inputs,
@@ -166,6 +170,7 @@ void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInpu
         }
         const int32_t base = rider < inputs.baseLapMs.size() ? inputs.baseLapMs[rider] : 0;
         const uint32_t ridden = LapsRidden(standings, rider, laps);
+        std::vector<int32_t> missing;
         for (uint32_t lap = ridden + 1; lap <= laps; ++lap)
         {
             int32_t ms = base + (random() & 0x3FF);
@@ -175,13 +180,30 @@ void CompleteRaceBySimulation(RaceStandings& standings, const RaceCompletionInpu
                           ? (kNetworkStartStepMs + (random() & 0xFF)) * standings.gridOrder[rider]
                           : kStandingStartMs + (random() & 0x7FF);
             }
-            RecordLap(standings, rider, lap, ms);
+            missing.push_back(ms);
         }
-        total[rider] = TotalOfLaps(standings, rider, laps);
-        // Never ahead of a rider who really finished; a draw of 0 still moves on.
-        while (total[rider] <= largestReal)
+        total[rider] = TotalOfLaps(standings, rider, ridden) +
+                       std::accumulate(missing.begin(), missing.end(), int64_t{0});
+        // Never ahead of a rider who really finished; a draw of 0 still moves on. The time
+        // it takes more is ridden in its last lap, so that its laps add up to the total it
+        // is ranked by.
+        int64_t behind = 0;
+        while (total[rider] + behind <= largestReal)
         {
-            total[rider] += std::max(random() & 0x1FF, 1);
+            behind += std::max(random() & 0x1FF, 1);
+        }
+        total[rider] += behind;
+        if (!missing.empty())
+        {
+            missing.back() += static_cast<int32_t>(behind);
+        }
+        else if (laps >= 1)
+        {
+            standings.splitMs[rider][kLapRow][laps] += static_cast<int32_t>(behind);
+        }
+        for (size_t index = 0; index < missing.size(); ++index)
+        {
+            RecordLap(standings, rider, ridden + 1 + static_cast<uint32_t>(index), missing[index]);
         }
         ranks[rider] = 0;
         completed[rider] = true;

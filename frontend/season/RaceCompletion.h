@@ -17,9 +17,11 @@
 #include "race/RacingLine.h"
 #include "race/standings/RaceStandings.h"
 
-// The base lap time of a rider: the reference lap x 1.16 in rain, x 1.08 when dull, divided by
-// its rating (ratings of 0 and below count as 1).
-int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating);
+// The base lap time of a rider: the reference lap x 1.16 in rain, x 1.08 when dull, but never
+// faster than the race's fastest lap really ridden (0: none), which shows the pace of the
+// race's level; the best rating rides it, a lower one that much slower (ratings of 0 and below
+// count as 1).
+int32_t BaseLapMs(int32_t referenceLapMs, Weather weather, float rating, int32_t fastestRiddenMs);
 
 struct RaceCompletionInputs
 {

@@ -1,11 +1,14 @@
 // The pit box's result of a race, end to end on the demo installation: a one-lap race of the
-// 125 ccm class that the player leaves early in a championship, and one the player only
-// watches. Every rider who started is listed, in order; a rider who did not finish is shown as
-// such, with no time or gap it did not ride; a rider still on the lap when the race ended
-// reaches the flag within the time the rest of the lap takes.
+// 125 ccm class that the player leaves early in a championship, one the player only watches,
+// and a race of the 250 ccm class the player watches and leaves before its end. Every rider
+// who started is listed, in order; a rider who did not finish is shown as such, with no time
+// or gap it did not ride; a rider still on the lap when the race ended reaches the flag within
+// the time the rest of the lap takes; the riders completed by simulation finish behind the
+// winner at no lap faster than was ridden.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -191,4 +194,84 @@ TEST(RaceResultsTest, AWatchedRaceLeftGivesTheRidersStillOnTheLapTheirTimeToTheF
         EXPECT_GE(ms, winnerMs) << row.name;
         EXPECT_LT(ms, winnerMs + 60000) << row.name << " " << row.columns[0];
     }
+}
+
+namespace
+{
+MenuState ThreeLapsOf250ccm()
+{
+    MenuState settings;
+    settings.SetU32At(MenuState::kBikeClassOffset, 1);
+    settings.SetU32At(MenuState::kRaceLapsOffset, 3);
+    return settings;
+}
+
+using LapTable = std::array<std::array<int32_t, RaceStandings::kLapSlots>, kRiderCount>;
+
+LapTable LapsOf(const RaceStandings& standings)
+{
+    LapTable laps{};
+    for (size_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        laps[rider] = standings.splitMs[rider][RaceStandings::kLapRow];
+    }
+    return laps;
+}
+}  // namespace
+
+// The race the player watches, left once its winner has taken the flag and before the player's
+// machine has: the riders still on the track ride their missing laps in simulation. Every total
+// behind the winner's is larger than it, and no simulated lap is faster than the best lap
+// really ridden.
+TEST(RaceResultsTest, AWatchedRaceCompletedBySimulationAddsUpBehindItsWinner)
+{
+    GameRun run(600000);
+    run.WriteSettings(ThreeLapsOf250ccm());
+    run.ChooseObservationRace();
+    ResultsOfTheRace results(run);
+    results.LeaveTheRaceWhen(
+        []
+        {
+            return g_standings.finishCount >= 1 &&
+                   g_standings.sessionRanks[g_playerRider.load() % kRiderCount] < 0;
+        });
+    // What was ridden, up to the race's end.
+    LapTable ridden{};
+    uint32_t bestRiddenMs = RaceStandings::kNoFastestLap;
+    run.Platform().StartPeriodicTimer(GameRun::kRaceFrameMs / 2,
+                                      [&]
+                                      {
+                                          if (g_raceClockOn.load())
+                                          {
+                                              ridden = LapsOf(g_standings);
+                                              bestRiddenMs = g_standings.fastestLapMs;
+                                          }
+                                      });
+    EXPECT_EQ(run.Run(), GameWindow::kRunEnded);
+    ASSERT_TRUE(results.List().has_value());
+    const ResultList& list = *results.List();
+    ASSERT_EQ(list.rows.front().flags & kRowShowsStatus, 0);
+    const int32_t winnerMs = MsOf(list.rows.front().columns[0]);
+    for (size_t row = 1; row < list.rows.size(); ++row)
+    {
+        if ((list.rows[row].flags & kRowShowsStatus) == 0)
+        {
+            EXPECT_GT(MsOf(list.rows[row].columns[0]), winnerMs) << list.rows[row].name;
+        }
+    }
+    const LapTable scored = LapsOf(g_standings);
+    uint32_t simulated = 0;
+    for (size_t rider = 0; rider < kRiderCount; ++rider)
+    {
+        for (size_t lap = 1; lap <= 3; ++lap)
+        {
+            if (ridden[rider][lap] <= 0 && scored[rider][lap] > 0)
+            {
+                ++simulated;
+                EXPECT_GE(static_cast<uint32_t>(scored[rider][lap]), bestRiddenMs)
+                    << rider << " lap " << lap;
+            }
+        }
+    }
+    EXPECT_GT(simulated, 0u) << "no rider was left on the track";
 }

@@ -76,6 +76,18 @@ TEST(RaceCompletion, RunningRidersFinishBehindTheRealFinishersAndTheStoppedStayU
     // Equal to the winner's time is not good enough.
     EXPECT_FLOAT_EQ(standings->sessionTimes[1], 300.001f);
     EXPECT_FLOAT_EQ(standings->sessionTimes[4], 453.0f);
+    // The time it takes to finish behind the winner is ridden in its last lap: the laps of
+    // every classified rider add up to the time it is ranked by.
+    EXPECT_EQ(standings->splitMs[1][kLapRow][3], 100001);
+    for (const size_t rider : {0, 1, 4})
+    {
+        int32_t laps = 0;
+        for (size_t lap = 1; lap <= 3; ++lap)
+        {
+            laps += standings->splitMs[rider][kLapRow][lap];
+        }
+        EXPECT_EQ(laps, standings->SessionTimeMs(static_cast<uint32_t>(rider))) << rider;
+    }
     EXPECT_EQ(standings->sessionTimes[2], -1.0f);
     EXPECT_EQ(standings->splitMs[4][kLapRow][1], 153000) << "a standing start";
     EXPECT_EQ(standings->splitMs[4][kLapRow][0], 150000) << "its best lap";

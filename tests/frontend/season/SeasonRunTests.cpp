@@ -83,7 +83,7 @@ RaceLog CompleteUnriddenRace(uint32_t fieldMask, const std::array<int32_t, 26>& 
         {
             row.fill(-1);
         }
-        baseLapMs[rider] = BaseLapMs(kReferenceLapMs, weather, kRatings[rider]);
+        baseLapMs[rider] = BaseLapMs(kReferenceLapMs, weather, kRatings[rider], 0);
     }
     CompleteRaceBySimulation(
         *standings, {.laps = kLaps, .inField = inField, .stopped = stopped, .baseLapMs = baseLapMs},

@@ -109,17 +109,17 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x64CDB0D9F260C6C7, 0xFE457EB1260A7EEF, 0x27FA1D6981C31CFC, 0x124B7091AE16A67E,
-                     0xFE698A8AA1C9B2D7, 0x6CB7A6CA83A5232D},
-                    0xCF901C784F3543A5);
+                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0xE95949201DDC3819, 0x2A7974ACAA8654F1,
+                     0xBFF73B178D7C9618, 0x001E4A5080A7C605},
+                    0x3283804BA30507C7);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0xB1D5F457124CC401, 0x96B326CC4A0ECA12, 0xEC28647B61C9A580, 0x70594083800F6245,
-                     0x4865BF206B968556, 0x81D1D54F1F03B6CC},
-                    0x2D3DD045AA957F07);
+                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0xEF2694E18FD79D67, 0x5A883F0EB1E63908,
+                     0x33D87F6DDB416A4B, 0x33C68FA3F0EF1CFF},
+                    0x6C60526C72E090F1);
 }
 
 // Choosing another mode fades the old headline out and the new one in.

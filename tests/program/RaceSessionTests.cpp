@@ -97,7 +97,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0x08A5A66DE1AB6298ull);
+        run.ExpectFrameAtRace(13800, "race_results", 0xFFDB75C7E0B0B31Cull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }

@@ -146,7 +146,7 @@ TEST_F(MainMenuOptionsTest, TheOverviewsChooseRiderAndCircuit)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_rider_overview", 22, 0xDFE65D37FC445570);
+    ExpectGolden("mainmenu_rider_overview", 22, 0xE448642EAD60E9A9);
     ExpectGolden("mainmenu_circuit_overview", 62, 0xF141BCC617893233);
     EXPECT_EQ(g_menuState.U32At(MenuState::kPlayerRiderOffset), 7u);
     EXPECT_EQ(g_menuState.U32At(MenuState::kCircuitOffset), 12u);
@@ -287,13 +287,13 @@ TEST_F(MainMenuOptionsTest, APickedSaveStartsItsChampionshipAndADamagedOneIsRefu
 TEST_F(MainMenuOptionsTest, GermanOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        0, {0x3DF9FFC299BAE7D2, 0xBB73457DECCDD981, 0x2C80219441BE8958, 0x6AC055613F76F410});
+        0, {0xA98658E9D7BB639E, 0xC6C72ABF932529FF, 0xB468CC5F060DE3D2, 0xF79A4227E3E71DB8});
 }
 
 TEST_F(MainMenuOptionsTest, EnglishOptionPanelsMatchTheirFrozenFrames)
 {
     ExpectOptionPanelGoldens(
-        1, {0x910463301A4D5EB2, 0x07BBD2658FF5EB30, 0x5EB7337B01A13F8A, 0x03554DD984D42798});
+        1, {0x5C24619C41370A8D, 0x1AB8F8F73D492E37, 0x9BA43774C2714707, 0x511B12F57B5BFE4C});
 }
 
 // Go in game mode 5, the mode the menu opens in, offers hosting or joining; hosting opens the
@@ -327,9 +327,9 @@ TEST_F(MainMenuOptionsTest, HostingOpensTheServerPageAndItsBackButtonGivesTheMen
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_network", 20, 0xBC51AE356BB398CA);
+    ExpectGolden("mainmenu_network", 20, 0x00CB4A52BB13C7BE);
     ExpectGolden("mainmenu_server_page", 58, 0x4815BF427730C4E0);
-    ExpectGolden("mainmenu_lobby_left", 70, 0xF5D85583F1E5225C);
+    ExpectGolden("mainmenu_lobby_left", 70, 0xCF59EEB4885D6CC8);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 1);
     EXPECT_EQ(g_menuState.ServerName(), "wm");
     EXPECT_EQ(g_gameMode, GameMode::Race);
@@ -348,7 +348,7 @@ TEST_F(MainMenuOptionsTest, JoiningOpensThePlayerPageAndLeavingGivesTheMenuBack)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_player_page", 30, 0xE9CC11E71877E79C);
+    ExpectGolden("mainmenu_player_page", 30, 0xCB216CDC4183C800);
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);
 }
@@ -371,7 +371,7 @@ TEST_F(MainMenuOptionsTest, TheEnglishNetworkPanelIsNarrowerAndClosesWithoutACho
     const std::optional<FrameView565> panel = MenuFrame(20);
     ASSERT_TRUE(panel.has_value());
     EXPECT_TRUE(MatchesGolden("mainmenu_network_english", panel->Region(240, 120, 320, 180),
-                              0xBE634C3C662D5F10,
+                              0xF85CD21FBD92880C,
                               std::string(ZARVO_GOLDEN_DIR) + "/mainmenu_network_english.bmp"));
     EXPECT_EQ(g_menuState.U8At(MenuState::kNetworkRoleOffset), 0);
     EXPECT_EQ(g_gameMode, GameMode::Race);

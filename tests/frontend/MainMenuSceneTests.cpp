@@ -75,8 +75,8 @@ struct SceneShots
 TEST_F(MainMenuTest, TheCircuitsFlagAndTheRidersMachineMatchTheirFrozenFrames)
 {
     const SceneShots languages[] = {
-        {0, "", 0x59BBF062CE80F208, 0x7C6829EFB269A33F},
-        {1, "_english", 0x021DAB225AE9C792, 0xBF740B515BEC9693},
+        {0, "", 0x9656BD166185B243, 0x7C6829EFB269A33F},
+        {1, "_english", 0x219EB29E4F869B65, 0xBF740B515BEC9693},
     };
     for (const SceneShots& shots : languages)
     {

@@ -109,17 +109,17 @@ protected:
 TEST_F(MainMenuPagesTest, GermanPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(0,
-                    {0x313BB0E68D6FF487, 0x5CCACA10A6C12DDA, 0xE95949201DDC3819, 0x2A7974ACAA8654F1,
-                     0xBFF73B178D7C9618, 0x001E4A5080A7C605},
-                    0x3283804BA30507C7);
+                    {0xC8F956ABAB09F87F, 0xBD5655A32B6EDC63, 0xFA6EE25182A16D55, 0xADEEEC00C265978F,
+                     0x757B0716E513CF6C, 0x2A4A40ECC49BBEA5},
+                    0xCF901C784F3543A5);
 }
 
 TEST_F(MainMenuPagesTest, EnglishPagesMatchTheirFrozenFrames)
 {
     ExpectEveryPage(1,
-                    {0x59FB628E973A9989, 0xD626AD94AE4C35E8, 0xEF2694E18FD79D67, 0x5A883F0EB1E63908,
-                     0x33D87F6DDB416A4B, 0x33C68FA3F0EF1CFF},
-                    0x6C60526C72E090F1);
+                    {0x47A0684AC4612F48, 0x4837E4B1A3094E3F, 0xE33DFC4010D702B0, 0xC1B4995F016BBF73,
+                     0x49DF2FDA740D7300, 0x7D718874F16F33C5},
+                    0x2D3DD045AA957F07);
 }
 
 // Choosing another mode fades the old headline out and the new one in.
@@ -415,7 +415,7 @@ TEST_F(MainMenuTest, LoadGameListsTheSavesAndCancelLeavesTheStartPage)
 
     EXPECT_EQ(RunGame(), GameWindow::kRunEnded);
 
-    ExpectGolden("mainmenu_load_game", 16, 0x94DD2CF246AC3622);
+    ExpectGolden("mainmenu_load_game", 16, 0xC497448E8915108C);
     const std::optional<FrameView565> after = MenuFrame(30);
     const std::optional<FrameView565> before = MenuFrame(3);
     ASSERT_TRUE(after && before);

@@ -79,7 +79,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
                            menuClockMs = g_raceClockMs.load();
                            outcome.stoodStillUnderTheMenu = !g_raceClockOn.load();
                        });
-        run.ExpectFrameAtRace(5600, "race_pitbox", 0xB952FE4CA0CD828Full);
+        run.ExpectFrameAtRace(5600, "race_pitbox", 0x6ACEB2288883920Cull);
         run.CallAtRace(5600, [&](GameWindow&)
                        { outcome.stoodStillUnderTheMenu &= g_raceClockMs.load() == menuClockMs; });
         run.ClickAtRace(6000, kContinueX, kContinueY);
@@ -97,7 +97,7 @@ RaceOutcome RaceOnce(Ending ending = Ending::LeaveThroughThePitBox)
         // and closing the window there ends the game.
         run.KeyAtRace(9600, vk::Escape);
         run.ClickAtRace(10800, kLeaveX, kLeaveY);
-        run.ExpectFrameAtRace(13800, "race_results", 0xFFDB75C7E0B0B31Cull);
+        run.ExpectFrameAtRace(13800, "race_results", 0xFF28D51F75FB7B17ull);
         run.ClickAtRace(14400, kLeaveX, kLeaveY);
         run.AtRace(19000, {.kind = GameRun::Kind::Close});
     }

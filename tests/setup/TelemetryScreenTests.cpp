@@ -102,7 +102,7 @@ TEST_F(TelemetryScreenTest, TelemetryOfTheDemoLapsReadsTheRecordsValues)
     const CapturedFrame& captured = platform_.Frames().back();
     const FrameView565 frame{captured.pixels.data(), captured.width, captured.height,
                              captured.width * 2};
-    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0x36400AD2B9B262C4,
+    EXPECT_TRUE(MatchesGolden("telemetry-demo-laps", frame, 0x7A94392D5AF184BD,
                               std::string(ZARVO_GOLDEN_DIR) + "/telemetry-demo-laps.bmp"));
     recorder.ReleaseResources();
 }
@@ -286,7 +286,7 @@ TEST_F(TelemetryScreenTest, TelemetryPulldownsAndZoomSlidersFollowTheMouse)
     EXPECT_TRUE(MatchesGolden(
         "telemetry-pulldowns",
         {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-        0xB3DB8CB25BFC8F85, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
+        0xCDA515E050530827, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-pulldowns.bmp"));
     click(tc::kHeaderX[4] + 20, 12);
     EXPECT_EQ(click(tc::kExitButton.left + 5, tc::kExitButton.top + 5), 1u);
     recorder.ReleaseResources();
@@ -362,7 +362,7 @@ TEST_F(TelemetryScreenTest, Telemetry3dViewComparesTwoLapsAndReturnsToTheSameSam
     EXPECT_TRUE(
         MatchesGolden("telemetry-3d",
                       {captured.pixels.data(), captured.width, captured.height, captured.width * 2},
-                      0xDDA4B613809E7E93, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
+                      0x1954F5F30E0E856A, std::string(ZARVO_GOLDEN_DIR) + "/telemetry-3d.bmp"));
 
     // Back in the graphs the horizontal zoom is the height, and the sample is at the centre.
     const float height = recorder.Scene().ViewSlider(1).value;

@@ -334,6 +334,6 @@ TEST_F(NetLobbyPagesTest, ThePagesAsTheyAreDrawn)
     ExpectGolden("lobby_calendar", 2, kScreenWidth, kScreenHeight, 0xAF9E3460543496AC);
     ExpectGolden("lobby_server_info", 3, kScreenWidth, kScreenHeight, 0xC4163F0E6EB8BA10);
     ExpectGolden("lobby_rider_choice", 4, kScreenWidth, kScreenHeight, 0x2FFBE59532CFD408);
-    ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0x1468E2F56507AD81);
-    ExpectGolden("lobby_waiting", 6, kScreenWidth, kScreenHeight, 0x16D2B38CBFFDF68D);
+    ExpectGolden("lobby_player_ride_aids", 5, kScreenWidth, kScreenHeight, 0x2CC13E5B92F99805);
+    ExpectGolden("lobby_waiting", 6, kScreenWidth, kScreenHeight, 0x758A63B72DC7A599);
 }

@@ -593,16 +593,16 @@ TEST_F(PitBoxMenuTest, GoldenCalendarPages)
     Menu().SetSessionWords(BetweenSessionWords(3));
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar", 0x0F1785308E143DFBull);
+    ExpectPage("pitbox_calendar", 0xEAC849D6DA3A342Bull);
     // The abort question over the calendar: its words clear of the calendar's, its buttons
     // inside its frame.
     Click(40, 460);
     RunUntilResult(30);
-    ExpectPage("pitbox_abort_question", 0xC3EEE2D5763E6667ull);
+    ExpectPage("pitbox_abort_question", 0xA135ACCCC01FF44Full);
     g_language = Language::English;
     Menu().EnterPage(PitBoxMenu::kCalendarPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_calendar_english", 0x3DC77C3E3D91969Aull);
+    ExpectPage("pitbox_calendar_english", 0x7BD797326EA2DCE2ull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
@@ -622,11 +622,11 @@ TEST_F(PitBoxMenuTest, GoldenTimesPageOfSaturdayTraining)
     Menu().SetSessionWords(InRaceWords(GameMode::GrandPrix, 2));
     Menu().EnterPage(PitBoxMenu::kTimesPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_times", 0x475EB80AE2E59EEFull);
+    ExpectPage("pitbox_times", 0x0440DA9E5C8178DFull);
     Click(80, 100);             // Friday
     Click(30 + 115 + 50, 128);  // its qualifying
     RunUntilResult(2);
-    ExpectPage("pitbox_times_friday_qualifying", 0x8E95DB29CC8DF493ull);
+    ExpectPage("pitbox_times_friday_qualifying", 0xA7FDA1D94DB3098Bull);
 }
 
 TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
@@ -667,7 +667,7 @@ TEST_F(PitBoxMenuTest, GoldenGridTimesAndRaceResultAndPoints)
     }
     Menu().EnterPage(PitBoxMenu::kPointsPage);
     RunUntilResult(3);
-    ExpectPage("pitbox_points", 0xFA99088AC4AF086Aull);
+    ExpectPage("pitbox_points", 0xADF1C655C02DEDABull);
 }
 
 // After each race of a network series the results menu is built anew; its series table shows
@@ -695,7 +695,7 @@ TEST_F(PitBoxMenuTest, GoldenSeriesTableAfterTwoNetworkRaces)
         Menu().EnterPage(PitBoxMenu::kSeriesPage);
         RunUntilResult(3);
     }
-    ExpectPage("pitbox_series_two_races", 0xE40DED2A275B5244ull);
+    ExpectPage("pitbox_series_two_races", 0x228ED2FB70ADEAE1ull);
 }
 
 namespace

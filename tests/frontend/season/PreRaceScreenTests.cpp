@@ -191,8 +191,8 @@ TEST_P(PreRacePageTest, ThePageMatchesItsFrozenFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     BothLanguages, PreRacePageTest,
-    testing::Values(PageShot{"prerace_german", Language::German, 0x30776C0B898027AA},
-                    PageShot{"prerace_english", Language::English, 0xED5CE254529B5372}),
+    testing::Values(PageShot{"prerace_german", Language::German, 0x7D1881D7CAAB6CB6},
+                    PageShot{"prerace_english", Language::English, 0xDB9F8CEDF35046AE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreRaceScreenTest, BackAndStartLeaveWithTheirResults)

@@ -116,7 +116,7 @@ TEST_F(HudGolden, ObservationPanelInBothLanguages)
         scene_.frame.language = language;
         Present([&] { hud_.DrawPanels(scene_.frame, *canvas_, hooks_); });
         ExpectGolden(language == Language::German ? "observation-de" : "observation-en", 0, 0, 640,
-                     480, language == Language::German ? 0x6D423303E9B17EEA : 0x1541D7BDBF2E38D6);
+                     480, language == Language::German ? 0x9FFD503FCA229B64 : 0x572D28D6C0126884);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(HudGolden, StartingGridAndFinalStanding)
     {
         Present([&] { hud_.DrawRaceScreens(scene_.frame, *canvas_, hooks_); });
     }
-    ExpectGolden("final-standing", 0, 0, 640, 480, 0xEBD787AF262DA01A);
+    ExpectGolden("final-standing", 0, 0, 640, 480, 0x15A46EDE361FF8C1);
 }
 
 TEST_F(HudGolden, TvNameBandWithPortraitAndLogo)

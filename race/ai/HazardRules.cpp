@@ -138,6 +138,13 @@ void RaceAi::ExpireHazard()
     {
         return;
     }
+    // A zone that follows a rider moves on with him: one behind him never rides through it, and
+    // the field queuing behind him under it would hold it for the rest of his way to the pits.
+    if (hazard.mode != 0)
+    {
+        hazard = HazardZone{};
+        return;
+    }
     const RaceContext& race = *context_;
     for (uint32_t rider = 0; rider < std::min<uint32_t>(riderCount, kRiderCount); ++rider)
     {

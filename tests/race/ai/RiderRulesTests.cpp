@@ -106,7 +106,8 @@ struct ZoneEndCase
     uint32_t status;  // of the rider inside the zone, neither viewed nor the player otherwise
     bool viewed;
     float speed;
-    bool open;  // expected, 15 s after it opened
+    bool open;               // expected, 15 s after it opened
+    bool following = false;  // the zone follows a rider rather than stands round a node
 };
 
 class ZoneEndTest : public testing::TestWithParam<ZoneEndCase>
@@ -114,7 +115,9 @@ class ZoneEndTest : public testing::TestWithParam<ZoneEndCase>
 };
 
 // A zone lasts 15 s and longer while the player or the viewed rider rides through it; one who
-// stands in it does not hold it, nor every drop-out after it that needs a zone of its own.
+// stands in it does not hold it, nor every drop-out after it that needs a zone of its own. A
+// zone that follows a rider on his way to the pits moves on with him: riding behind him is not
+// riding through it, and it ends on time.
 TEST_P(ZoneEndTest, AnExpiredZoneStaysWhileAWatchedRiderRidesThroughIt)
 {
     const ZoneEndCase& c = GetParam();
@@ -125,9 +128,10 @@ TEST_P(ZoneEndTest, AnExpiredZoneStaysWhileAWatchedRiderRidesThroughIt)
     rig.Bike(kComputer).raceStatus = c.status;
     const uint16_t node = rig.OpenNode();
     ai.raceTime = 100.0f;
-    ASSERT_TRUE(ai.OpenHazardZone(node, 0));
+    // The other rider well ahead of the zone round the node, or just ahead as the one followed.
+    rig.PutOnNode(kPlayer, static_cast<uint16_t>(node + (c.following ? 5 : 200)), 20.0f);
+    ASSERT_TRUE(c.following ? ai.OpenHazardZone(kPlayer, 1) : ai.OpenHazardZone(node, 0));
     rig.PutOnNode(kComputer, node, c.speed);
-    rig.PutOnNode(kPlayer, static_cast<uint16_t>(node + 200), 20.0f);
     UpdateHazardFlags(ai, *rig.race, kComputer);
     ASSERT_NE(rig.Bike(kComputer).aiFlags & ai_flags::kInHazardZone, 0u);
     ai.raceTime += 14.9f;
@@ -146,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneEndCase{"PlayerCreeping", 0, false, 1.5f, false},
                     ZoneEndCase{"ViewedRiderRidingThrough", 9, true, 20.0f, true},
                     ZoneEndCase{"ViewedRiderStopped", 9, true, 0.0f, false},
-                    ZoneEndCase{"UnwatchedRiderRidingThrough", 9, false, 20.0f, false}),
+                    ZoneEndCase{"UnwatchedRiderRidingThrough", 9, false, 20.0f, false},
+                    ZoneEndCase{"PlayerBehindTheRiderFollowed", 0, false, 15.0f, false, true},
+                    ZoneEndCase{"ViewedRiderBehindTheRiderFollowed", 9, true, 15.0f, false, true}),
     [](const testing::TestParamInfo<ZoneEndCase>& info) { return info.param.name; });
 
 struct CrossingCase

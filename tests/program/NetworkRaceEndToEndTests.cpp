@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,28 +96,45 @@ std::string RaceSection(const std::string& result, int race)
     return result.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
 }
 
-// The first line a race's section should have: the circuit, weather and air of its entry of
-// the circuit list.
-std::string RunningConditions(const std::string& result, int race)
+// A race's entry of the circuit list in the result text: its circuit, weather and air.
+struct CalendarEntry
 {
-    const std::string head = "calendar " + std::to_string(race) + " ";
-    const size_t at = result.find(head);
-    if (at == std::string::npos)
-    {
-        return "no calendar entry";
-    }
-    std::istringstream fields(result.substr(at + head.size()));
-    std::string word;
     int circuit = 0;
     int weather = 0;
     int temperature = 0;
     int humidity = 0;
     int pressure = 0;
-    fields >> word >> circuit >> word >> weather >> word >> temperature >> humidity >> pressure;
+};
+
+std::optional<CalendarEntry> FindCalendarEntry(const std::string& result, int race)
+{
+    const std::string head = "calendar " + std::to_string(race) + " ";
+    const size_t at = result.find(head);
+    if (at == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    std::istringstream fields(result.substr(at + head.size()));
+    std::string word;
+    CalendarEntry entry;
+    fields >> word >> entry.circuit >> word >> entry.weather >> word >> entry.temperature >>
+        entry.humidity >> entry.pressure;
+    return entry;
+}
+
+// The first line a race's section should have: the circuit, weather and air of its entry of
+// the circuit list.
+std::string RunningConditions(const std::string& result, int race)
+{
+    const std::optional<CalendarEntry> entry = FindCalendarEntry(result, race);
+    if (!entry)
+    {
+        return "no calendar entry";
+    }
     std::ostringstream line;
-    line << "race " << race << " circuit " << circuit << " weather " << weather << " air "
-         << temperature << ' ' << humidity << ' ' << static_cast<float>(pressure) * 0.75007504f
-         << '\n';
+    line << "race " << race << " circuit " << entry->circuit << " weather " << entry->weather
+         << " air " << entry->temperature << ' ' << entry->humidity << ' '
+         << static_cast<float>(entry->pressure) * 0.75007504f << '\n';
     return line.str();
 }
 
@@ -125,20 +143,14 @@ std::string RunningConditions(const std::string& result, int race)
 std::string ShownWeather(const std::string& result, int race)
 {
     static constexpr std::array<const char*, 3> kWeatherWords = {"Sonne", "Bew\xF6lkung", "Regen"};
-    const std::string head = "calendar " + std::to_string(race) + " ";
-    const size_t at = result.find(head);
-    if (at == std::string::npos)
+    const std::optional<CalendarEntry> entry = FindCalendarEntry(result, race);
+    if (!entry)
     {
         return "no calendar entry";
     }
-    std::istringstream fields(result.substr(at + head.size()));
-    std::string word;
-    int circuit = 0;
-    int weather = 0;
-    int temperature = 0;
-    fields >> word >> circuit >> word >> weather >> word >> temperature;
-    return "\npre-race screen " + std::string(kWeatherWords.at(static_cast<size_t>(weather))) +
-           ' ' + std::to_string(temperature) + "\xB0 C\n";
+    return "\npre-race screen " +
+           std::string(kWeatherWords.at(static_cast<size_t>(entry->weather))) + ' ' +
+           std::to_string(entry->temperature) + "\xB0 C\n";
 }
 
 // The fields of a rider's line of a race: time, rank, the lap time, and its places in the

@@ -412,6 +412,16 @@ std::string ValidLap(int32_t lapMs)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Stored ghosts "Ghost10" on, each 0.1 s slower than the one before.
+void WriteGhosts(const TestDirectory& directory, int32_t count)
+{
+    for (int32_t ghost = 0; ghost < count; ++ghost)
+    {
+        directory.WriteFile("save/ghost/Ghost" + std::to_string(10 + ghost) + ".fhr",
+                            ValidLap(90000 + 100 * ghost));
+    }
+}
+
 TEST_F(PitBoxMenuTest, ALapKeptInOneSessionIsListedLoadedAndDeleted)
 {
     Mode(GameMode::GhostRace, 0);
@@ -479,11 +489,7 @@ TEST_F(PitBoxMenuTest, ADamagedGhostStaysOnThePage)
 TEST_F(PitBoxMenuTest, TheGhostListStepsWhileAnArrowIsHeldAndScrollsWithItsKnob)
 {
     Mode(GameMode::GhostRace, 0);
-    for (int32_t ghost = 0; ghost < 20; ++ghost)
-    {
-        directory_.WriteFile("save/ghost/Ghost" + std::to_string(10 + ghost) + ".fhr",
-                             ValidLap(90000 + 100 * ghost));
-    }
+    WriteGhosts(directory_, 20);
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     ASSERT_EQ(Menu().Ghosts().size(), 21u);
     EXPECT_EQ(Menu().GhostScrollKnob(), 160);
@@ -1032,11 +1038,7 @@ TEST_F(PitBoxMenuTest, ALongListShowsItsKnobAndDraggedToItsEndItsLastRow)
 TEST_F(PitBoxMenuTest, TheGhostListsKnobDraggedPastItsEndShowsTheLastGhost)
 {
     Mode(GameMode::GhostRace, 0);
-    for (int32_t ghost = 0; ghost < 25; ++ghost)
-    {
-        directory_.WriteFile("save/ghost/Ghost" + std::to_string(10 + ghost) + ".fhr",
-                             ValidLap(90000 + 100 * ghost));
-    }
+    WriteGhosts(directory_, 25);
     Menu().EnterPage(PitBoxMenu::kGhostPage);
     ASSERT_EQ(Menu().Ghosts().size(), 26u);
     RunUntilResult(3);

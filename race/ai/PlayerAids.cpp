@@ -83,16 +83,6 @@ void CheckStartLine(RiderStep& step)
     }
     bike.aiFlags &= ~(ai_flags::kLappingRiderBehind | ai_flags::kInFinishZone);
 }
-
-// The engine speed first gear would give at the bike's speed: below its launch speed the bike
-// is pulling away, whatever gear it stands in.
-float FirstGearEngineSpeed(const BikeRecord& bike)
-{
-    const float ratio =
-        bike.setup.overallRatio[static_cast<size_t>(std::clamp(bike.gear, 1, 6) - 1)];
-    return ratio > 0.0f ? bike.wheelEngineSpeed * (bike.setup.overallRatio[0] / ratio)
-                        : bike.wheelEngineSpeed;
-}
 }  // namespace
 
 bool TrackPlayerLine(RiderStep& step)
@@ -212,17 +202,11 @@ void ClutchAid(RiderStep& step)
     BikeRecord& bike = step.bike;
     const float peak = bike.peakTorqueRpm;
     const float launch = 0.6667f * peak;
-    if (FirstGearEngineSpeed(bike) >= launch)
+    // Only while the rear wheel turns the engine slower than that: pulling away in first gear.
+    if (bike.gear != 1 || bike.wheelEngineSpeed >= launch)
     {
-        // Under way: the clutch is in again once no brake holds it open, as the braking aid
-        // does in first gear; left open, the engine would howl while the bike rolls to a halt.
-        if (bike.brake < 0.05f)
-        {
-            bike.clutch = 1.0f;
-        }
         return;
     }
-    // Pulling away, in whatever gear the rider stands.
     const float rpm = bike.engineRpm;
     if (rpm > peak)
     {

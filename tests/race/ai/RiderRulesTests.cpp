@@ -427,38 +427,6 @@ TEST(PlayerLineTest, ThePlayersTargetFollowsWhereItRidesAndCountsRidingTheWrongW
     EXPECT_EQ(bike.aiLineNode, node);
 }
 
-// Braking in first gear opens the clutch; once the brake is off at speed the automatic clutch
-// closes it again, in first gear as in a tall one: open, the engine would howl at the limiter
-// while the bike rolls to a halt. Standing in a tall gear with the engine up, it bites.
-TEST(PlayerAidTest, TheAutomaticClutchClosesOnceTheBrakeIsOffAtSpeed)
-{
-    struct Case
-    {
-        int32_t gear;
-        float speed;  // m/s
-        float brake;
-        float clutch;  // expected
-    };
-    AiRig rig(1);
-    BikeRecord& bike = rig.Bike(0);
-    RiderStep step = StepOf(rig, 0);
-    bike.setup.overallRatio = {13.59f, 10.78f, 8.86f, 7.63f, 6.97f, 5.83f};
-    bike.rearRollingRadius = 0.3f;
-    bike.peakTorqueRpm = 7000.0f;
-    bike.engineRpm = 13000.0f;  // revved up while the clutch was open
-    bike.rearGripUse = 1.0f;
-    for (const Case c : {Case{1, 20.0f, 0.0f, 1.0f}, Case{1, 20.0f, 0.2f, 0.0f},
-                         Case{6, 20.0f, 0.0f, 1.0f}, Case{6, 0.0f, 0.0f, 1.0f}})
-    {
-        bike.gear = c.gear;
-        bike.wheelEngineSpeed = rider_control::RpmInGear(bike, c.gear, c.speed);
-        bike.brake = c.brake;
-        bike.clutch = 0.0f;
-        rider_control::ClutchAid(step);
-        EXPECT_EQ(bike.clutch, c.clutch) << "gear " << c.gear << " at " << c.speed;
-    }
-}
-
 TEST(PlayerAidTest, TheAutomaticGearboxHoldsFirstGearBelowFifteenMetresASecond)
 {
     AiRig rig(1);
